@@ -1,0 +1,59 @@
+#include "definition.h"
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+using Maszk = std::uint64_t;
+using Szabalyok = std::vector<std::pair<Maszk, Maszk>>;
+
+Maszk Lezaras(Maszk x, const Szabalyok& szabalyok) {
+  for (bool nott = true; nott;) {
+    nott = false;
+    for (const auto& [bal, jobb] : szabalyok) {
+      if ((bal & ~x) == 0 && (jobb & ~x) != 0) {
+        x |= jobb;
+        nott = true;
+      }
+    }
+  }
+  return x;
+}
+
+}  // namespace
+
+bool DefinicioSzerint(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek) {
+  std::map<std::string, int> sorszam;
+  auto maszk = [&sorszam](const Halmaz& h) {
+    Maszk m = 0;
+    for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) {
+      auto it = sorszam.emplace(n->name, static_cast<int>(sorszam.size())).first;
+      if (it->second >= 64) throw std::length_error("more than 64 names");
+      m |= Maszk{1} << it->second;
+    }
+    return m;
+  };
+  Szabalyok f;
+  for (std::size_t k = 0; k + 1 < fuggosegek.size(); k += 2) {
+    const Maszk bal = maszk(fuggosegek[k]);
+    f.emplace_back(bal, maszk(fuggosegek[k + 1]));
+  }
+  Szabalyok vetuletek;
+  for (const Halmaz& sema : semak) {
+    const Maszk r = maszk(sema);
+    if (sema.Darab() > 20) throw std::length_error("scheme too large");
+    // Every subset s of r, by the standard submask walk.
+    for (Maszk s = r;; s = (s - 1) & r) {
+      vetuletek.emplace_back(s, Lezaras(s, f) & r);
+      if (s == 0) break;
+    }
+  }
+  for (const auto& [bal, jobb] : f) {
+    if ((jobb & ~Lezaras(bal, vetuletek)) != 0) return false;
+  }
+  return true;
+}

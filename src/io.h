@@ -1,0 +1,89 @@
+// Line files: all file traffic of the tool goes through Input and Output.
+//
+// Both files are opened as byte streams and the platform's text-file rules are
+// applied here, so that they are the same rules on every platform and can be
+// tested anywhere: a carriage return directly before a line feed is dropped on
+// reading (files written on Windows read alike everywhere); on Windows a byte
+// 0x1A also ends the input and lines are written with CR LF.
+#ifndef FDPRESERVE_IO_H_
+#define FDPRESERVE_IO_H_
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// What a read reports: End when it ran into the end of the input (the line it
+// delivered is the text after the last line feed, possibly empty), Ok when it
+// ended at a line feed.
+enum Status { End = 0, Ok = 1 };
+
+// Thrown by value. Every one of them ends the run with status 1.
+enum Exception {
+  OpenError = 0,   // a file cannot be opened, or the input cannot be read at all
+  ReadError = 1,   // a read failed after the input was opened
+  WriteError = 2,  // a write, flush or close of the output failed
+};
+
+// A platform's text-file rules.
+struct Szovegmod {
+  bool ctrl_z_vege;  // a byte 0x1A ends the input
+  bool crlf;         // a line feed is written as carriage return and line feed
+};
+
+// The rules of the platform the tool was built for.
+Szovegmod HelyiSzovegmod();
+
+class Input {
+ public:
+  // Opens `path` and reads its first block, so a path that opens but cannot be
+  // read (a folder on Linux) fails here with OpenError, before any output.
+  explicit Input(const std::string& path, Szovegmod mod = HelyiSzovegmod());
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Replaces `line` with the next line, without its line end, and sets `status`.
+  // After End it leaves `line` as it is and reports End again. Throws ReadError.
+  void Read(std::string& line, Status& status);
+
+ private:
+  bool Tolt();  // refills the block; false at the end of the input
+
+  std::FILE* file;
+  Szovegmod mod;
+  std::vector<char> blokk;
+  std::size_t eleje = 0;  // first unread byte of the block
+  std::size_t vege = 0;   // one past the last valid byte of the block
+  bool fajlvege = false;  // the file has no more bytes to give
+  bool lezarva = false;   // End has been reported
+};
+
+class Output {
+ public:
+  // Creates `path`, or empties it when it exists. Throws OpenError.
+  explicit Output(const std::string& path, Szovegmod mod = HelyiSzovegmod());
+  // Closes quietly when Lezar was not reached (the run is failing anyway).
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Writes `line` and a line end and hands both to the operating system before
+  // returning, so an interrupted run keeps every line written so far. A line
+  // feed inside `line` ends a line too. Throws WriteError.
+  void Hiext(const std::string& line);
+  // Closes the file; a failed close (data the system could not store) throws
+  // WriteError.
+  void Lezar();
+
+ private:
+  std::FILE* file;
+  Szovegmod mod;
+  std::string puffer;  // one line in its written form, reused
+};
+
+// True when the two paths name one existing file (the same path spelt
+// differently, a hard link or a symbolic link): writing the output would then
+// destroy the input before it is read.
+bool UgyanazaFajl(const std::string& egyik, const std::string& masik);
+
+#endif  // FDPRESERVE_IO_H_

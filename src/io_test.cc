@@ -1,0 +1,156 @@
+#include "io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Szovegmod kLinux{false, false};
+constexpr Szovegmod kWindows{true, true};
+
+class IoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mappa = fs::temp_directory_path() /
+            ("fdpreserve_io_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(mappa);
+    fs::create_directories(mappa);
+  }
+  void TearDown() override { fs::remove_all(mappa); }
+
+  std::string Ir(const std::string& nev, const std::string& tartalom) {
+    const std::string ut = (mappa / nev).string();
+    std::ofstream(ut, std::ios::binary) << tartalom;
+    return ut;
+  }
+  static std::string Olvas(const std::string& ut) {
+    std::ifstream be(ut, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(be), {});
+  }
+  // Every read up to and including the one that reports End.
+  static std::vector<std::pair<std::string, Status>> Sorok(const std::string& ut, Szovegmod mod) {
+    Input be(ut, mod);
+    std::vector<std::pair<std::string, Status>> sorok;
+    Status st = Ok;
+    while (st == Ok) {
+      std::string sor = "junk";
+      be.Read(sor, st);
+      sorok.emplace_back(sor, st);
+    }
+    return sorok;
+  }
+
+  fs::path mappa;
+};
+
+TEST_F(IoTest, ReadTable) {
+  using S = std::vector<std::pair<std::string, Status>>;
+  struct Eset {
+    std::string tartalom;
+    Szovegmod mod;
+    S vart;
+  };
+  const Eset esetek[] = {
+      {"", kLinux, {{"", End}}},
+      {"A", kLinux, {{"A", End}}},
+      {"A\n", kLinux, {{"A", Ok}, {"", End}}},
+      {"\n", kLinux, {{"", Ok}, {"", End}}},
+      {"A\n\nB", kLinux, {{"A", Ok}, {"", Ok}, {"B", End}}},
+      // A CR directly before LF is dropped; any other CR stays.
+      {"A\r\nB\r\n", kLinux, {{"A", Ok}, {"B", Ok}, {"", End}}},
+      {"A\r\r\nB\rC\r", kLinux, {{"A\r", Ok}, {"B\rC\r", End}}},
+      {"\r\r\r", kLinux, {{"\r\r\r", End}}},
+      // 0x1A is an ordinary byte on Linux and ends the input on Windows.
+      {"A\x1A" "B\nC", kLinux, {{"A\x1A" "B", Ok}, {"C", End}}},
+      {"A\x1A" "B\nC", kWindows, {{"A", End}}},
+      {"A\n\x1A\nB", kWindows, {{"A", Ok}, {"", End}}},
+      {std::string("\0\n\0", 3), kLinux, {{std::string(1, '\0'), Ok}, {std::string(1, '\0'), End}}},
+  };
+  for (const Eset& e : esetek) {
+    EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod), e.vart)
+        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege ? " (Windows)" : "");
+  }
+}
+
+// Lines and CR LF pairs that straddle the read blocks.
+TEST_F(IoTest, LongLinesAcrossBlocks) {
+  const std::string hosszu(1 << 20, 'x');
+  const std::string tartalom = hosszu + "\r\n" + std::string((1 << 18) - 1, 'y') + "\r\nz";
+  const auto sorok = Sorok(Ir("be", tartalom), kLinux);
+  ASSERT_EQ(sorok.size(), 3u);
+  EXPECT_EQ(sorok[0].first, hosszu);
+  EXPECT_EQ(sorok[1].first, std::string((1 << 18) - 1, 'y'));
+  EXPECT_EQ(sorok[2], std::make_pair(std::string("z"), End));
+}
+
+TEST_F(IoTest, ReadAfterEndKeepsLine) {
+  Input be(Ir("be", "A"), kLinux);
+  std::string sor;
+  Status st = Ok;
+  be.Read(sor, st);
+  ASSERT_EQ(st, End);
+  sor = "kept";
+  be.Read(sor, st);
+  EXPECT_EQ(sor, "kept");
+  EXPECT_EQ(st, End);
+}
+
+TEST_F(IoTest, UnopenableInput) {
+  EXPECT_THROW(Input((mappa / "missing").string()), Exception);
+  EXPECT_THROW(Input(mappa.string()), Exception);  // a folder
+}
+
+TEST_F(IoTest, OutputLineEnds) {
+  for (const Szovegmod mod : {kLinux, kWindows}) {
+    const std::string ut = (mappa / "ki").string();
+    {
+      Output ki(ut, mod);
+      ki.Hiext("A");
+      ki.Hiext("");
+      ki.Hiext("\nX");
+      ki.Hiext("B\r");
+      // Each line is in the file as soon as Hiext returns.
+      EXPECT_EQ(Olvas(ut).size(), mod.crlf ? 14u : 9u);
+      ki.Lezar();
+    }
+    EXPECT_EQ(Olvas(ut), mod.crlf ? "A\r\n\r\n\r\nX\r\nB\r\r\n" : "A\n\n\nX\nB\r\n");
+  }
+}
+
+TEST_F(IoTest, OutputEmptiesExistingFile) {
+  const std::string ut = Ir("ki", "old content");
+  Output ki(ut, kLinux);
+  EXPECT_EQ(Olvas(ut), "");
+}
+
+TEST_F(IoTest, OutputFailures) {
+  EXPECT_THROW(Output((mappa / "no" / "such" / "folder").string()), Exception);
+  if (fs::exists("/dev/full")) {
+    Output ki("/dev/full", kLinux);
+    EXPECT_THROW(ki.Hiext("A"), Exception);
+  }
+}
+
+TEST_F(IoTest, SameFile) {
+  const std::string a = Ir("a", "x");
+  Ir("b", "x");
+  fs::create_hard_link(a, mappa / "kemeny");
+  fs::create_symlink(a, mappa / "puha");
+  EXPECT_TRUE(UgyanazaFajl(a, a));
+  EXPECT_TRUE(UgyanazaFajl(a, (mappa / "." / "a").string()));
+  EXPECT_TRUE(UgyanazaFajl(a, (mappa / "kemeny").string()));
+  EXPECT_TRUE(UgyanazaFajl((mappa / "puha").string(), a));
+  EXPECT_FALSE(UgyanazaFajl(a, (mappa / "b").string()));
+  EXPECT_FALSE(UgyanazaFajl(a, (mappa / "new").string()));
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The line grammar. A line holding the arrow "->" is a dependency line: the
+// bytes before the first arrow are its left side, the bytes after it its right
+// side. Any other line is a scheme line. Each side, or the whole scheme line,
+// is a list of names cut at every comma; names keep every byte (spaces too) and
+// may be empty. No line is ever rejected.
+#ifndef FDPRESERVE_PARSE_H_
+#define FDPRESERVE_PARSE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "halmaz.h"
+
+// True when `line` is a dependency line.
+bool Fuggoseg(std::string_view line);
+
+// The set of the comma-separated names of `szoveg`: k commas give k+1 names,
+// repeats held once.
+Halmaz Nevek(std::string_view szoveg);
+
+// Appends the sets of `line` to `lista`: one for a scheme line; the left side
+// and then the right side for a dependency line. `main` passes the dependency
+// list exactly when Fuggoseg(line), which keeps that list in pairs.
+void f(std::string_view line, std::vector<Halmaz>& lista);
+
+#endif  // FDPRESERVE_PARSE_H_

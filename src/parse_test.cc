@@ -1,0 +1,82 @@
+#include "parse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::vector<std::string>> Tartalom(const std::vector<Halmaz>& lista) {
+  std::vector<std::vector<std::string>> eredmeny;
+  for (const Halmaz& h : lista) {
+    eredmeny.emplace_back();
+    for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) {
+      eredmeny.back().push_back(n->name);
+    }
+  }
+  return eredmeny;
+}
+
+TEST(ParseTest, LinesToSets) {
+  struct Eset {
+    std::string sor;
+    bool fuggoseg;
+    std::vector<std::vector<std::string>> halmazok;
+  };
+  const Eset esetek[] = {
+      {"A,B,C", false, {{"A", "B", "C"}}},
+      {"C,A,B,A", false, {{"A", "B", "C"}}},
+      {"A", false, {{"A"}}},
+      {"A,B->C", true, {{"A", "B"}, {"C"}}},
+      {"A->A", true, {{"A"}, {"A"}}},
+      {"A->B->C", true, {{"A"}, {"B->C"}}},
+      {"A->B,C->D", true, {{"A"}, {"B", "C->D"}}},
+      {"->", true, {{""}, {""}}},
+      {"->B", true, {{""}, {"B"}}},
+      {"A->", true, {{"A"}, {""}}},
+      {"A-->B", true, {{"A-"}, {"B"}}},
+      {"A->>B", true, {{"A"}, {">B"}}},
+      {"A-B", false, {{"A-B"}}},
+      {"A>B", false, {{"A>B"}}},
+      {"A-,>B", false, {{">B", "A-"}}},
+      {",A,", false, {{"", "A"}}},
+      {"A,,B", false, {{"", "A", "B"}}},
+      {",", false, {{""}}},
+      {" ", false, {{" "}}},
+      {"A, B", false, {{" B", "A"}}},
+      {"A -> B", true, {{"A "}, {" B"}}},
+      {"\xF5,z,\x01", false, {{"\x01", "z", "\xF5"}}},
+      {std::string("A\0B,C", 5), false, {{std::string("A\0B", 3), "C"}}},
+      {"A\r,B", false, {{"A\r", "B"}}},
+  };
+  for (const Eset& e : esetek) {
+    std::vector<Halmaz> lista;
+    EXPECT_EQ(Fuggoseg(e.sor), e.fuggoseg) << "line: " << e.sor;
+    f(e.sor, lista);
+    EXPECT_EQ(Tartalom(lista), e.halmazok) << "line: " << e.sor;
+  }
+}
+
+TEST(ParseTest, AppendsAndNeverMerges) {
+  std::vector<Halmaz> lista;
+  f("A->B", lista);
+  f("A->B", lista);
+  f("C", lista);
+  EXPECT_EQ(Tartalom(lista),
+            (std::vector<std::vector<std::string>>{{"A"}, {"B"}, {"A"}, {"B"}, {"C"}}));
+}
+
+TEST(ParseTest, MillionNamesInOneLine) {
+  std::string sor;
+  for (int i = 999999; i >= 0; --i) sor += std::to_string(i) + ",";
+  sor += "0";  // a repeat
+  std::vector<Halmaz> lista;
+  f(sor, lista);
+  ASSERT_EQ(lista.size(), 1u);
+  EXPECT_EQ(lista[0].Darab(), 1000000u);
+  EXPECT_EQ(lista[0].Elso()->name, "0");
+  EXPECT_EQ(lista[0].Utolso()->name, "999999");
+}
+
+}  // namespace

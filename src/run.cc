@@ -1,0 +1,42 @@
+#include "run.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "halmaz.h"
+#include "io.h"
+#include "parse.h"
+#include "preserve.h"
+
+int Futtat(int argc, const char* const* argv) {
+  if (argc != 3) return 1;
+  try {
+    Input be(argv[1]);
+    if (UgyanazaFajl(argv[1], argv[2])) return 1;
+    Output ki(argv[2]);
+    std::vector<Halmaz> semak;
+    std::vector<Halmaz> fuggosegek;
+    std::string sor;
+    Status status = Ok;
+    bool ures_elotte = false;
+    while (status == Ok) {
+      be.Read(sor, status);
+      if (sor.empty()) {
+        ures_elotte = true;  // a run at the end of the input writes nothing: the loop ends
+        continue;
+      }
+      if (ures_elotte) ki.Hiext("");
+      ures_elotte = false;
+      ki.Hiext(sor);
+      f(sor, Fuggoseg(sor) ? fuggosegek : semak);
+    }
+    ki.Hiext(Itelet(Fuggosegorzo(semak, fuggosegek)));
+    ki.Lezar();
+    return 0;
+  } catch (Exception) {
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
+}

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Black-box tests: runs the real binary in a scratch folder and compares the
+# output file byte for byte.
+#
+#   tests/blackbox.sh BINARY [linux|windows]
+#
+# With `windows` the binary is a Windows build (run through $FDPRESERVE_RUNNER,
+# for instance wine) and the expected files' line feeds become CR LF.
+#
+# Each tests/cases/NAME.in is one case: the expected output is NAME.out, or
+# NAME.out.windows where the Windows text rules give another output. The cases
+# below the table are the ones that need more than an input file.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+platform=${2:-linux}
+read -r -a runner <<<"${FDPRESERVE_RUNNER:-}"
+
+passed=0
+failed=0
+work=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-blackbox.XXXXXX")
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+verdict_yes=$'\n'$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
+run() { "${runner[@]}" "$bin" "$@" </dev/null >stdout 2>stderr; }
+
+ok() { passed=$((passed + 1)); }
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL: $*"
+}
+
+# The expected form of an LF-ended fixture on the platform under test.
+expected() {
+  if [ "$platform" = windows ]; then sed 's/$/\r/' "$1"; else cat "$1"; fi
+}
+
+# check NAME STATUS: the run's exit status, and nothing on the console.
+check_status() {
+  local name=$1 want=$2 got=$3
+  if [ "$got" != "$want" ]; then
+    fail "$name: exit status $got, expected $want"
+    return 1
+  fi
+  if [ -s stdout ] || [ -s stderr ]; then
+    fail "$name: wrote to the console"
+    return 1
+  fi
+  return 0
+}
+
+for input in "$here"/cases/*.in; do
+  name=$(basename "$input" .in)
+  want="$here/cases/$name.out"
+  [ "$platform" = windows ] && [ -f "$want.windows" ] && want="$want.windows"
+  rm -f out.txt
+  cp "$input" in.txt
+  run in.txt out.txt
+  check_status "$name" 0 $? || continue
+  if cmp -s out.txt <(expected "$want"); then ok; else
+    fail "$name: output differs"
+    cmp out.txt <(expected "$want") | head -1
+  fi
+done
+
+# Argument counts: no file is created.
+for args in "" "in.txt" "in.txt out.txt extra"; do
+  rm -f out.txt extra
+  printf 'A\n' >in.txt
+  # shellcheck disable=SC2086
+  run $args
+  check_status "arguments '$args'" 1 $? && { [ ! -e out.txt ] && [ ! -e extra ] && ok || fail "arguments '$args': a file was created"; }
+done
+
+# A missing input, or a folder as input: status 1, the output keeps its content.
+mkdir -p folder
+for input in missing.txt folder; do
+  printf 'keep\n' >out.txt
+  run "$input" out.txt
+  check_status "input $input" 1 $? && { [ "$(cat out.txt)" = keep ] && ok || fail "input $input: output changed"; }
+done
+
+# An output in a folder that does not exist.
+printf 'A\n' >in.txt
+run in.txt no/such/folder/out.txt
+check_status "missing output folder" 1 $? && ok
+
+# Input and output on one file, in its three forms: the file keeps its content.
+printf 'A,B\nA->B\n' >same.txt
+ln -f same.txt hard.txt
+ln -sf same.txt soft.txt
+for out in same.txt ./same.txt hard.txt soft.txt; do
+  run same.txt "$out"
+  check_status "same file as $out" 1 $? &&
+    { [ "$(cat same.txt)" = $'A,B\nA->B' ] && ok || fail "same file as $out: input changed"; }
+done
+
+# A full disk: status 1, never 0.
+if [ -w /dev/full ]; then
+  printf 'A,B\nA->B\n' >in.txt
+  run in.txt /dev/full
+  check_status "write to /dev/full" 1 $? && ok
+fi
+
+# A line of a million names (no recursion on the input's size).
+awk 'BEGIN { for (i = 999999; i > 0; i--) printf "N%d,", i; printf "N0\nN1->N2\n" }' >in.txt
+run in.txt out.txt
+if check_status "million names" 0 $?; then
+  if [ "$(tail -n 1 out.txt | tr -d '\r\n')" = "${verdict_yes:1}" ]; then ok; else
+    fail "million names: wrong verdict"
+  fi
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
