@@ -7,8 +7,7 @@ Halmaz::Halmaz(const Halmaz& masik) {
   for (const Node* n = masik.first; n != nullptr; n = n->link) Hozzafuz(n->name);
 }
 
-Halmaz::Halmaz(Halmaz&& masik) noexcept
-    : first(masik.first), last(masik.last), count(masik.count) {
+Halmaz::Halmaz(Halmaz&& masik) noexcept : first(masik.first), last(masik.last), count(masik.count) {
   masik.first = masik.last = nullptr;
   masik.count = 0;
 }
@@ -55,9 +54,7 @@ bool Halmaz::operator<(const Halmaz& masik) const {
   return true;
 }
 
-bool Halmaz::operator==(const Halmaz& masik) const {
-  return count == masik.count && *this < masik;
-}
+bool Halmaz::operator==(const Halmaz& masik) const { return count == masik.count && *this < masik; }
 
 void Halmaz::Urit() {
   Node* n = first;

@@ -38,10 +38,11 @@ Halmaz H(std::vector<std::string> nevek) {
 
 TEST(HalmazTest, NameOrderIsUnsignedBytesPrefixFirst) {
   // Inserted in scrambled order; expected in byte order.
-  const Halmaz h = H({"b", "\xE9", "AB", "", "a", "A ", "B", "A", "z", "\x7F", std::string(1, '\0')});
+  const Halmaz h =
+      H({"b", "\xE9", "AB", "", "a", "A ", "B", "A", "z", "\x7F", std::string(1, '\0')});
   EpAzInvarians(h);
-  const std::vector<std::string> vart = {"",  std::string(1, '\0'), "A", "A ", "AB", "B",
-                                         "a", "b",                  "z", "\x7F", "\xE9"};
+  const std::vector<std::string> vart = {
+      "", std::string(1, '\0'), "A", "A ", "AB", "B", "a", "b", "z", "\x7F", "\xE9"};
   EXPECT_EQ(Lista(h), vart);
 }
 

@@ -21,7 +21,8 @@ class IoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mappa = fs::temp_directory_path() /
-            ("fdpreserve_io_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("fdpreserve_io_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(mappa);
     fs::create_directories(mappa);
   }
@@ -70,8 +71,17 @@ TEST_F(IoTest, ReadTable) {
       {"A\r\r\nB\rC\r", kLinux, {{"A\r", Ok}, {"B\rC\r", End}}},
       {"\r\r\r", kLinux, {{"\r\r\r", End}}},
       // 0x1A is an ordinary byte on Linux and ends the input on Windows.
-      {"A\x1A" "B\nC", kLinux, {{"A\x1A" "B", Ok}, {"C", End}}},
-      {"A\x1A" "B\nC", kWindows, {{"A", End}}},
+      {"A\x1A"
+       "B\nC",
+       kLinux,
+       {{"A\x1A"
+         "B",
+         Ok},
+        {"C", End}}},
+      {"A\x1A"
+       "B\nC",
+       kWindows,
+       {{"A", End}}},
       {"A\n\x1A\nB", kWindows, {{"A", Ok}, {"", End}}},
       {std::string("\0\n\0", 3), kLinux, {{std::string(1, '\0'), Ok}, {std::string(1, '\0'), End}}},
   };

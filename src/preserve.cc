@@ -2,8 +2,12 @@
 
 #include "closure.h"
 
-const std::string kFuggosegorzo = "\nf\xFC" "gg\xF5s\xE9g\xF5rz\xF5";
-const std::string kNemFuggosegorzo = "\nnem f\xFC" "gg\xF5s\xE9g\xF5rz\xF5";
+const std::string kFuggosegorzo =
+    "\nf\xFC"
+    "gg\xF5s\xE9g\xF5rz\xF5";
+const std::string kNemFuggosegorzo =
+    "\nnem f\xFC"
+    "gg\xF5s\xE9g\xF5rz\xF5";
 
 bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>& semak,
                const std::vector<Halmaz>& fuggosegek) {
