@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -154,11 +155,24 @@ TEST_F(IoTest, SameFile) {
   const std::string a = Ir("a", "x");
   Ir("b", "x");
   fs::create_hard_link(a, mappa / "kemeny");
-  fs::create_symlink(a, mappa / "puha");
+  std::error_code nincs_link;
+  fs::create_symlink(a, mappa / "puha", nincs_link);
   EXPECT_TRUE(UgyanazaFajl(a, a));
   EXPECT_TRUE(UgyanazaFajl(a, (mappa / "." / "a").string()));
   EXPECT_TRUE(UgyanazaFajl(a, (mappa / "kemeny").string()));
+#ifdef _WIN32
+  // Windows gives symbolic links to privileged users only (MinGW makes none);
+  // its names are case-blind and take either slash.
+  EXPECT_TRUE(UgyanazaFajl(a, (mappa / "A").string()));
+  EXPECT_TRUE(UgyanazaFajl(a, mappa.string() + "/a"));
+  EXPECT_TRUE(UgyanazaFajl(a, mappa.string() + "\\a"));
+  if (!nincs_link) {
+    EXPECT_TRUE(UgyanazaFajl((mappa / "puha").string(), a));
+  }
+#else
+  ASSERT_FALSE(nincs_link);
   EXPECT_TRUE(UgyanazaFajl((mappa / "puha").string(), a));
+#endif
   EXPECT_FALSE(UgyanazaFajl(a, (mappa / "b").string()));
   EXPECT_FALSE(UgyanazaFajl(a, (mappa / "new").string()));
 }

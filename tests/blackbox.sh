@@ -113,5 +113,59 @@ if check_status "million names" 0 $?; then
   fi
 fi
 
+# Arguments are taken as given: nothing expands `*` or `?` (the Windows C
+# runtime would, unless told not to). Each pattern below matches files, and an
+# expansion would turn it into a run on, or over, a file nobody named.
+# Each case starts from the same three files.
+mkdir -p patterns
+cd patterns || exit 1
+patterns() {
+  rm -f ./*
+  printf 'A,B\nA->B\n' >one.in
+  printf 'A\n' >a.txt
+  printf 'B\n' >b.txt
+}
+# One input matched: expanded, it would run on one.in and create out.txt.
+patterns
+run '*.in' out.txt
+check_status "pattern *.in as input" 1 $? &&
+  { [ ! -e out.txt ] && ok || fail "pattern *.in as input: a file was created"; }
+# One argument matching two files: expanded, it would read a.txt and empty b.txt.
+patterns
+run '*.txt'
+check_status "pattern *.txt as both arguments" 1 $? &&
+  { [ "$(cat a.txt)$(cat b.txt)" = AB ] && ok || fail "pattern *.txt: a file changed"; }
+# An output pattern matching one file: expanded, it would empty a.txt.
+# Unexpanded, `?` cannot be in a Windows file name, so the output cannot be
+# created there; on Linux it is an ordinary byte of the name.
+patterns
+rm b.txt
+run one.in '?.txt'
+st=$?
+if [ "$platform" = windows ]; then
+  check_status "pattern ?.txt as output" 1 $st &&
+    { [ "$(cat a.txt)" = A ] && [ ! -e '?.txt' ] && ok || fail "pattern ?.txt as output: a file changed"; }
+else
+  check_status "pattern ?.txt as output" 0 $st &&
+    { [ "$(cat a.txt)" = A ] && [ -s '?.txt' ] && ok || fail "pattern ?.txt as output: wrong file written"; }
+fi
+cd .. || exit 1
+
+# The same file by a name that differs in case or in its slashes: one file on
+# Windows, whose names are case-blind (Wine looks names up the same way).
+printf 'A,B\nA->B\n' >same.txt
+if [ "$platform" = windows ]; then
+  for out in SAME.TXT Same.txt '.\same.txt'; do
+    run same.txt "$out"
+    check_status "same file as $out" 1 $? &&
+      { [ "$(cat same.txt)" = $'A,B\nA->B' ] && ok || fail "same file as $out: input changed"; }
+  done
+else
+  rm -f SAME.TXT
+  run same.txt SAME.TXT
+  check_status "SAME.TXT is another file" 0 $? &&
+    { [ "$(cat same.txt)" = $'A,B\nA->B' ] && [ -s SAME.TXT ] && ok || fail "SAME.TXT: wrong file written"; }
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
