@@ -146,6 +146,7 @@ TEST(HalmazTest, ListabolSortsAndDropsRepeats) {
 // or go quadratic.
 TEST(HalmazTest, MillionNames) {
   std::vector<std::string> nevek;
+  nevek.reserve(1000000);
   for (int i = 0; i < 1000000; ++i) nevek.push_back(std::to_string(i));
   Halmaz h = Halmaz::Listabol(nevek);
   EXPECT_EQ(h.Darab(), 1000000u);

@@ -66,7 +66,7 @@ void Input::Read(std::string& line, Status& status) {
       eleje = vege;
       continue;
     }
-    const std::size_t hossz = static_cast<std::size_t>(static_cast<const char*>(lf) - kezdet);
+    const auto hossz = static_cast<std::size_t>(static_cast<const char*>(lf) - kezdet);
     line.append(kezdet, hossz);
     eleje += hossz + 1;
     // Checked on the line, not the block: the CR may end the previous block.

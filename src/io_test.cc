@@ -30,7 +30,7 @@ class IoTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(mappa); }
 
   std::string Ir(const std::string& nev, const std::string& tartalom) {
-    const std::string ut = (mappa / nev).string();
+    std::string ut = (mappa / nev).string();
     std::ofstream(ut, std::ios::binary) << tartalom;
     return ut;
   }

@@ -85,6 +85,7 @@ TEST(PreserveTest, AgreesWithDefinition) {
   for (int kor = 0; kor < 3000; ++kor) {
     std::vector<std::string> sorok;
     const int semak = gen() % 6, fuggosegek = 1 + gen() % 4;
+    sorok.reserve(semak + fuggosegek);
     for (int i = 0; i < semak; ++i) sorok.push_back(lista(5));
     for (int i = 0; i < fuggosegek; ++i) sorok.push_back(lista(2) + "->" + lista(2));
     const Bemenet b = Beolvas(sorok);
