@@ -12,7 +12,7 @@ command -v wine >/dev/null || need+=(wine wine64)
 command -v unzip >/dev/null || need+=(unzip)
 if [ ${#need[@]} -gt 0 ]; then
   apt-get update || true
-  apt-get install -y --no-install-recommends "${need[@]}"
+  apt-get install -y "${need[@]}"
 fi
 
 toolchain=$src/cmake/mingw-w64-x86_64.cmake
