@@ -32,9 +32,10 @@ fail() {
   echo "FAIL: $*"
 }
 
-# The expected form of an LF-ended fixture on the platform under test.
+# The expected form of LF-ended text (a file, or standard input) on the
+# platform under test.
 expected() {
-  if [ "$platform" = windows ]; then sed 's/$/\r/' "$1"; else cat "$1"; fi
+  if [ "$platform" = windows ]; then sed 's/$/\r/' "$@"; else cat "$@"; fi
 }
 
 # check NAME STATUS: the run's exit status, and nothing on the console.
@@ -62,6 +63,19 @@ for input in "$here"/cases/*.in; do
   if cmp -s out.txt <(expected "$want"); then ok; else
     fail "$name: output differs"
     cmp out.txt <(expected "$want") | head -1
+  fi
+done
+
+# The shipped examples: echo and verdict.
+verdict_no=$'\n'$(printf 'nem f\xfcgg\xf5s\xe9g\xf5rz\xf5')
+for example in address:yes chain:yes chain_lost:no company:yes cycle:yes teaching_lost:no; do
+  name=${example%%:*}
+  if [ "${example#*:}" = yes ]; then verdict=$verdict_yes; else verdict=$verdict_no; fi
+  cp "$here/../examples/$name.txt" in.txt
+  run in.txt out.txt
+  check_status "example $name" 0 $? || continue
+  if cmp -s out.txt <(printf '%s\n%s\n' "$(cat in.txt)" "$verdict" | expected); then ok; else
+    fail "example $name: output differs"
   fi
 done
 
