@@ -31,7 +31,8 @@ docs=$scratch/root/usr/share/doc/fdpreserve
 # The shipped examples, each with its verdict: the echo (these examples have no
 # runs of empty lines to fold), an empty line, the verdict in ISO 8859-2.
 yes=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
-for example in chain:"$yes" ring:"$yes" lost:"nem $yes"; do
+for example in address:"$yes" chain:"$yes" chain_lost:"nem $yes" company:"$yes" cycle:"$yes" \
+  teaching_lost:"nem $yes"; do
   name=${example%%:*}
   verdict=${example#*:}
   "$bin" "$docs/examples/$name.txt" "$scratch/$name.out"
