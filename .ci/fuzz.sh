@@ -48,5 +48,14 @@ fuzz() {
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|cov:.*DONE' "$scratch/log" || true
 }
 
-fuzz halmaz_fuzzer 1024
-fuzz run_fuzzer 512 -dict=fuzz/run_fuzzer.dict
+# Both at once, one per core.
+fuzz halmaz_fuzzer 1024 >"$probe/halmaz.out" 2>&1 &
+halmaz=$!
+fuzz run_fuzzer 512 -dict=fuzz/run_fuzzer.dict >"$probe/run.out" 2>&1 &
+run=$!
+status=0
+wait "$halmaz" || status=1
+cat "$probe/halmaz.out"
+wait "$run" || status=1
+cat "$probe/run.out"
+exit "$status"

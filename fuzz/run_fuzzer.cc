@@ -30,13 +30,16 @@ void Ellenoriz(bool feltetel) {
   if (!feltetel) std::abort();
 }
 
-// A folder of its own for the two files, removed at exit.
+// A folder of its own for the two files, removed at exit: in $TMPDIR, or in
+// memory (/dev/shm) where there is one, since every run writes both files.
 class Mappa {
  public:
   Mappa() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string minta =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fdpreserve_fuzz.XXXXXX";
+    const char* hol = tmp != nullptr && *tmp != '\0'         ? tmp
+                      : access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm"
+                                                             : "/tmp";
+    std::string minta = std::string(hol) + "/fdpreserve_fuzz.XXXXXX";
     Ellenoriz(mkdtemp(minta.data()) != nullptr);
     ut = minta;
     be = ut + "/in";
@@ -123,8 +126,8 @@ bool Definicio(const std::vector<std::string>& sorok, bool& ismert) {
     if (sor.empty()) continue;
     const std::size_t nyil = sor.find("->");
     if (nyil == std::string::npos) {
-      semak.insert(Vagas(sor));
-      osszes.insert(semak.rbegin()->begin(), semak.rbegin()->end());
+      const auto sema = semak.insert(Vagas(sor)).first;
+      osszes.insert(sema->begin(), sema->end());
     } else {
       const auto bal = Vagas(sor.substr(0, nyil)), jobb = Vagas(sor.substr(nyil + 2));
       osszes.insert(bal.begin(), bal.end());
