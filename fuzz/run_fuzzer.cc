@@ -7,7 +7,8 @@
 // - the verdict: whenever the input holds at most 8 distinct names, the answer
 //   from the definition (closure under the projections onto every subset of
 //   every scheme), on lines parsed here by a parser of our own.
-// A run on a readable file must always end with status 0.
+// A run on a readable file must always end with status 0. The same file is
+// also read under the Windows text rules, where a byte 0x1A ends the input.
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,6 +22,7 @@
 
 #include "definition.h"
 #include "halmaz.h"
+#include "io.h"
 #include "preserve.h"
 #include "run.h"
 
@@ -146,6 +148,19 @@ bool Definicio(const std::vector<std::string>& sorok, bool& ismert) {
   return DefinicioSzerint(s, f);
 }
 
+// Every line Input delivers under `mod`: all Ok but the last, which is End.
+void Beolvasas(const std::string& ut, Szovegmod mod, const std::vector<std::string>& vart) {
+  Input be(ut, mod);
+  std::string sor;
+  Status st = Ok;
+  for (std::size_t i = 0; i < vart.size(); ++i) {
+    be.Read(sor, st);
+    Ellenoriz(sor == vart[i] && st == (i + 1 < vart.size() ? Ok : End));
+  }
+  be.Read(sor, st);  // after End: End again, the line left as it was
+  Ellenoriz(sor == vart.back() && st == End);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t meret) {
@@ -156,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
 
   const std::string bemenet(reinterpret_cast<const char*>(adat), meret);
   const std::vector<std::string> sorok = Sorok(bemenet);
+  Beolvasas(mappa.be, Szovegmod{true, true}, Sorok(bemenet.substr(0, bemenet.find('\x1A'))));
   const std::string kimenet = Olvas(mappa.ki);
   const std::string visszhang = Visszhang(sorok);
   Ellenoriz(kimenet.compare(0, visszhang.size(), visszhang) == 0);
