@@ -23,7 +23,7 @@ fi
 
 CXX=clang++ cmake -S . -B build-fuzz -DFDPRESERVE_FUZZ=ON -DFDPRESERVE_TESTS=OFF \
   -DFDPRESERVE_WERROR=ON
-cmake --build build-fuzz -j2 --target run_fuzzer halmaz_fuzzer
+cmake --build build-fuzz -j2 --target run_fuzzer halmaz_fuzzer verdict_fuzzer
 
 # fuzz TARGET MAX_LEN [OPTIONS...]: new inputs go to a scratch corpus, the
 # repository's seeds are only read.
@@ -48,14 +48,15 @@ fuzz() {
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|cov:.*DONE' "$scratch/log" || true
 }
 
-# Both at once, one per core.
+# All at once: the two cores are shared, and the step takes one period.
+pids=()
 fuzz halmaz_fuzzer 1024 >"$probe/halmaz.out" 2>&1 &
-halmaz=$!
+pids+=($!)
 fuzz run_fuzzer 512 -dict=fuzz/run_fuzzer.dict >"$probe/run.out" 2>&1 &
-run=$!
+pids+=($!)
+fuzz verdict_fuzzer 128 >"$probe/verdict.out" 2>&1 &
+pids+=($!)
 status=0
-wait "$halmaz" || status=1
-cat "$probe/halmaz.out"
-wait "$run" || status=1
-cat "$probe/run.out"
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+cat "$probe/halmaz.out" "$probe/run.out" "$probe/verdict.out"
 exit "$status"
