@@ -32,7 +32,8 @@ class FaultsTest : public ::testing::Test {
   void SetUp() override {
     mappa = fs::temp_directory_path() /
             ("fdpreserve_faults_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(getpid()));
     fs::remove_all(mappa);
     fs::create_directories(mappa);
   }
