@@ -42,16 +42,22 @@ bool DefinicioSzerint(const std::vector<Halmaz>& semak, const std::vector<Halmaz
     const Maszk bal = maszk(fuggosegek[k]);
     f.emplace_back(bal, maszk(fuggosegek[k + 1]));
   }
-  Szabalyok vetuletek;
+  // The projections, one rule per left side: s -> a and s -> b say no more
+  // than s -> a ∪ b, and a rule whose right side lies in its left adds
+  // nothing. Without this, overlapping schemes repeat the same subsets and
+  // the final closures grow with their count.
+  std::map<Maszk, Maszk> egyesitett;
   for (const Halmaz& sema : semak) {
     const Maszk r = maszk(sema);
     if (sema.Darab() > 20) throw std::length_error("scheme too large");
     // Every subset s of r, by the standard submask walk.
     for (Maszk s = r;; s = (s - 1) & r) {
-      vetuletek.emplace_back(s, Lezaras(s, f) & r);
+      const Maszk jobb = Lezaras(s, f) & r & ~s;
+      if (jobb != 0) egyesitett[s] |= jobb;
       if (s == 0) break;
     }
   }
+  const Szabalyok vetuletek(egyesitett.begin(), egyesitett.end());
   for (const auto& [bal, jobb] : f) {
     if ((jobb & ~Lezaras(bal, vetuletek)) != 0) return false;
   }

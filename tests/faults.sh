@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Injected faults, black-box on the built binary: every fault gives status 1 (or,
+# for memory exhaustion, possibly an abnormal end), never 0, and whatever was
+# echoed before the fault stays in the output, with no verdict after it.
+#
+#   tests/faults.sh BINARY
+#
+# FDPRESERVE_SANITIZED=1 (a sanitized build) skips the `ulimit -v` case: the
+# sanitizers reserve far more address space than any sensible limit.
+set -u
+
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+passed=0
+failed=0
+skipped=0
+work=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-faults.XXXXXX")
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+verdict_yes=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
+
+ok() { passed=$((passed + 1)); }
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL: $*"
+}
+skip() {
+  skipped=$((skipped + 1))
+  echo "skipped: $*"
+}
+
+# check NAME WANT GOT: the exit status, and nothing on the console.
+check_status() {
+  if [ "$3" != "$2" ]; then
+    fail "$1: exit status $3, expected $2"
+    return 1
+  fi
+  if [ -s stdout ] || [ -s stderr ]; then
+    fail "$1: wrote to the console"
+    return 1
+  fi
+  return 0
+}
+
+# is_prefix FILE WHOLE: FILE holds the first bytes of WHOLE.
+is_prefix() { cmp -s "$1" <(head -c "$(stat -c %s "$1")" "$2"); }
+
+# --- write failures ---
+
+# A full disk from the first line on.
+if [ -w /dev/full ]; then
+  awk 'BEGIN { for (i = 0; i < 1000; i++) printf "A%d,B\nA%d->B\n", i, i }' >in.txt
+  "$bin" in.txt /dev/full >stdout 2>stderr
+  check_status "write to /dev/full" 1 $? && ok
+else
+  skip "no /dev/full"
+fi
+
+# A file size limit reached midway (SIGXFSZ ignored, so the write fails with
+# EFBIG): the output is the first 8 KiB of the echo, and the run reports it.
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf "A%d,B\nA%d->B\n", i, i }' >in.txt
+cp in.txt echo.txt
+(
+  trap '' XFSZ
+  ulimit -f 8
+  exec "$bin" in.txt out.txt >stdout 2>stderr
+)
+if check_status "file size limit" 1 $?; then
+  if [ "$(stat -c %s out.txt)" -ne 8192 ]; then
+    fail "file size limit: the output holds $(stat -c %s out.txt) bytes, expected 8192"
+  elif ! is_prefix out.txt echo.txt; then
+    fail "file size limit: the output is not the start of the echo"
+  else ok; fi
+fi
+
+# --- read failures ---
+
+# A file that opens but cannot be read: status 1, the output untouched.
+if [ -r /proc/self/mem ]; then
+  printf 'keep\n' >out.txt
+  "$bin" /proc/self/mem out.txt >stdout 2>stderr
+  check_status "read /proc/self/mem" 1 $? &&
+    { [ "$(cat out.txt)" = keep ] && ok || fail "read /proc/self/mem: output changed"; }
+else
+  skip "no /proc/self/mem"
+fi
+
+# --- memory exhaustion ---
+
+# Two short lines, then a scheme line of three million names: under a 150 MB
+# address space limit the run cannot hold that line's set. Whether it fails
+# while reading the long line or while parsing it, the output is the echo up to
+# that point and has no verdict.
+if [ "${FDPRESERVE_SANITIZED:-0}" = 1 ]; then
+  skip "memory exhaustion under ulimit -v (sanitized build)"
+else
+  printf 'A,B\nA->B\n' >short.txt
+  awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "N%d,", i; printf "N\n" }' >long.txt
+  cat short.txt long.txt >in.txt
+  (
+    ulimit -v 150000
+    exec "$bin" in.txt out.txt >stdout 2>stderr
+  )
+  status=$?
+  if [ "$status" -eq 0 ]; then
+    fail "memory exhaustion: status 0 (the limit did not bite?)"
+  elif [ -s stdout ] || [ -s stderr ]; then
+    fail "memory exhaustion: wrote to the console"
+  elif cmp -s out.txt short.txt || cmp -s out.txt in.txt; then
+    ok
+  else
+    fail "memory exhaustion: the output is neither the short lines nor the whole echo"
+  fi
+  echo "memory exhaustion: status $status, $(stat -c %s out.txt) bytes kept"
+fi
+
+# --- a read-only output folder, as an ordinary user ---
+
+# root writes anywhere, so as root the run is made as `nobody`.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  if command -v runuser >/dev/null && runuser -u nobody -- true 2>/dev/null; then
+    as_user=(runuser -u nobody --)
+  elif command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  else
+    as_user=(none)
+  fi
+fi
+if [ "${as_user[0]:-}" = none ]; then
+  skip "read-only output folder: cannot run as an ordinary user"
+else
+  # The binary and the input where the ordinary user can reach them.
+  mkdir -p pub/ro
+  cp "$bin" pub/fdpreserve
+  printf 'A,B\nA->B\n' >pub/in.txt
+  printf 'keep\n' >pub/ro/old.txt
+  chmod 755 "$work" pub pub/fdpreserve
+  chmod 644 pub/in.txt pub/ro/old.txt
+  chmod 555 pub/ro
+  "${as_user[@]}" pub/fdpreserve pub/in.txt pub/ro/out.txt >stdout 2>stderr
+  check_status "read-only folder, new file" 1 $? &&
+    { [ ! -e pub/ro/out.txt ] && ok || fail "read-only folder: a file was created"; }
+  "${as_user[@]}" pub/fdpreserve pub/in.txt pub/ro/old.txt >stdout 2>stderr
+  check_status "read-only folder, existing file" 1 $? &&
+    { [ "$(cat pub/ro/old.txt)" = keep ] && ok || fail "read-only folder: existing file changed"; }
+fi
+
+# --- input and output on one file through links ---
+
+mkdir -p sub
+printf 'A,B\nA->B\n' >sub/same.txt
+ln -s sub linkdir
+ln -s same.txt sub/first
+ln -s first sub/second # a chain of links
+ln sub/same.txt hard.txt
+for pair in "sub/same.txt linkdir/same.txt" "linkdir/same.txt sub/same.txt" \
+  "sub/same.txt sub/second" "sub/second hard.txt" "hard.txt sub/../sub/./same.txt" \
+  "sub/same.txt $work/linkdir/first"; do
+  read -r input output <<<"$pair"
+  "$bin" "$input" "$output" >stdout 2>stderr
+  check_status "same file: $input and $output" 1 $? &&
+    { [ "$(cat sub/same.txt)" = $'A,B\nA->B' ] && ok || fail "same file: $input and $output: changed"; }
+done
+
+# ...while a copy, or a link's target beside the input, is an ordinary run.
+cp sub/same.txt copy.txt
+"$bin" sub/same.txt copy.txt >stdout 2>stderr
+check_status "a copy of the input as output" 0 $? &&
+  { [ "$(tail -n 1 copy.txt)" = "$verdict_yes" ] && ok || fail "a copy as output: wrong output"; }
+
+echo "$passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]
