@@ -8,12 +8,12 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,7 +93,7 @@ TEST_F(FaultsTest, InputReadFailsMidway) {
   EXPECT_LT(i, 200000);
 }
 
-void Semmi(int) {}
+void Semmi(int /*jel*/) {}
 
 // A whole run reads from a pipe that gives a few hundred kilobytes of lines and
 // then fails: the writer keeps the pipe open, and a signal without SA_RESTART
