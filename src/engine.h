@@ -1,0 +1,129 @@
+// Motor: the preservation test on an indexed form of the input, built once per
+// run from the `Halmaz` lists.
+//
+// Names become small integers; dependencies with the same left side form one
+// group whose right side is the union of theirs. The closure is the linear-time
+// one: a counter per group of its left-side names not yet reached, and a list
+// per name of the groups whose left side holds it; counters are reset lazily by
+// an epoch, so a closure costs what it touches, never the size of the input.
+// The standard test keeps, for every scheme R, the part of Z inside R, and
+// revisits R only when Z gained names inside it; (Z ∩ R)+ ∩ R is cached per
+// scheme and start set, since it depends on nothing else.
+#ifndef FDPRESERVE_ENGINE_H_
+#define FDPRESERVE_ENGINE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "halmaz.h"
+
+// Interns sequences of integers: equal sequences get the same number, numbers
+// run 0, 1, 2... in order of first appearance.
+class Sorozattar {
+ public:
+  // The number of elemek[0..db), added when new (then *uj is set to true).
+  std::uint32_t Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj = nullptr);
+  std::size_t Meret() const { return eleje.size() - 1; }
+  const std::int32_t* Elemek(std::uint32_t k) const { return tar.data() + eleje[k]; }
+  std::size_t Hossz(std::uint32_t k) const { return eleje[k + 1] - eleje[k]; }
+  // Forgets every sequence; numbering starts again at 0.
+  void Urit();
+  // Integers held, for bounding memory.
+  std::size_t Tarolt() const { return tar.size(); }
+
+ private:
+  void Novel();
+
+  std::vector<std::int32_t> tar;
+  std::vector<std::size_t> eleje{0};
+  std::vector<std::uint64_t> hasito;  // per sequence, so growing needs no rehash of the data
+  std::vector<std::uint32_t> tabla;   // open addressing: sequence number + 1, 0 when free
+};
+
+class Motor {
+ public:
+  // The indexed form of schemes `semak` and dependencies `fuggosegek` (left side
+  // at 2k, right side at 2k+1). The lists must outlive the Motor.
+  Motor(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek);
+
+  // True when every dependency is preserved; stops at the first lost one.
+  bool Fuggosegorzo();
+  // True when bal->jobb is preserved; its names need not occur anywhere else.
+  bool Megorzott(const Halmaz& bal, const Halmaz& jobb);
+
+  // The number of `nev`, or -1 when no scheme or dependency holds it.
+  std::int32_t Sorszam(const std::string& nev) const;
+  // The closure of `kezdo` under every dependency, ascending.
+  std::vector<std::int32_t> Lezaras(const std::vector<std::int32_t>& kezdo);
+  // (kezdo ∩ R)+ ∩ R for the scheme R given as the `sema`-th scheme of the
+  // input, ascending. Served from the cache when it was computed before.
+  std::vector<std::int32_t> Vetulet(std::size_t sema, std::vector<std::int32_t> kezdo);
+  // How many projections were computed rather than served from the cache.
+  std::size_t Szamolt() const { return szamolt; }
+
+ private:
+  std::int32_t Nev(std::string_view nev);
+  void Lista(const Halmaz& h, std::vector<std::int32_t>& ki);
+  bool SemabanVan(std::uint32_t s, std::int32_t a) const;
+  bool Tartalmazott(const std::vector<std::int32_t>& w) const;
+  // Closure from lezJel-marked `sor`; stops once `cel` names of scheme s are
+  // reached when s is given (s < 0: the full closure).
+  void Lezar(std::int64_t s, std::size_t cel);
+  // (t)+ ∩ R_s, with t ⊆ R_s ascending; a view into the cache.
+  std::pair<const std::int32_t*, std::size_t> Vetit(std::uint32_t s,
+                                                    const std::vector<std::int32_t>& t);
+  // The standard test of X->Y, Y given without the names of X.
+  bool Zteszt(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y);
+  static void Ujkor(std::uint32_t& kor, std::vector<std::uint32_t>& jelek);
+
+  const std::vector<Halmaz>& fuggosegek;
+  std::unordered_map<std::string_view, std::int32_t> sorszam;
+  std::size_t n = 0;  // names
+
+  // Schemes, duplicates merged: members ascending, and per name its schemes.
+  Sorozattar semak;
+  std::vector<std::uint32_t> semaSzama;  // input position -> scheme
+  std::vector<std::size_t> nevSemaEleje;
+  std::vector<std::uint32_t> nevSemai;
+
+  // Groups: left side (ascending) in `balok`, right side in jobbEleje/jobbTagok.
+  Sorozattar balok;
+  std::vector<std::uint32_t> fuggCsoport;  // dependency -> group
+  std::vector<std::size_t> jobbEleje;
+  std::vector<std::int32_t> jobbTagok;
+  std::vector<std::size_t> nevCsoportEleje;  // name -> groups whose left side holds it
+  std::vector<std::uint32_t> nevCsoportjai;
+  std::int64_t uresBalu = -1;  // the group with the empty left side, if any
+
+  // Closure state: members by epoch, counters reset lazily by epoch.
+  std::uint32_t lezKor = 0;
+  std::vector<std::uint32_t> lezJel;
+  std::vector<std::uint32_t> szamlaloKor;
+  std::vector<std::uint32_t> szamlalo;
+  std::vector<std::int32_t> sor;  // closure members in order reached
+  std::vector<std::int32_t> talalt;
+
+  // Projection cache: key (scheme, start set) -> result in vetTar.
+  Sorozattar vetKulcs;
+  std::vector<std::int32_t> vetTar;
+  std::vector<std::size_t> vetEleje{0};
+  std::size_t szamolt = 0;
+
+  // Standard-test state.
+  std::uint32_t zKor = 0;
+  std::vector<std::uint32_t> zJel;  // in Z: zKor; in Y and not yet in Z: zKor + 1 is not
+  std::vector<std::uint32_t> yJel;
+  std::vector<std::uint32_t> semaKor;              // the epoch in which zReszei[s] was last emptied
+  std::vector<std::vector<std::int32_t>> zReszei;  // Z ∩ R per scheme
+  std::vector<std::uint32_t> sorban;               // scheme waits in the queue
+  std::vector<std::uint32_t> varo;
+  std::vector<std::int32_t> kulcs;
+  std::vector<std::int32_t> uresLezart;  // closure of the empty set, inside some scheme
+  bool uresLezartKesz = false;
+};
+
+#endif  // FDPRESERVE_ENGINE_H_
