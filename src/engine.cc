@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -87,7 +88,7 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
     }
     fuggJobbEleje.push_back(jobbak.size());
   }
-  n = sorszam.size();
+  n = nevek.size();
   const std::size_t csoportok = balok.Meret();
   const std::size_t semaDb = semak.Meret();
 
@@ -119,17 +120,23 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
     jobbTagok.shrink_to_fit();
   }
 
+  Szukit();
+
   // Per name: the groups whose left side holds it, and the schemes holding it.
+  // A group left with nothing on the right is of no use to a closure.
   nevCsoportEleje.assign(n + 1, 0);
   for (std::uint32_t g = 0; g < csoportok; ++g) {
     if (balok.Hossz(g) == 0) uresBalu = g;
+    if (jobbEleje[g] == jobbEleje[g + 1]) continue;
     for (std::size_t i = 0; i < balok.Hossz(g); ++i) ++nevCsoportEleje[balok.Elemek(g)[i] + 1];
   }
   for (std::size_t a = 0; a < n; ++a) nevCsoportEleje[a + 1] += nevCsoportEleje[a];
   nevCsoportjai.resize(nevCsoportEleje[n]);
+  nevCsoportjai.shrink_to_fit();
   {
     std::vector<std::size_t> hely(nevCsoportEleje.begin(), nevCsoportEleje.end() - 1);
     for (std::uint32_t g = 0; g < csoportok; ++g) {
+      if (jobbEleje[g] == jobbEleje[g + 1]) continue;
       for (std::size_t i = 0; i < balok.Hossz(g); ++i) {
         nevCsoportjai[hely[balok.Elemek(g)[i]]++] = g;
       }
@@ -148,6 +155,14 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
     }
   }
 
+  jobbOldalon.assign(n, false);
+  for (std::int32_t b : jobbTagok) jobbOldalon[b] = true;
+  semaElerheto.assign(semaDb, 0);
+  for (std::uint32_t s = 0; s < semaDb; ++s) {
+    for (std::size_t i = 0; i < semak.Hossz(s); ++i)
+      semaElerheto[s] += jobbOldalon[semak.Elemek(s)[i]];
+  }
+
   lezJel.assign(n, 0);
   szamlaloKor.assign(csoportok, 0);
   szamlalo.assign(csoportok, 0);
@@ -158,10 +173,92 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
   sorban.assign(semaDb, 0);
 }
 
+void Motor::Szukit() {
+  const std::size_t csoportok = balok.Meret();
+  std::vector<std::int64_t> egyNevu(n, -1);  // name -> the group whose left side is that name
+  std::size_t elek = 0;
+  for (std::uint32_t g = 0; g < csoportok; ++g) {
+    if (balok.Hossz(g) != 1) continue;
+    egyNevu[balok.Elemek(g)[0]] = g;
+    elek += jobbEleje[g + 1] - jobbEleje[g];
+  }
+  // One reach set per name, as a bitset: worth it only for few names.
+  const std::size_t szavak = (n + 63) / 64;
+  if (n == 0 || n > 4096 || n * (elek + n) > (std::size_t{1} << 28)) return;
+  std::vector<std::uint64_t> eler(n * szavak, 0);
+  std::vector<std::int32_t> verem;
+  for (std::size_t a = 0; a < n; ++a) {
+    std::uint64_t* sor = &eler[a * szavak];
+    sor[a / 64] |= std::uint64_t{1} << (a % 64);
+    verem.assign(1, static_cast<std::int32_t>(a));
+    while (!verem.empty()) {
+      const std::int32_t x = verem.back();
+      verem.pop_back();
+      if (egyNevu[x] < 0) continue;
+      for (std::size_t i = jobbEleje[egyNevu[x]]; i < jobbEleje[egyNevu[x] + 1]; ++i) {
+        const std::int32_t b = jobbTagok[i];
+        std::uint64_t& szo = sor[b / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (b % 64);
+        if (szo & bit) continue;
+        szo |= bit;
+        verem.push_back(b);
+      }
+    }
+  }
+  std::vector<std::uint64_t> maszk(szavak);
+  std::size_t ide = 0;
+  for (std::uint32_t g = 0; g < csoportok; ++g) {
+    const std::size_t eleje = jobbEleje[g], vege = jobbEleje[g + 1];
+    jobbEleje[g] = ide;
+    const std::size_t hossz = balok.Hossz(g);
+    if (hossz < 2) {
+      for (std::size_t i = eleje; i < vege; ++i) jobbTagok[ide++] = jobbTagok[i];
+      continue;
+    }
+    std::fill(maszk.begin(), maszk.end(), 0);
+    for (std::size_t j = 0; j < hossz; ++j) {
+      const std::uint64_t* sor = &eler[static_cast<std::size_t>(balok.Elemek(g)[j]) * szavak];
+      for (std::size_t w = 0; w < szavak; ++w) maszk[w] |= sor[w];
+    }
+    for (std::size_t i = eleje; i < vege; ++i) {
+      const std::int32_t b = jobbTagok[i];
+      if (!(maszk[b / 64] >> (b % 64) & 1)) jobbTagok[ide++] = b;
+    }
+  }
+  jobbEleje[csoportok] = ide;
+  jobbTagok.resize(ide);
+}
+
+std::int32_t Motor::Keres(std::string_view nev, std::uint64_t h) const {
+  if (nevTabla.empty()) return -1;
+  const std::size_t maszk = nevTabla.size() - 1;
+  for (std::size_t i = h & maszk; nevTabla[i] != 0; i = (i + 1) & maszk) {
+    const std::uint32_t k = nevTabla[i] - 1;
+    if (nevHasito[k] == h && nevek[k] == nev) return static_cast<std::int32_t>(k);
+  }
+  return -1;
+}
+
 std::int32_t Motor::Nev(std::string_view nev) {
-  auto [it, uj] = sorszam.emplace(nev, static_cast<std::int32_t>(sorszam.size()));
-  (void)uj;
-  return it->second;
+  const std::uint64_t h = Kever(std::hash<std::string_view>()(nev));
+  const std::int32_t megvan = Keres(nev, h);
+  if (megvan >= 0) return megvan;
+  if ((nevek.size() + 1) * 2 > nevTabla.size()) {
+    nevTabla.assign(nevTabla.empty() ? 1024 : nevTabla.size() * 2, 0);
+    const std::size_t maszk = nevTabla.size() - 1;
+    for (std::uint32_t k = 0; k < nevek.size(); ++k) {
+      std::size_t i = nevHasito[k] & maszk;
+      while (nevTabla[i] != 0) i = (i + 1) & maszk;
+      nevTabla[i] = k + 1;
+    }
+  }
+  const std::size_t maszk = nevTabla.size() - 1;
+  std::size_t i = h & maszk;
+  while (nevTabla[i] != 0) i = (i + 1) & maszk;
+  nevTabla[i] = static_cast<std::uint32_t>(nevek.size()) + 1;
+  nevek.push_back(nev);
+  nevHasito.push_back(h);
+  return static_cast<std::int32_t>(nevek.size() - 1);
 }
 
 void Motor::Lista(const Halmaz& h, std::vector<std::int32_t>& ki) {
@@ -171,8 +268,7 @@ void Motor::Lista(const Halmaz& h, std::vector<std::int32_t>& ki) {
 }
 
 std::int32_t Motor::Sorszam(const std::string& nev) const {
-  auto it = sorszam.find(nev);
-  return it == sorszam.end() ? -1 : it->second;
+  return Keres(nev, Kever(std::hash<std::string_view>()(nev)));
 }
 
 bool Motor::SemabanVan(std::uint32_t s, std::int32_t a) const {
@@ -288,12 +384,14 @@ std::pair<const std::int32_t*, std::size_t> Motor::Vetit(std::uint32_t s,
   }
   sor.clear();
   talalt.clear();
+  std::size_t cel = semaElerheto[s];
   for (std::int32_t a : t) {
     lezJel[a] = lezKor;
     sor.push_back(a);
     talalt.push_back(a);
+    cel += !jobbOldalon[a];
   }
-  Lezar(s, r);
+  Lezar(s, cel);
   std::sort(talalt.begin(), talalt.end());
   vetTar.insert(vetTar.end(), talalt.begin(), talalt.end());
   vetEleje.push_back(vetTar.size());
@@ -372,7 +470,7 @@ bool Motor::Fuggosegorzo() {
     w.assign(x, x + xdb);
     bool ujNev = false;
     for (const Halmaz::Node* p = fuggosegek[2 * k + 1].Elso(); p != nullptr; p = p->link) {
-      const std::int32_t b = sorszam.find(p->name)->second;
+      const std::int32_t b = Sorszam(p->name);
       if (!std::binary_search(x, x + xdb, b)) {
         w.push_back(b);
         ujNev = true;

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "halmaz.h"
@@ -67,6 +66,7 @@ class Motor {
 
  private:
   std::int32_t Nev(std::string_view nev);
+  std::int32_t Keres(std::string_view nev, std::uint64_t h) const;
   void Lista(const Halmaz& h, std::vector<std::int32_t>& ki);
   bool SemabanVan(std::uint32_t s, std::int32_t a) const;
   bool Tartalmazott(const std::vector<std::int32_t>& w) const;
@@ -78,10 +78,18 @@ class Motor {
                                                     const std::vector<std::int32_t>& t);
   // The standard test of X->Y, Y given without the names of X.
   bool Zteszt(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y);
+  // Drops from each group with two or more left-side names what its names give
+  // alone through the one-name groups: that much arrives anyway whenever the
+  // whole left side is reached, and the closures stay the same.
+  void Szukit();
   static void Ujkor(std::uint32_t& kor, std::vector<std::uint32_t>& jelek);
 
   const std::vector<Halmaz>& fuggosegek;
-  std::unordered_map<std::string_view, std::int32_t> sorszam;
+  // Names by number, and an open-addressing table over them (number + 1, 0
+  // when free) with each name's hash kept for growing.
+  std::vector<std::string_view> nevek;
+  std::vector<std::uint64_t> nevHasito;
+  std::vector<std::uint32_t> nevTabla;
   std::size_t n = 0;  // names
 
   // Schemes, duplicates merged: members ascending, and per name its schemes.
@@ -98,6 +106,10 @@ class Motor {
   std::vector<std::size_t> nevCsoportEleje;  // name -> groups whose left side holds it
   std::vector<std::uint32_t> nevCsoportjai;
   std::int64_t uresBalu = -1;  // the group with the empty left side, if any
+  // A closure gains only names on some right side, so a projection is complete
+  // once it holds the start set and every such name of the scheme.
+  std::vector<bool> jobbOldalon;
+  std::vector<std::size_t> semaElerheto;  // per scheme: its names on some right side
 
   // Closure state: members by epoch, counters reset lazily by epoch.
   std::uint32_t lezKor = 0;
