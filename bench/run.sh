@@ -6,9 +6,10 @@
 #
 #   bash bench/run.sh            the full families
 #   bash bench/run.sh --smoke    textbook and a small version of each family (CI)
-#   bash bench/run.sh --sweep    the full families, then the growth series
+#   bash bench/run.sh --sweep    the growth series alone (dependencies,
+#                                attributes, schemes, ring length)
 #   options: --runs N (runs per family, default 5), --timeout S (limit for the
-#   straightforward test, default 60)
+#   straightforward test, default 60; 0 leaves it out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -87,7 +88,7 @@ sweep_families=(
 case "$mode" in
   smoke) families=("${smoke_families[@]}"); runs=3; limit=20 ;;
   full) families=("${full_families[@]}") ;;
-  sweep) families=("${full_families[@]}" "${sweep_families[@]}") ;;
+  sweep) families=("${sweep_families[@]}") ;;
 esac
 
 # median SECONDS of `hyperfine` over the command given, output to $work/out.
@@ -134,7 +135,9 @@ for entry in "${families[@]}"; do
   st=-
   ratio=-
   start=$(date +%s.%N)
-  if timeout "$limit" "$straight" "$in" "$work/straight.out"; then
+  if [ "$limit" = 0 ]; then
+    st=skipped
+  elif timeout "$limit" "$straight" "$in" "$work/straight.out"; then
     single=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { print e - s }')
     sgot=$(verdict "$work/straight.out")
     if [ "$sgot" != "$expected" ]; then

@@ -93,55 +93,37 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
   const std::size_t semaDb = semak.Meret();
 
   // Right side of each group: counted, filled, then sorted and made unique.
-  jobbEleje.assign(csoportok + 1, 0);
+  mind.jobbEleje.assign(csoportok + 1, 0);
   for (std::size_t k = 0; k < m; ++k) {
-    jobbEleje[fuggCsoport[k] + 1] += fuggJobbEleje[k + 1] - fuggJobbEleje[k];
+    mind.jobbEleje[fuggCsoport[k] + 1] += fuggJobbEleje[k + 1] - fuggJobbEleje[k];
   }
-  for (std::size_t g = 0; g < csoportok; ++g) jobbEleje[g + 1] += jobbEleje[g];
-  jobbTagok.resize(jobbEleje[csoportok]);
+  for (std::size_t g = 0; g < csoportok; ++g) mind.jobbEleje[g + 1] += mind.jobbEleje[g];
+  mind.jobbTagok.resize(mind.jobbEleje[csoportok]);
   {
-    std::vector<std::size_t> hely(jobbEleje.begin(), jobbEleje.end() - 1);
+    std::vector<std::size_t> hely(mind.jobbEleje.begin(), mind.jobbEleje.end() - 1);
     for (std::size_t k = 0; k < m; ++k) {
       for (std::size_t i = fuggJobbEleje[k]; i < fuggJobbEleje[k + 1]; ++i) {
-        jobbTagok[hely[fuggCsoport[k]]++] = jobbak[i];
+        mind.jobbTagok[hely[fuggCsoport[k]]++] = jobbak[i];
       }
     }
     std::size_t ide = 0;
     for (std::size_t g = 0; g < csoportok; ++g) {
-      auto eleje = jobbTagok.begin() + static_cast<std::ptrdiff_t>(jobbEleje[g]);
-      auto vege = jobbTagok.begin() + static_cast<std::ptrdiff_t>(jobbEleje[g + 1]);
+      auto eleje = mind.jobbTagok.begin() + static_cast<std::ptrdiff_t>(mind.jobbEleje[g]);
+      auto vege = mind.jobbTagok.begin() + static_cast<std::ptrdiff_t>(mind.jobbEleje[g + 1]);
       std::sort(eleje, vege);
       vege = std::unique(eleje, vege);
-      jobbEleje[g] = ide;
-      for (auto it = eleje; it != vege; ++it) jobbTagok[ide++] = *it;
+      mind.jobbEleje[g] = ide;
+      for (auto it = eleje; it != vege; ++it) mind.jobbTagok[ide++] = *it;
     }
-    jobbEleje[csoportok] = ide;
-    jobbTagok.resize(ide);
-    jobbTagok.shrink_to_fit();
+    mind.jobbEleje[csoportok] = ide;
+    mind.jobbTagok.resize(ide);
+    mind.jobbTagok.shrink_to_fit();
   }
 
-  Szukit();
+  Szukit(mind);
 
   // Per name: the groups whose left side holds it, and the schemes holding it.
-  // A group left with nothing on the right is of no use to a closure.
-  nevCsoportEleje.assign(n + 1, 0);
-  for (std::uint32_t g = 0; g < csoportok; ++g) {
-    if (balok.Hossz(g) == 0) uresBalu = g;
-    if (jobbEleje[g] == jobbEleje[g + 1]) continue;
-    for (std::size_t i = 0; i < balok.Hossz(g); ++i) ++nevCsoportEleje[balok.Elemek(g)[i] + 1];
-  }
-  for (std::size_t a = 0; a < n; ++a) nevCsoportEleje[a + 1] += nevCsoportEleje[a];
-  nevCsoportjai.resize(nevCsoportEleje[n]);
-  nevCsoportjai.shrink_to_fit();
-  {
-    std::vector<std::size_t> hely(nevCsoportEleje.begin(), nevCsoportEleje.end() - 1);
-    for (std::uint32_t g = 0; g < csoportok; ++g) {
-      if (jobbEleje[g] == jobbEleje[g + 1]) continue;
-      for (std::size_t i = 0; i < balok.Hossz(g); ++i) {
-        nevCsoportjai[hely[balok.Elemek(g)[i]]++] = g;
-      }
-    }
-  }
+  NevIndex(mind);
   nevSemaEleje.assign(n + 1, 0);
   for (std::uint32_t s = 0; s < semaDb; ++s) {
     for (std::size_t i = 0; i < semak.Hossz(s); ++i) ++nevSemaEleje[semak.Elemek(s)[i] + 1];
@@ -156,7 +138,7 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
   }
 
   jobbOldalon.assign(n, false);
-  for (std::int32_t b : jobbTagok) jobbOldalon[b] = true;
+  for (std::int32_t b : mind.jobbTagok) jobbOldalon[b] = true;
   semaElerheto.assign(semaDb, 0);
   for (std::uint32_t s = 0; s < semaDb; ++s) {
     for (std::size_t i = 0; i < semak.Hossz(s); ++i)
@@ -164,6 +146,7 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
   }
 
   lezJel.assign(n, 0);
+  celJel.assign(n, 0);
   szamlaloKor.assign(csoportok, 0);
   szamlalo.assign(csoportok, 0);
   zJel.assign(n, 0);
@@ -173,14 +156,35 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
   sorban.assign(semaDb, 0);
 }
 
-void Motor::Szukit() {
+void Motor::NevIndex(Szabalyok& sz) {
+  // A group with nothing on the right is of no use to a closure.
+  const std::size_t csoportok = balok.Meret();
+  sz.uresBalu = -1;
+  sz.nevCsoportEleje.assign(n + 1, 0);
+  for (std::uint32_t g = 0; g < csoportok; ++g) {
+    if (sz.jobbEleje[g] == sz.jobbEleje[g + 1]) continue;
+    if (balok.Hossz(g) == 0) sz.uresBalu = g;
+    for (std::size_t i = 0; i < balok.Hossz(g); ++i) ++sz.nevCsoportEleje[balok.Elemek(g)[i] + 1];
+  }
+  for (std::size_t a = 0; a < n; ++a) sz.nevCsoportEleje[a + 1] += sz.nevCsoportEleje[a];
+  sz.nevCsoportjai.assign(sz.nevCsoportEleje[n], 0);
+  std::vector<std::size_t> hely(sz.nevCsoportEleje.begin(), sz.nevCsoportEleje.end() - 1);
+  for (std::uint32_t g = 0; g < csoportok; ++g) {
+    if (sz.jobbEleje[g] == sz.jobbEleje[g + 1]) continue;
+    for (std::size_t i = 0; i < balok.Hossz(g); ++i) {
+      sz.nevCsoportjai[hely[balok.Elemek(g)[i]]++] = g;
+    }
+  }
+}
+
+void Motor::Szukit(Szabalyok& sz) {
   const std::size_t csoportok = balok.Meret();
   std::vector<std::int64_t> egyNevu(n, -1);  // name -> the group whose left side is that name
   std::size_t elek = 0;
   for (std::uint32_t g = 0; g < csoportok; ++g) {
     if (balok.Hossz(g) != 1) continue;
     egyNevu[balok.Elemek(g)[0]] = g;
-    elek += jobbEleje[g + 1] - jobbEleje[g];
+    elek += sz.jobbEleje[g + 1] - sz.jobbEleje[g];
   }
   // One reach set per name, as a bitset: worth it only for few names.
   const std::size_t szavak = (n + 63) / 64;
@@ -195,8 +199,8 @@ void Motor::Szukit() {
       const std::int32_t x = verem.back();
       verem.pop_back();
       if (egyNevu[x] < 0) continue;
-      for (std::size_t i = jobbEleje[egyNevu[x]]; i < jobbEleje[egyNevu[x] + 1]; ++i) {
-        const std::int32_t b = jobbTagok[i];
+      for (std::size_t i = sz.jobbEleje[egyNevu[x]]; i < sz.jobbEleje[egyNevu[x] + 1]; ++i) {
+        const std::int32_t b = sz.jobbTagok[i];
         std::uint64_t& szo = sor[b / 64];
         const std::uint64_t bit = std::uint64_t{1} << (b % 64);
         if (szo & bit) continue;
@@ -208,11 +212,11 @@ void Motor::Szukit() {
   std::vector<std::uint64_t> maszk(szavak);
   std::size_t ide = 0;
   for (std::uint32_t g = 0; g < csoportok; ++g) {
-    const std::size_t eleje = jobbEleje[g], vege = jobbEleje[g + 1];
-    jobbEleje[g] = ide;
+    const std::size_t eleje = sz.jobbEleje[g], vege = sz.jobbEleje[g + 1];
+    sz.jobbEleje[g] = ide;
     const std::size_t hossz = balok.Hossz(g);
     if (hossz < 2) {
-      for (std::size_t i = eleje; i < vege; ++i) jobbTagok[ide++] = jobbTagok[i];
+      for (std::size_t i = eleje; i < vege; ++i) sz.jobbTagok[ide++] = sz.jobbTagok[i];
       continue;
     }
     std::fill(maszk.begin(), maszk.end(), 0);
@@ -221,12 +225,12 @@ void Motor::Szukit() {
       for (std::size_t w = 0; w < szavak; ++w) maszk[w] |= sor[w];
     }
     for (std::size_t i = eleje; i < vege; ++i) {
-      const std::int32_t b = jobbTagok[i];
-      if (!(maszk[b / 64] >> (b % 64) & 1)) jobbTagok[ide++] = b;
+      const std::int32_t b = sz.jobbTagok[i];
+      if (!(maszk[b / 64] >> (b % 64) & 1)) sz.jobbTagok[ide++] = b;
     }
   }
-  jobbEleje[csoportok] = ide;
-  jobbTagok.resize(ide);
+  sz.jobbEleje[csoportok] = ide;
+  sz.jobbTagok.resize(ide);
 }
 
 std::int32_t Motor::Keres(std::string_view nev, std::uint64_t h) const {
@@ -310,40 +314,38 @@ void Motor::Ujkor(std::uint32_t& kor, std::vector<std::uint32_t>& jelek) {
   kor = 1;
 }
 
-void Motor::Lezar(std::int64_t s, std::size_t cel) {
-  if (s >= 0 && talalt.size() >= cel) return;
+template <typename Kesz>
+void Motor::Lezar(const Szabalyok& sz, Kesz kesz) {
   const std::uint32_t kor = lezKor;
   // Returns true once every name sought has been reached.
   auto hozzaad = [&](std::int32_t b) {
     if (lezJel[b] == kor) return false;
     lezJel[b] = kor;
     sor.push_back(b);
-    if (s < 0 || !SemabanVan(static_cast<std::uint32_t>(s), b)) return false;
-    talalt.push_back(b);
-    return talalt.size() >= cel;
+    return kesz(b);
   };
-  if (uresBalu >= 0) {
-    for (std::size_t i = jobbEleje[uresBalu]; i < jobbEleje[uresBalu + 1]; ++i) {
-      if (hozzaad(jobbTagok[i])) return;
+  if (sz.uresBalu >= 0) {
+    for (std::size_t i = sz.jobbEleje[sz.uresBalu]; i < sz.jobbEleje[sz.uresBalu + 1]; ++i) {
+      if (hozzaad(sz.jobbTagok[i])) return;
     }
   }
   for (std::size_t fej = 0; fej < sor.size(); ++fej) {
     const std::int32_t a = sor[fej];
-    for (std::size_t j = nevCsoportEleje[a]; j < nevCsoportEleje[a + 1]; ++j) {
-      const std::uint32_t g = nevCsoportjai[j];
+    for (std::size_t j = sz.nevCsoportEleje[a]; j < sz.nevCsoportEleje[a + 1]; ++j) {
+      const std::uint32_t g = sz.nevCsoportjai[j];
       if (szamlaloKor[g] != kor) {
         szamlaloKor[g] = kor;
         szamlalo[g] = static_cast<std::uint32_t>(balok.Hossz(g));
       }
       if (--szamlalo[g] != 0) continue;
-      for (std::size_t i = jobbEleje[g]; i < jobbEleje[g + 1]; ++i) {
-        if (hozzaad(jobbTagok[i])) return;
+      for (std::size_t i = sz.jobbEleje[g]; i < sz.jobbEleje[g + 1]; ++i) {
+        if (hozzaad(sz.jobbTagok[i])) return;
       }
     }
   }
 }
 
-std::vector<std::int32_t> Motor::Lezaras(const std::vector<std::int32_t>& kezdo) {
+void Motor::UjLezaras() {
   if (++lezKor == 0) {
     std::fill(lezJel.begin(), lezJel.end(), 0);
     std::fill(szamlaloKor.begin(), szamlaloKor.end(), 0);
@@ -351,12 +353,16 @@ std::vector<std::int32_t> Motor::Lezaras(const std::vector<std::int32_t>& kezdo)
   }
   sor.clear();
   talalt.clear();
+}
+
+std::vector<std::int32_t> Motor::Lezaras(const std::vector<std::int32_t>& kezdo) {
+  UjLezaras();
   for (std::int32_t a : kezdo) {
     if (a < 0 || static_cast<std::size_t>(a) >= n || lezJel[a] == lezKor) continue;
     lezJel[a] = lezKor;
     sor.push_back(a);
   }
-  Lezar(-1, 0);
+  Lezar(mind, [](std::int32_t) { return false; });
   std::vector<std::int32_t> ki(sor);
   std::sort(ki.begin(), ki.end());
   return ki;
@@ -377,13 +383,7 @@ std::pair<const std::int32_t*, std::size_t> Motor::Vetit(std::uint32_t s,
   const std::uint32_t k = vetKulcs.Felvesz(kulcs.data(), kulcs.size(), &uj);
   if (!uj) return {vetTar.data() + vetEleje[k], vetEleje[k + 1] - vetEleje[k]};
   ++szamolt;
-  if (++lezKor == 0) {
-    std::fill(lezJel.begin(), lezJel.end(), 0);
-    std::fill(szamlaloKor.begin(), szamlaloKor.end(), 0);
-    lezKor = 1;
-  }
-  sor.clear();
-  talalt.clear();
+  UjLezaras();
   std::size_t cel = semaElerheto[s];
   for (std::int32_t a : t) {
     lezJel[a] = lezKor;
@@ -391,7 +391,13 @@ std::pair<const std::int32_t*, std::size_t> Motor::Vetit(std::uint32_t s,
     talalt.push_back(a);
     cel += !jobbOldalon[a];
   }
-  Lezar(s, cel);
+  if (talalt.size() < cel) {
+    Lezar(mind, [&](std::int32_t b) {
+      if (!SemabanVan(s, b)) return false;
+      talalt.push_back(b);
+      return talalt.size() >= cel;
+    });
+  }
   std::sort(talalt.begin(), talalt.end());
   vetTar.insert(vetTar.end(), talalt.begin(), talalt.end());
   vetEleje.push_back(vetTar.size());
@@ -403,7 +409,7 @@ bool Motor::Zteszt(const std::vector<std::int32_t>& x, const std::vector<std::in
   if (!uresLezartKesz) {
     // Every walk adds (∅)+ ∩ R for every scheme R; it is the same for each test.
     uresLezartKesz = true;
-    if (uresBalu >= 0) {
+    if (mind.uresBalu >= 0) {
       for (std::int32_t a : Lezaras({})) {
         if (nevSemaEleje[a + 1] > nevSemaEleje[a]) uresLezart.push_back(a);
       }
@@ -461,6 +467,7 @@ bool Motor::Fuggosegorzo() {
   // A dependency whose names all lie in one scheme is preserved; the others are
   // tested per left side, for the union of the right sides still open.
   std::vector<std::pair<std::uint32_t, std::int32_t>> kell;
+  std::vector<std::pair<std::uint32_t, std::int32_t>> benne;  // rules for `belso`
   std::vector<std::int32_t> w;
   const std::size_t m = fuggosegek.size() / 2;
   for (std::size_t k = 0; k < m; ++k) {
@@ -478,22 +485,58 @@ bool Motor::Fuggosegorzo() {
     }
     if (!ujNev) continue;  // Y ⊆ X
     std::sort(w.begin(), w.end());
-    if (Tartalmazott(w)) continue;
+    const bool tartalmazott = Tartalmazott(w);
     for (std::int32_t b : w) {
-      if (!std::binary_search(x, x + xdb, b)) kell.emplace_back(g, b);
+      if (std::binary_search(x, x + xdb, b)) continue;
+      if (tartalmazott) {
+        benne.emplace_back(g, b);
+      } else {
+        kell.emplace_back(g, b);
+      }
     }
   }
+  if (kell.empty()) return true;
   std::sort(kell.begin(), kell.end());
   kell.erase(std::unique(kell.begin(), kell.end()), kell.end());
+  Szabalyokba(benne, belso);
   std::vector<std::int32_t> x, y;
   for (std::size_t i = 0; i < kell.size();) {
     const std::uint32_t g = kell[i].first;
     y.clear();
     for (; i < kell.size() && kell[i].first == g; ++i) y.push_back(kell[i].second);
     x.assign(balok.Elemek(g), balok.Elemek(g) + balok.Hossz(g));
+    // The closure under the dependencies inside schemes is a part of Z that
+    // needs no projection; it often holds Y already, chains included.
+    if (++celKor == 0) {
+      std::fill(celJel.begin(), celJel.end(), 0);
+      celKor = 1;
+    }
+    std::size_t hiany = 0;
+    for (std::int32_t b : y) celJel[b] = celKor, ++hiany;
+    UjLezaras();
+    for (std::int32_t a : x) lezJel[a] = lezKor, sor.push_back(a);
+    Lezar(belso, [&](std::int32_t b) { return celJel[b] == celKor && --hiany == 0; });
+    if (hiany == 0) continue;
+    x.assign(sor.begin(), sor.end());
     if (!Zteszt(x, y)) return false;
   }
   return true;
+}
+
+void Motor::Szabalyokba(std::vector<std::pair<std::uint32_t, std::int32_t>>& parok, Szabalyok& sz) {
+  const std::size_t csoportok = balok.Meret();
+  std::sort(parok.begin(), parok.end());
+  parok.erase(std::unique(parok.begin(), parok.end()), parok.end());
+  sz.jobbEleje.assign(csoportok + 1, 0);
+  sz.jobbTagok.clear();
+  sz.jobbTagok.reserve(parok.size());
+  for (const auto& [g, b] : parok) {
+    ++sz.jobbEleje[g + 1];
+    sz.jobbTagok.push_back(b);
+  }
+  for (std::size_t g = 0; g < csoportok; ++g) sz.jobbEleje[g + 1] += sz.jobbEleje[g];
+  Szukit(sz);
+  NevIndex(sz);
 }
 
 bool Motor::Megorzott(const Halmaz& bal, const Halmaz& jobb) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "halmaz.h"
@@ -70,9 +71,24 @@ class Motor {
   void Lista(const Halmaz& h, std::vector<std::int32_t>& ki);
   bool SemabanVan(std::uint32_t s, std::int32_t a) const;
   bool Tartalmazott(const std::vector<std::int32_t>& w) const;
-  // Closure from lezJel-marked `sor`; stops once `cel` names of scheme s are
-  // reached when s is given (s < 0: the full closure).
-  void Lezar(std::int64_t s, std::size_t cel);
+  // A set of rules for the linear closure, over the groups' numbering.
+  struct Szabalyok {
+    std::vector<std::size_t> jobbEleje;  // group -> its right side in jobbTagok
+    std::vector<std::int32_t> jobbTagok;
+    std::vector<std::size_t> nevCsoportEleje;  // name -> groups whose left side holds it
+    std::vector<std::uint32_t> nevCsoportjai;
+    std::int64_t uresBalu = -1;  // the group with the empty left side, if any
+  };
+  // Fills the per-name index of `sz` from its right sides.
+  void NevIndex(Szabalyok& sz);
+  // `sz` from (group, right-side name) pairs.
+  void Szabalyokba(std::vector<std::pair<std::uint32_t, std::int32_t>>& parok, Szabalyok& sz);
+  // Starts a closure: a new epoch, `sor` and `talalt` emptied.
+  void UjLezaras();
+  // Closes the lezJel-marked names of `sor` under `sz`; stops as soon as
+  // kesz(name) is true for a name added.
+  template <typename Kesz>
+  void Lezar(const Szabalyok& sz, Kesz kesz);
   // (t)+ ∩ R_s, with t ⊆ R_s ascending; a view into the cache.
   std::pair<const std::int32_t*, std::size_t> Vetit(std::uint32_t s,
                                                     const std::vector<std::int32_t>& t);
@@ -81,7 +97,7 @@ class Motor {
   // Drops from each group with two or more left-side names what its names give
   // alone through the one-name groups: that much arrives anyway whenever the
   // whole left side is reached, and the closures stay the same.
-  void Szukit();
+  void Szukit(Szabalyok& sz);
   static void Ujkor(std::uint32_t& kor, std::vector<std::uint32_t>& jelek);
 
   const std::vector<Halmaz>& fuggosegek;
@@ -98,14 +114,15 @@ class Motor {
   std::vector<std::size_t> nevSemaEleje;
   std::vector<std::uint32_t> nevSemai;
 
-  // Groups: left side (ascending) in `balok`, right side in jobbEleje/jobbTagok.
+  // Groups: left side (ascending) in `balok`. `mind` holds every dependency;
+  // `belso` only those inside some scheme, which are in the projection onto
+  // that scheme, so a closure under them alone lies inside Z.
   Sorozattar balok;
   std::vector<std::uint32_t> fuggCsoport;  // dependency -> group
-  std::vector<std::size_t> jobbEleje;
-  std::vector<std::int32_t> jobbTagok;
-  std::vector<std::size_t> nevCsoportEleje;  // name -> groups whose left side holds it
-  std::vector<std::uint32_t> nevCsoportjai;
-  std::int64_t uresBalu = -1;  // the group with the empty left side, if any
+  Szabalyok mind;
+  Szabalyok belso;
+  std::vector<std::uint32_t> celJel;  // names sought by a closure under `belso`
+  std::uint32_t celKor = 0;
   // A closure gains only names on some right side, so a projection is complete
   // once it holds the start set and every such name of the scheme.
   std::vector<bool> jobbOldalon;
