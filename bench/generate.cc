@@ -15,6 +15,11 @@
 //   ring K                        schemes Ai,Ai+1 around a ring of K names, Ai->Ai+1 and
 //                                 Ai+1->Ai, and K/10 dependencies Ai->Aj held only
 //                                 through chains of up to min(1000, K/2) schemes
+//   hidden K                      the ring, but each step goes through a further name:
+//                                 Ai->Hi, Hi->Ai+1, Ai+1->Gi, Gi->Ai with schemes
+//                                 Hi,Ai+1 and Gi,Ai beside Ai,Ai+1: Ai->Hi and
+//                                 Ai+1->Gi lie in no scheme, so every step around
+//                                 the ring needs a projection; preserved
 //
 // Chains are built, not hoped for: a chain dependency X->Y comes with its links
 // X->b (inside scheme R1), b->c (inside R2) ..., ->Y (inside the last scheme),
@@ -193,15 +198,30 @@ void Tervezett(std::string& ki, const std::string& csalad, std::size_t n, std::s
   if (csalad == "lost") ki += "A0,A1->A2\n";
 }
 
-void Gyuru(std::string& ki, std::size_t k) {
+void Gyuru(std::string& ki, std::size_t k, bool rejtett) {
   if (k < 8) Hiba("a ring needs at least 8 names");
-  Veletlen r{0x719600ULL + k};
-  for (std::size_t i = 0; i < k; ++i) ki += Nev(i) + ',' + Nev((i + 1) % k) + '\n';
+  Veletlen r{0x719600ULL + k + (rejtett ? 1 : 0)};
+  for (std::size_t i = 0; i < k; ++i) {
+    ki += Nev(i) + ',' + Nev((i + 1) % k) + '\n';
+    if (rejtett) {
+      ki += "H" + std::to_string(i) + ',' + Nev((i + 1) % k) + '\n';
+      ki += "G" + std::to_string(i) + ',' + Nev(i) + '\n';
+    }
+  }
   ki += '\n';
   std::vector<std::string> fuggosegek;
   for (std::size_t i = 0; i < k; ++i) {
-    fuggosegek.push_back(Nev(i) + "->" + Nev((i + 1) % k));
-    fuggosegek.push_back(Nev((i + 1) % k) + "->" + Nev(i));
+    const std::string elore = Nev(i), vissza = Nev((i + 1) % k);
+    if (rejtett) {
+      const std::string h = "H" + std::to_string(i), g = "G" + std::to_string(i);
+      fuggosegek.push_back(elore + "->" + h);
+      fuggosegek.push_back(h + "->" + vissza);
+      fuggosegek.push_back(vissza + "->" + g);
+      fuggosegek.push_back(g + "->" + elore);
+    } else {
+      fuggosegek.push_back(elore + "->" + vissza);
+      fuggosegek.push_back(vissza + "->" + elore);
+    }
   }
   const std::size_t leghosszabb = std::min<std::size_t>(1000, k / 2);
   for (std::size_t c = 0; c < k / 10; ++c) {
@@ -242,8 +262,8 @@ int main(int argc, char** argv) {
     Sor(ki, szam(3, 1000000));
   } else if (csalad == "contained" || csalad == "discovered" || csalad == "lost") {
     Tervezett(ki, csalad, szam(3, 1000000), szam(4, 100), szam(5, 30));
-  } else if (csalad == "ring") {
-    Gyuru(ki, szam(3, 10000));
+  } else if (csalad == "ring" || csalad == "hidden") {
+    Gyuru(ki, szam(3, 10000), csalad == "hidden");
   } else {
     Hiba("unknown family");
   }

@@ -56,12 +56,14 @@ full_families=(
   "discovered-1m|discovered 1000000|yes|20 s, 1.5 GiB"
   "lost-1m|lost 1000000|no|20 s"
   "ring-10k|ring 10000|yes|10 s"
+  "hidden-10k|hidden 10000|yes|-"
   # Sizes at which the straightforward test finishes, for the comparison.
   "discovered-1k|discovered 1000|yes|-"
   "discovered-3k|discovered 3000|yes|-"
   "lost-3k|lost 3000|no|-"
   "ring-100|ring 100|yes|-"
   "ring-300|ring 300|yes|-"
+  "hidden-40|hidden 40|yes|-"
 )
 smoke_families=(
   "textbook|textbook|yes|1.5x cat"
@@ -70,6 +72,7 @@ smoke_families=(
   "discovered-1k|discovered 1000|yes|-"
   "lost-1k|lost 1000|no|-"
   "ring-100|ring 100|yes|-"
+  "hidden-40|hidden 40|yes|-"
 )
 sweep_families=(
   "deps-100k|discovered 100000|yes|-"
@@ -84,6 +87,9 @@ sweep_families=(
   "ring-1k|ring 1000|yes|-"
   "ring-3k|ring 3000|yes|-"
   "ring-10k|ring 10000|yes|-"
+  "hidden-1k|hidden 1000|yes|-"
+  "hidden-3k|hidden 3000|yes|-"
+  "hidden-10k|hidden 10000|yes|-"
 )
 case "$mode" in
   smoke) families=("${smoke_families[@]}"); runs=3; limit=20 ;;
