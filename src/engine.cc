@@ -188,7 +188,7 @@ void Motor::Szukit(Szabalyok& sz) {
   }
   // One reach set per name, as a bitset: worth it only for few names.
   const std::size_t szavak = (n + 63) / 64;
-  if (n == 0 || n > 4096 || n * (elek + n) > (std::size_t{1} << 28)) return;
+  if (n == 0 || n > 4096 || n * (elek + n) > (std::size_t{1} << 24)) return;
   std::vector<std::uint64_t> eler(n * szavak, 0);
   std::vector<std::int32_t> verem;
   for (std::size_t a = 0; a < n; ++a) {
