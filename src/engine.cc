@@ -308,12 +308,6 @@ bool Motor::Tartalmazott(const std::vector<std::int32_t>& w) const {
   return false;
 }
 
-void Motor::Ujkor(std::uint32_t& kor, std::vector<std::uint32_t>& jelek) {
-  if (++kor != 0) return;
-  std::fill(jelek.begin(), jelek.end(), 0);
-  kor = 1;
-}
-
 template <typename Kesz>
 void Motor::Lezar(const Szabalyok& sz, Kesz kesz) {
   const std::uint32_t kor = lezKor;

@@ -6,9 +6,13 @@
 // one: a counter per group of its left-side names not yet reached, and a list
 // per name of the groups whose left side holds it; counters are reset lazily by
 // an epoch, so a closure costs what it touches, never the size of the input.
-// The standard test keeps, for every scheme R, the part of Z inside R, and
-// revisits R only when Z gained names inside it; (Z ∩ R)+ ∩ R is cached per
-// scheme and start set, since it depends on nothing else.
+// A dependency inside a scheme is preserved at once. For the others, the
+// closure of X under the dependencies that lie inside schemes (which belong to
+// the projections) is a part of Z found without any projection; only when it
+// misses Y does the standard test run. It keeps, for every scheme R, the part
+// of Z inside R, and revisits R only when Z gained names inside it;
+// (Z ∩ R)+ ∩ R is cached per scheme and start set, since it depends on nothing
+// else.
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 
@@ -98,7 +102,6 @@ class Motor {
   // alone through the one-name groups: that much arrives anyway whenever the
   // whole left side is reached, and the closures stay the same.
   void Szukit(Szabalyok& sz);
-  static void Ujkor(std::uint32_t& kor, std::vector<std::uint32_t>& jelek);
 
   const std::vector<Halmaz>& fuggosegek;
   // Names by number, and an open-addressing table over them (number + 1, 0
@@ -144,8 +147,8 @@ class Motor {
 
   // Standard-test state.
   std::uint32_t zKor = 0;
-  std::vector<std::uint32_t> zJel;  // in Z: zKor; in Y and not yet in Z: zKor + 1 is not
-  std::vector<std::uint32_t> yJel;
+  std::vector<std::uint32_t> zJel;                 // zKor: the name is in Z
+  std::vector<std::uint32_t> yJel;                 // zKor: the name is in Y
   std::vector<std::uint32_t> semaKor;              // the epoch in which zReszei[s] was last emptied
   std::vector<std::vector<std::int32_t>> zReszei;  // Z ∩ R per scheme
   std::vector<std::uint32_t> sorban;               // scheme waits in the queue
