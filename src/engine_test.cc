@@ -143,6 +143,9 @@ TEST(MotorTest, SingleDependencies) {
   };
   for (const Eset& e : esetek) {
     EXPECT_EQ(motor.Megorzott(Nevek(e.bal), Nevek(e.jobb)), e.vart) << e.bal << "->" << e.jobb;
+    // The one-dependency entry point of the preservation test says the same.
+    EXPECT_EQ(Megorzott(Nevek(e.bal), Nevek(e.jobb), b.semak, b.fuggosegek), e.vart)
+        << e.bal << "->" << e.jobb;
   }
 }
 
