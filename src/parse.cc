@@ -1,5 +1,7 @@
 #include "parse.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kNyil = "->";
@@ -9,6 +11,21 @@ constexpr std::string_view kNyil = "->";
 bool Fuggoseg(std::string_view line) { return line.find(kNyil) != std::string_view::npos; }
 
 Halmaz Nevek(std::string_view szoveg) {
+  // A short list goes straight into the set: each insertion walks at most a
+  // few nodes, and the list of strings to sort is never built.
+  constexpr std::size_t kRovid = 16;
+  if (static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), ',')) < kRovid) {
+    Halmaz h;
+    std::size_t eleje = 0;
+    for (;;) {
+      const std::size_t vesszo = szoveg.find(',', eleje);
+      if (vesszo == std::string_view::npos) break;
+      h.Betesz(std::string(szoveg.substr(eleje, vesszo - eleje)));
+      eleje = vesszo + 1;
+    }
+    h.Betesz(std::string(szoveg.substr(eleje)));
+    return h;
+  }
   std::vector<std::string> nevek;
   std::size_t eleje = 0;
   for (;;) {

@@ -47,6 +47,15 @@ TEST(ParseTest, LinesToSets) {
       {"A, B", false, {{" B", "A"}}},
       {"A -> B", true, {{"A "}, {" B"}}},
       {"\xF5,z,\x01", false, {{"\x01", "z", "\xF5"}}},
+      // Around the length where a list is sorted as a whole rather than
+      // inserted name by name: both ways give the same set.
+      {"P,O,N,M,L,K,J,I,H,G,F,E,D,C,B,A",
+       false,
+       {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P"}}},
+      {"Q,P,O,N,M,L,K,J,I,H,G,F,E,D,C,B,A",
+       false,
+       {{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q"}}},
+      {"B,A,C,A,B,,B,A,C,A,B,,B,A,C,A,B,,B,A,C,A,B,", false, {{"", "A", "B", "C"}}},
       {std::string("A\0B,C", 5), false, {{std::string("A\0B", 3), "C"}}},
       {"A\r,B", false, {{"A\r", "B"}}},
   };

@@ -1,6 +1,6 @@
 #include "preserve.h"
 
-#include "closure.h"
+#include "engine.h"
 
 const std::string kFuggosegorzo =
     "\nf\xFC"
@@ -11,30 +11,13 @@ const std::string kNemFuggosegorzo =
 
 bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>& semak,
                const std::vector<Halmaz>& fuggosegek) {
-  // A dependency inside one scheme is preserved without a closure.
-  const Halmaz egesz = bal + jobb;
-  for (const Halmaz& sema : semak) {
-    if (egesz < sema) return true;
-  }
-  Halmaz z = bal;
-  bool nott = true;
-  while (nott && !(jobb < z)) {
-    nott = false;
-    for (const Halmaz& sema : semak) {
-      const Halmaz uj = Lezart(z * sema, fuggosegek) * sema;
-      if (uj < z) continue;
-      z = z + uj;
-      nott = true;
-    }
-  }
-  return jobb < z;
+  return Motor(semak, fuggosegek).Megorzott(bal, jobb);
 }
 
+// The indexed form is built once for the whole list.
 bool Fuggosegorzo(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek) {
-  for (std::size_t k = 0; k + 1 < fuggosegek.size(); k += 2) {
-    if (!Megorzott(fuggosegek[k], fuggosegek[k + 1], semak, fuggosegek)) return false;
-  }
-  return true;
+  if (fuggosegek.size() < 2) return true;
+  return Motor(semak, fuggosegek).Fuggosegorzo();
 }
 
 const std::string& Itelet(bool orzo) { return orzo ? kFuggosegorzo : kNemFuggosegorzo; }

@@ -9,7 +9,9 @@
 #include "parse.h"
 #include "preserve.h"
 
-int Futtat(int argc, const char* const* argv) {
+int Futtat(int argc, const char* const* argv) { return Futtat(argc, argv, Fuggosegorzo); }
+
+int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
   if (argc != 3) return 1;
   try {
     Input be(argv[1]);
@@ -31,7 +33,7 @@ int Futtat(int argc, const char* const* argv) {
       ki.Hiext(sor);
       f(sor, Fuggoseg(sor) ? fuggosegek : semak);
     }
-    ki.Hiext(Itelet(Fuggosegorzo(semak, fuggosegek)));
+    ki.Hiext(Itelet(elemzo(semak, fuggosegek)));
     ki.Lezar();
     return 0;
   } catch (Exception) {
