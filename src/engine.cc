@@ -39,7 +39,7 @@ std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bo
     }
     i = (i + 1) & maszk;
   }
-  const std::uint32_t k = static_cast<std::uint32_t>(Meret());
+  const auto k = static_cast<std::uint32_t>(Meret());
   tar.insert(tar.end(), elemek, elemek + db);
   eleje.push_back(tar.size());
   hasito.push_back(h);
@@ -323,8 +323,9 @@ void Motor::Lezar(const Szabalyok& sz, Kesz kesz) {
       if (hozzaad(sz.jobbTagok[i])) return;
     }
   }
-  for (std::size_t fej = 0; fej < sor.size(); ++fej) {
-    const std::int32_t a = sor[fej];
+  // `sor` is the queue of the closure: it grows while it is walked.
+  for (std::size_t fej = 0; fej < sor.size();) {
+    const std::int32_t a = sor[fej++];
     for (std::size_t j = sz.nevCsoportEleje[a]; j < sz.nevCsoportEleje[a + 1]; ++j) {
       const std::uint32_t g = sz.nevCsoportjai[j];
       if (szamlaloKor[g] != kor) {

@@ -50,9 +50,9 @@ class Sorozattar {
 
 class Motor {
  public:
-  // The indexed form of schemes `semak` and dependencies `fuggosegek` (left side
-  // at 2k, right side at 2k+1). The lists must outlive the Motor.
-  Motor(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek);
+  // The indexed form of schemes `semaLista` and dependencies `fuggosegek` (left
+  // side at 2k, right side at 2k+1). The lists must outlive the Motor.
+  Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fuggosegek);
 
   // True when every dependency is preserved; stops at the first lost one.
   bool Fuggosegorzo();

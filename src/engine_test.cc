@@ -45,6 +45,7 @@ std::string Nevsor(const Motor& motor, const std::vector<std::int32_t>& szamok,
 
 std::vector<std::int32_t> Szamok(const Motor& motor, const std::vector<std::string>& nevek) {
   std::vector<std::int32_t> v;
+  v.reserve(nevek.size());
   for (const std::string& nev : nevek) v.push_back(motor.Sorszam(nev));
   return v;
 }
@@ -159,6 +160,7 @@ std::vector<std::string> Veletlen(std::mt19937& gen, int nevDb, int semaDb, int 
     return s;
   };
   std::vector<std::string> sorok;
+  sorok.reserve(semaDb + fuggDb);
   for (int i = 0; i < semaDb; ++i) sorok.push_back(lista(2 + gen() % (semaMeret - 1)));
   for (int i = 0; i < fuggDb; ++i) {
     sorok.push_back(lista(1 + gen() % 3) + "->" + lista(1 + gen() % 2));
