@@ -6,6 +6,19 @@ namespace {
 
 constexpr std::string_view kNyil = "->";
 
+// Calls `tesz` with each comma-separated name of `szoveg`, in order.
+template <typename Tesz>
+void Vag(std::string_view szoveg, Tesz tesz) {
+  std::size_t eleje = 0;
+  for (;;) {
+    const std::size_t vesszo = szoveg.find(',', eleje);
+    if (vesszo == std::string_view::npos) break;
+    tesz(szoveg.substr(eleje, vesszo - eleje));
+    eleje = vesszo + 1;
+  }
+  tesz(szoveg.substr(eleje));
+}
+
 }  // namespace
 
 bool Fuggoseg(std::string_view line) { return line.find(kNyil) != std::string_view::npos; }
@@ -16,25 +29,11 @@ Halmaz Nevek(std::string_view szoveg) {
   constexpr std::size_t kRovid = 16;
   if (static_cast<std::size_t>(std::count(szoveg.begin(), szoveg.end(), ',')) < kRovid) {
     Halmaz h;
-    std::size_t eleje = 0;
-    for (;;) {
-      const std::size_t vesszo = szoveg.find(',', eleje);
-      if (vesszo == std::string_view::npos) break;
-      h.Betesz(std::string(szoveg.substr(eleje, vesszo - eleje)));
-      eleje = vesszo + 1;
-    }
-    h.Betesz(std::string(szoveg.substr(eleje)));
+    Vag(szoveg, [&h](std::string_view nev) { h.Betesz(std::string(nev)); });
     return h;
   }
   std::vector<std::string> nevek;
-  std::size_t eleje = 0;
-  for (;;) {
-    const std::size_t vesszo = szoveg.find(',', eleje);
-    if (vesszo == std::string_view::npos) break;
-    nevek.emplace_back(szoveg.substr(eleje, vesszo - eleje));
-    eleje = vesszo + 1;
-  }
-  nevek.emplace_back(szoveg.substr(eleje));
+  Vag(szoveg, [&nevek](std::string_view nev) { nevek.emplace_back(nev); });
   return Halmaz::Listabol(std::move(nevek));
 }
 
