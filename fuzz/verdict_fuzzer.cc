@@ -37,9 +37,8 @@ std::string Lista(std::uint8_t maszk) {
 }
 
 bool Itel(const std::vector<std::string>& sorok, bool definicio) {
-  std::vector<Halmaz> semak, fuggosegek;
-  for (const std::string& sor : sorok) f(sor, Fuggoseg(sor) ? fuggosegek : semak);
-  return definicio ? DefinicioSzerint(semak, fuggosegek) : Fuggosegorzo(semak, fuggosegek);
+  const Listak b = Beolvas(sorok);
+  return definicio ? DefinicioSzerint(b.semak, b.fuggosegek) : Fuggosegorzo(b.semak, b.fuggosegek);
 }
 
 }  // namespace

@@ -16,16 +16,6 @@
 
 namespace {
 
-struct Bemenet {
-  std::vector<Halmaz> semak, fuggosegek;
-};
-
-Bemenet Beolvas(const std::vector<std::string>& sorok) {
-  Bemenet b;
-  for (const std::string& sor : sorok) f(sor, Fuggoseg(sor) ? b.fuggosegek : b.semak);
-  return b;
-}
-
 // The names of a set of numbers, as the comma list they came from (ascending by name).
 std::string Nevsor(const Motor& motor, const std::vector<std::int32_t>& szamok,
                    const std::vector<std::string>& nevek) {
@@ -79,7 +69,7 @@ TEST(MotorTest, ClosuresInARowMatchLezart) {
   const std::vector<std::string> sorok = {"A,B,C,D,E", "A,B->C", "C,D->E", "B->D",
                                           "E->A",      "F->F",   "A,F->B"};
   const std::vector<std::string> nevek = {"A", "B", "C", "D", "E", "F"};
-  const Bemenet b = Beolvas(sorok);
+  const Listak b = Beolvas(sorok);
   Motor motor(b.semak, b.fuggosegek);
   const std::vector<std::vector<std::string>> kezdok = {
       {"A"}, {"B"}, {"A"}, {"C", "D"}, {"A", "B"}, {"B"}, {"F"}, {"A", "F"}, {}, {"E"}, {"D"},
@@ -99,7 +89,7 @@ TEST(MotorTest, ClosuresInARowMatchLezart) {
 }
 
 TEST(MotorTest, ProjectionsAreCachedPerSchemeAndStart) {
-  const Bemenet b = Beolvas({"A,B,C", "B,C,D", "A->D", "D->C", "B->A"});
+  const Listak b = Beolvas({"A,B,C", "B,C,D", "A->D", "D->C", "B->A"});
   const std::vector<std::string> nevek = {"A", "B", "C", "D"};
   Motor motor(b.semak, b.fuggosegek);
   struct Eset {
@@ -129,7 +119,7 @@ TEST(MotorTest, ProjectionsAreCachedPerSchemeAndStart) {
 }
 
 TEST(MotorTest, SingleDependencies) {
-  const Bemenet b = Beolvas({"A,B", "B,C", "A->B", "B->C"});
+  const Listak b = Beolvas({"A,B", "B,C", "A->B", "B->C"});
   Motor motor(b.semak, b.fuggosegek);
   struct Eset {
     std::string bal, jobb;
@@ -175,7 +165,7 @@ TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
   for (int kor = 0; kor < korok; ++kor) {
     const std::vector<std::string> sorok =
         Veletlen(gen, 4 + gen() % 5, 1 + gen() % 5, 4, 1 + gen() % 8);
-    const Bemenet b = Beolvas(sorok);
+    const Listak b = Beolvas(sorok);
     const bool vart = DefinicioSzerint(b.semak, b.fuggosegek);
     ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), vart) << ::testing::PrintToString(sorok);
     orzo += vart;
@@ -214,7 +204,7 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
                       belole(sorok[gen() % semaDb], 1));
     }
     std::shuffle(sorok.begin() + static_cast<std::ptrdiff_t>(semaDb), sorok.end(), gen);
-    const Bemenet b = Beolvas(sorok);
+    const Listak b = Beolvas(sorok);
     const bool vart = EgyszeruFuggosegorzo(b.semak, b.fuggosegek);
     ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), vart) << ::testing::PrintToString(sorok);
     orzo += vart;

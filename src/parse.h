@@ -24,4 +24,16 @@ Halmaz Nevek(std::string_view szoveg);
 // list exactly when Fuggoseg(line), which keeps that list in pairs.
 void f(std::string_view line, std::vector<Halmaz>& lista);
 
+// The two lists a run fills from its lines, in input order.
+struct Listak {
+  std::vector<Halmaz> semak;       // one set per scheme line
+  std::vector<Halmaz> fuggosegek;  // left side at 2k, right side at 2k+1
+};
+
+// Parses a non-empty `line` into the list it belongs to.
+void Besorol(std::string_view line, Listak& listak);
+
+// The lists of the non-empty lines `sorok`.
+Listak Beolvas(const std::vector<std::string>& sorok);
+
 #endif  // FDPRESERVE_PARSE_H_

@@ -76,6 +76,15 @@ TEST(ParseTest, AppendsAndNeverMerges) {
             (std::vector<std::vector<std::string>>{{"A"}, {"B"}, {"A"}, {"B"}, {"C"}}));
 }
 
+// Each line lands in the list its arrow chooses, pairs kept together.
+TEST(ParseTest, RoutesLinesToTheirList) {
+  const Listak b = Beolvas({"A,B", "A->B", "A-B", "->", "B,C", "A,B->C->D"});
+  EXPECT_EQ(Tartalom(b.semak),
+            (std::vector<std::vector<std::string>>{{"A", "B"}, {"A-B"}, {"B", "C"}}));
+  EXPECT_EQ(Tartalom(b.fuggosegek), (std::vector<std::vector<std::string>>{
+                                        {"A"}, {"B"}, {""}, {""}, {"A", "B"}, {"C->D"}}));
+}
+
 TEST(ParseTest, MillionNamesInOneLine) {
   std::string sor;
   for (int i = 999999; i >= 0; --i) sor += std::to_string(i) + ",";

@@ -11,16 +11,6 @@
 
 namespace {
 
-struct Bemenet {
-  std::vector<Halmaz> semak, fuggosegek;
-};
-
-Bemenet Beolvas(const std::vector<std::string>& sorok) {
-  Bemenet b;
-  for (const std::string& sor : sorok) f(sor, Fuggoseg(sor) ? b.fuggosegek : b.semak);
-  return b;
-}
-
 TEST(PreserveTest, VerdictBytes) {
   EXPECT_EQ(Itelet(true), "\n\x66\xFC\x67\x67\xF5\x73\xE9\x67\xF5\x72\x7A\xF5");
   EXPECT_EQ(Itelet(false), "\n\x6E\x65\x6D\x20\x66\xFC\x67\x67\xF5\x73\xE9\x67\xF5\x72\x7A\xF5");
@@ -61,7 +51,7 @@ TEST(PreserveTest, Table) {
       {{"C,D", "B,C", "A,B", "A->B", "B->C", "C->D", "A->D"}, true},
   };
   for (const Eset& e : esetek) {
-    const Bemenet b = Beolvas(e.sorok);
+    const Listak b = Beolvas(e.sorok);
     EXPECT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), e.orzo) << ::testing::PrintToString(e.sorok);
     EXPECT_EQ(DefinicioSzerint(b.semak, b.fuggosegek), e.orzo)
         << "the case itself is wrong: " << ::testing::PrintToString(e.sorok);
@@ -88,7 +78,7 @@ TEST(PreserveTest, AgreesWithDefinition) {
     sorok.reserve(semak + fuggosegek);
     for (int i = 0; i < semak; ++i) sorok.push_back(lista(5));
     for (int i = 0; i < fuggosegek; ++i) sorok.push_back(lista(2) + "->" + lista(2));
-    const Bemenet b = Beolvas(sorok);
+    const Listak b = Beolvas(sorok);
     const bool vart = DefinicioSzerint(b.semak, b.fuggosegek);
     ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), vart) << ::testing::PrintToString(sorok);
     orzo += vart;

@@ -43,9 +43,8 @@ std::vector<std::string> FuggosegSorok(const Feladat& f) {
 
 // The verdict the tool gives for these lines, in this order.
 bool Itel(const std::vector<std::string>& sorok) {
-  std::vector<Halmaz> semak, fuggosegek;
-  for (const std::string& sor : sorok) f(sor, Fuggoseg(sor) ? fuggosegek : semak);
-  return Fuggosegorzo(semak, fuggosegek);
+  const Listak b = Beolvas(sorok);
+  return Fuggosegorzo(b.semak, b.fuggosegek);
 }
 
 class Generator {

@@ -17,8 +17,7 @@ int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
     Input be(argv[1]);
     if (UgyanazaFajl(argv[1], argv[2])) return 1;
     Output ki(argv[2]);
-    std::vector<Halmaz> semak;
-    std::vector<Halmaz> fuggosegek;
+    Listak listak;
     std::string sor;
     Status status = Ok;
     bool ures_elotte = false;
@@ -31,9 +30,9 @@ int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
       if (ures_elotte) ki.Hiext("");
       ures_elotte = false;
       ki.Hiext(sor);
-      f(sor, Fuggoseg(sor) ? fuggosegek : semak);
+      Besorol(sor, listak);
     }
-    ki.Hiext(Itelet(elemzo(semak, fuggosegek)));
+    ki.Hiext(Itelet(elemzo(listak.semak, listak.fuggosegek)));
     ki.Lezar();
     return 0;
   } catch (Exception) {
