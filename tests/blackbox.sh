@@ -13,43 +13,17 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 platform=${2:-linux}
 read -r -a runner <<<"${FDPRESERVE_RUNNER:-}"
+# shellcheck source=tests/harness.sh
+source "$here/harness.sh"
 
-passed=0
-failed=0
-work=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-blackbox.XXXXXX")
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-verdict_yes=$'\n'$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
 run() { "${runner[@]}" "$bin" "$@" </dev/null >stdout 2>stderr; }
-
-ok() { passed=$((passed + 1)); }
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL: $*"
-}
 
 # The expected form of LF-ended text (a file, or standard input) on the
 # platform under test.
 expected() {
   if [ "$platform" = windows ]; then sed 's/$/\r/' "$@"; else cat "$@"; fi
-}
-
-# check NAME STATUS: the run's exit status, and nothing on the console.
-check_status() {
-  local name=$1 want=$2 got=$3
-  if [ "$got" != "$want" ]; then
-    fail "$name: exit status $got, expected $want"
-    return 1
-  fi
-  if [ -s stdout ] || [ -s stderr ]; then
-    fail "$name: wrote to the console"
-    return 1
-  fi
-  return 0
 }
 
 for input in "$here"/cases/*.in; do
@@ -67,14 +41,13 @@ for input in "$here"/cases/*.in; do
 done
 
 # The shipped examples: echo and verdict.
-verdict_no=$'\n'$(printf 'nem f\xfcgg\xf5s\xe9g\xf5rz\xf5')
 for example in address:yes chain:yes chain_lost:no company:yes cycle:yes teaching_lost:no; do
   name=${example%%:*}
   if [ "${example#*:}" = yes ]; then verdict=$verdict_yes; else verdict=$verdict_no; fi
   cp "$here/../examples/$name.txt" in.txt
   run in.txt out.txt
   check_status "example $name" 0 $? || continue
-  if cmp -s out.txt <(printf '%s\n%s\n' "$(cat in.txt)" "$verdict" | expected); then ok; else
+  if cmp -s out.txt <(printf '%s\n\n%s\n' "$(cat in.txt)" "$verdict" | expected); then ok; else
     fail "example $name: output differs"
   fi
 done
@@ -122,7 +95,7 @@ fi
 awk 'BEGIN { for (i = 999999; i > 0; i--) printf "N%d,", i; printf "N0\nN1->N2\n" }' >in.txt
 run in.txt out.txt
 if check_status "million names" 0 $?; then
-  if [ "$(tail -n 1 out.txt | tr -d '\r\n')" = "${verdict_yes:1}" ]; then ok; else
+  if [ "$(tail -n 1 out.txt | tr -d '\r\n')" = "$verdict_yes" ]; then ok; else
     fail "million names: wrong verdict"
   fi
 fi
@@ -181,5 +154,4 @@ else
     { [ "$(cat same.txt)" = $'A,B\nA->B' ] && [ -s SAME.TXT ] && ok || fail "SAME.TXT: wrong file written"; }
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

@@ -9,38 +9,8 @@
 # sanitizers reserve far more address space than any sensible limit.
 set -u
 
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-passed=0
-failed=0
-skipped=0
-work=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-faults.XXXXXX")
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-verdict_yes=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
-
-ok() { passed=$((passed + 1)); }
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL: $*"
-}
-skip() {
-  skipped=$((skipped + 1))
-  echo "skipped: $*"
-}
-
-# check NAME WANT GOT: the exit status, and nothing on the console.
-check_status() {
-  if [ "$3" != "$2" ]; then
-    fail "$1: exit status $3, expected $2"
-    return 1
-  fi
-  if [ -s stdout ] || [ -s stderr ]; then
-    fail "$1: wrote to the console"
-    return 1
-  fi
-  return 0
-}
+# shellcheck source=tests/harness.sh
+source "$(dirname "$0")/harness.sh"
 
 # is_prefix FILE WHOLE: FILE holds the first bytes of WHOLE.
 is_prefix() { cmp -s "$1" <(head -c "$(stat -c %s "$1")" "$2"); }
@@ -169,5 +139,4 @@ cp sub/same.txt copy.txt
 check_status "a copy of the input as output" 0 $? &&
   { [ "$(tail -n 1 copy.txt)" = "$verdict_yes" ] && ok || fail "a copy as output: wrong output"; }
 
-echo "$passed passed, $failed failed, $skipped skipped"
-[ "$failed" -eq 0 ]
+summary

@@ -7,21 +7,8 @@
 #   tests/hostile.sh BINARY
 set -u
 
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-passed=0
-failed=0
-work=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-hostile.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-yes_line=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
-no_line=$(printf 'nem %s' "$yes_line")
-
-ok() { passed=$((passed + 1)); }
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL: $*"
-}
+# shellcheck source=tests/harness.sh
+source "$(dirname "$0")/harness.sh"
 
 # run NAME: runs the binary on in.txt into out.txt, prints its time and peak
 # memory, and checks the status and the silent console.
@@ -41,15 +28,7 @@ run() {
     status=$?
     printf '  %-28s %11d bytes in  ~%d s (no /usr/bin/time for memory)\n' "$1" "$(stat -c %s in.txt)" $((SECONDS - start))
   fi
-  if [ "$status" -ne 0 ]; then
-    fail "$1: exit status $status"
-    return 1
-  fi
-  if [ -s stdout ] || [ -s stderr ]; then
-    fail "$1: wrote to the console"
-    return 1
-  fi
-  return 0
+  check_status "$1" 0 "$status"
 }
 
 # expect NAME: out.txt must equal want.txt.
@@ -62,9 +41,9 @@ echo "hostile inputs:"
 # One line of 100 MB: a single name. Then the same line as the left side of a
 # dependency that no scheme holds.
 head -c 100000000 /dev/zero | tr '\0' 'x' >in.txt
-run "100 MB line" && { cat in.txt; printf '\n\n%s\n' "$yes_line"; } >want.txt && expect "100 MB line"
+run "100 MB line" && { cat in.txt; printf '\n\n%s\n' "$verdict_yes"; } >want.txt && expect "100 MB line"
 printf -- '->y' >>in.txt
-run "100 MB dependency line" && { cat in.txt; printf '\n\n%s\n' "$no_line"; } >want.txt && expect "100 MB dependency line"
+run "100 MB dependency line" && { cat in.txt; printf '\n\n%s\n' "$verdict_no"; } >want.txt && expect "100 MB dependency line"
 
 # A million empty lines between two lines fold into one empty line; a million
 # at the end give nothing.
@@ -74,14 +53,14 @@ run "100 MB dependency line" && { cat in.txt; printf '\n\n%s\n' "$no_line"; } >w
   printf 'A->A\n'
   head -c 1000000 /dev/zero | tr '\0' '\n'
 } >in.txt
-run "a million empty lines" && printf 'A\n\nA->A\n\n%s\n' "$yes_line" >want.txt && expect "a million empty lines"
+run "a million empty lines" && printf 'A\n\nA->A\n\n%s\n' "$verdict_yes" >want.txt && expect "a million empty lines"
 
 # A million commas: one scheme of the empty name, which holds "" -> "".
 {
   head -c 1000000 /dev/zero | tr '\0' ','
   printf '\n->\n'
 } >in.txt
-run "a million commas" && { cat in.txt; printf '\n%s\n' "$yes_line"; } >want.txt && expect "a million commas"
+run "a million commas" && { cat in.txt; printf '\n%s\n' "$verdict_yes"; } >want.txt && expect "a million commas"
 
 # Every byte but the line feed and the comma in one name, in a scheme with
 # bytes 0x80..0xFF and a NUL; the zero byte is part of a name, never its end:
@@ -92,9 +71,9 @@ all=$(printf '\\%03o' $(seq 0 255 | grep -vx -e 10 -e 44))
   printf "\\200\\377\\000->$all\n"
   printf "\\377,\\376\\375,\\200\n\\377->\\376\\375,\\200\n"
 } >in.txt
-run "NUL and 0x80-0xFF in names" && { cat in.txt; printf '\n%s\n' "$yes_line"; } >want.txt && expect "NUL and 0x80-0xFF in names"
+run "NUL and 0x80-0xFF in names" && { cat in.txt; printf '\n%s\n' "$verdict_yes"; } >want.txt && expect "NUL and 0x80-0xFF in names"
 printf 'a\000b,c\na->c\n' >in.txt
-run "NUL inside a name" && printf 'a\000b,c\na->c\n\n%s\n' "$no_line" >want.txt && expect "NUL inside a name"
+run "NUL inside a name" && printf 'a\000b,c\na->c\n\n%s\n' "$verdict_no" >want.txt && expect "NUL inside a name"
 
 # "->" a million times: the left side is the empty name, the right side the
 # one name "->->...", held by no scheme.
@@ -102,21 +81,20 @@ run "NUL inside a name" && printf 'a\000b,c\na->c\n\n%s\n' "$no_line" >want.txt 
   yes -- '->' | head -n 1000000 | tr -d '\n'
   printf '\n'
 } >in.txt
-run "\"->\" a million times" && { cat in.txt; printf '\n%s\n' "$no_line"; } >want.txt && expect "\"->\" a million times"
+run "\"->\" a million times" && { cat in.txt; printf '\n%s\n' "$verdict_no"; } >want.txt && expect "\"->\" a million times"
 
 # No line feed at all: the whole file is one last line.
 printf 'A,B->A' >in.txt
-run "no line feed, short" && printf 'A,B->A\n\n%s\n' "$yes_line" >want.txt && expect "no line feed, short"
+run "no line feed, short" && printf 'A,B->A\n\n%s\n' "$verdict_yes" >want.txt && expect "no line feed, short"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "N%d,", i; printf "N" }' >in.txt
-run "no line feed, 7 MB" && { cat in.txt; printf '\n\n%s\n' "$yes_line"; } >want.txt && expect "no line feed, 7 MB"
+run "no line feed, 7 MB" && { cat in.txt; printf '\n\n%s\n' "$verdict_yes"; } >want.txt && expect "no line feed, 7 MB"
 
 # Only carriage returns: none stands before a line feed, so all are kept as
 # one name.
 head -c 1000000 /dev/zero | tr '\0' '\r' >in.txt
-run "a million carriage returns" && { cat in.txt; printf '\n\n%s\n' "$yes_line"; } >want.txt && expect "a million carriage returns"
+run "a million carriage returns" && { cat in.txt; printf '\n\n%s\n' "$verdict_yes"; } >want.txt && expect "a million carriage returns"
 # ...and only CR LF pairs: a million empty lines.
 head -c 1000000 /dev/zero | tr '\0' '\n' | sed 's/$/\r/' >in.txt
-run "a million CR LF" && printf '\n%s\n' "$yes_line" >want.txt && expect "a million CR LF"
+run "a million CR LF" && printf '\n%s\n' "$verdict_yes" >want.txt && expect "a million CR LF"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

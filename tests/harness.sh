@@ -1,0 +1,51 @@
+# The harness the black-box scripts share; sourced with the binary's path as
+# $1. It makes a scratch folder, moves into it, and keeps the counts.
+#
+# Each script ends with `summary`, whose line `N passed, N failed` is what CI
+# reads.
+
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+passed=0
+failed=0
+skipped=0
+work=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-$(basename "$0" .sh).XXXXXX")
+# Some cases make read-only folders; the clean-up must still get in.
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+# The verdict lines, ISO 8859-2 bytes without their line end.
+verdict_yes=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
+verdict_no="nem $verdict_yes"
+
+ok() { passed=$((passed + 1)); }
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL: $*"
+}
+skip() {
+  skipped=$((skipped + 1))
+  echo "skipped: $*"
+}
+
+# check_status NAME WANT GOT: the run's exit status, and nothing on the
+# console (the runs send it to the files stdout and stderr).
+check_status() {
+  if [ "$3" != "$2" ]; then
+    fail "$1: exit status $3, expected $2"
+    return 1
+  fi
+  if [ -s stdout ] || [ -s stderr ]; then
+    fail "$1: wrote to the console"
+    return 1
+  fi
+  return 0
+}
+
+summary() {
+  if [ "$skipped" -gt 0 ]; then
+    echo "$passed passed, $failed failed, $skipped skipped"
+  else
+    echo "$passed passed, $failed failed"
+  fi
+  [ "$failed" -eq 0 ]
+}
