@@ -18,6 +18,27 @@ std::uint64_t Kever(std::uint64_t h) {
   return h;
 }
 
+// The open-addressing tables below hold, per slot, an entry's number + 1 (0
+// when free) and probe linearly; each entry's hash is kept aside, so growing
+// never rehashes the entries themselves.
+
+// The first free slot for hash `h`.
+std::size_t SzabadHely(const std::vector<std::uint32_t>& tabla, std::uint64_t h) {
+  const std::size_t maszk = tabla.size() - 1;
+  std::size_t i = h & maszk;
+  while (tabla[i] != 0) i = (i + 1) & maszk;
+  return i;
+}
+
+// Makes room for one more entry: doubles `tabla` (from `kezdo` slots) once it
+// would be half full, and places the entries again by their hashes.
+void Helyet(std::vector<std::uint32_t>& tabla, const std::vector<std::uint64_t>& hasito,
+            std::size_t kezdo) {
+  if ((hasito.size() + 1) * 2 <= tabla.size()) return;
+  tabla.assign(tabla.empty() ? kezdo : tabla.size() * 2, 0);
+  for (std::uint32_t k = 0; k < hasito.size(); ++k) tabla[SzabadHely(tabla, hasito[k])] = k + 1;
+}
+
 }  // namespace
 
 std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj) {
@@ -27,17 +48,16 @@ std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bo
     h ^= h >> 29;
   }
   h = Kever(h);
-  if ((Meret() + 1) * 2 > tabla.size()) Novel();
+  Helyet(tabla, hasito, 16);
   const std::size_t maszk = tabla.size() - 1;
   std::size_t i = h & maszk;
-  while (tabla[i] != 0) {
+  for (; tabla[i] != 0; i = (i + 1) & maszk) {
     const std::uint32_t k = tabla[i] - 1;
     if (hasito[k] == h && Hossz(k) == db &&
         (db == 0 || std::memcmp(Elemek(k), elemek, db * sizeof(std::int32_t)) == 0)) {
       if (uj != nullptr) *uj = false;
       return k;
     }
-    i = (i + 1) & maszk;
   }
   const auto k = static_cast<std::uint32_t>(Meret());
   tar.insert(tar.end(), elemek, elemek + db);
@@ -48,17 +68,6 @@ std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bo
   return k;
 }
 
-void Sorozattar::Novel() {
-  const std::size_t meret = tabla.empty() ? 16 : tabla.size() * 2;
-  tabla.assign(meret, 0);
-  const std::size_t maszk = meret - 1;
-  for (std::uint32_t k = 0; k < Meret(); ++k) {
-    std::size_t i = hasito[k] & maszk;
-    while (tabla[i] != 0) i = (i + 1) & maszk;
-    tabla[i] = k + 1;
-  }
-}
-
 void Sorozattar::Urit() {
   tar.clear();
   eleje.assign(1, 0);
@@ -66,8 +75,7 @@ void Sorozattar::Urit() {
   tabla.clear();
 }
 
-Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fuggosegek)
-    : fuggosegek(fuggosegek) {
+Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fuggosegek) {
   std::vector<std::int32_t> tagok;
   semaSzama.reserve(semaLista.size());
   for (const Halmaz& sema : semaLista) {
@@ -77,8 +85,6 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
   // Left sides are interned to groups; right sides are gathered per group.
   const std::size_t m = fuggosegek.size() / 2;
   fuggCsoport.reserve(m);
-  std::vector<std::int32_t> jobbak;  // right sides in dependency order
-  std::vector<std::size_t> fuggJobbEleje{0};
   fuggJobbEleje.reserve(m + 1);
   for (std::size_t k = 0; k < m; ++k) {
     Lista(fuggosegek[2 * k], tagok);
@@ -247,18 +253,8 @@ std::int32_t Motor::Nev(std::string_view nev) {
   const std::uint64_t h = Kever(std::hash<std::string_view>()(nev));
   const std::int32_t megvan = Keres(nev, h);
   if (megvan >= 0) return megvan;
-  if ((nevek.size() + 1) * 2 > nevTabla.size()) {
-    nevTabla.assign(nevTabla.empty() ? 1024 : nevTabla.size() * 2, 0);
-    const std::size_t maszk = nevTabla.size() - 1;
-    for (std::uint32_t k = 0; k < nevek.size(); ++k) {
-      std::size_t i = nevHasito[k] & maszk;
-      while (nevTabla[i] != 0) i = (i + 1) & maszk;
-      nevTabla[i] = k + 1;
-    }
-  }
-  const std::size_t maszk = nevTabla.size() - 1;
-  std::size_t i = h & maszk;
-  while (nevTabla[i] != 0) i = (i + 1) & maszk;
+  Helyet(nevTabla, nevHasito, 1024);
+  const std::size_t i = SzabadHely(nevTabla, h);
   nevTabla[i] = static_cast<std::uint32_t>(nevek.size()) + 1;
   nevek.push_back(nev);
   nevHasito.push_back(h);
@@ -464,15 +460,14 @@ bool Motor::Fuggosegorzo() {
   std::vector<std::pair<std::uint32_t, std::int32_t>> kell;
   std::vector<std::pair<std::uint32_t, std::int32_t>> benne;  // rules for `belso`
   std::vector<std::int32_t> w;
-  const std::size_t m = fuggosegek.size() / 2;
-  for (std::size_t k = 0; k < m; ++k) {
+  for (std::size_t k = 0; k < fuggCsoport.size(); ++k) {
     const std::uint32_t g = fuggCsoport[k];
     const std::int32_t* x = balok.Elemek(g);
     const std::size_t xdb = balok.Hossz(g);
     w.assign(x, x + xdb);
     bool ujNev = false;
-    for (const Halmaz::Node* p = fuggosegek[2 * k + 1].Elso(); p != nullptr; p = p->link) {
-      const std::int32_t b = Sorszam(p->name);
+    for (std::size_t i = fuggJobbEleje[k]; i < fuggJobbEleje[k + 1]; ++i) {
+      const std::int32_t b = jobbak[i];
       if (!std::binary_search(x, x + xdb, b)) {
         w.push_back(b);
         ujNev = true;

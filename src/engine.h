@@ -40,8 +40,6 @@ class Sorozattar {
   std::size_t Tarolt() const { return tar.size(); }
 
  private:
-  void Novel();
-
   std::vector<std::int32_t> tar;
   std::vector<std::size_t> eleje{0};
   std::vector<std::uint64_t> hasito;  // per sequence, so growing needs no rehash of the data
@@ -51,7 +49,8 @@ class Sorozattar {
 class Motor {
  public:
   // The indexed form of schemes `semaLista` and dependencies `fuggosegek` (left
-  // side at 2k, right side at 2k+1). The lists must outlive the Motor.
+  // side at 2k, right side at 2k+1). The lists must outlive the Motor: it keeps
+  // views of their names.
   Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fuggosegek);
 
   // True when every dependency is preserved; stops at the first lost one.
@@ -103,7 +102,6 @@ class Motor {
   // whole left side is reached, and the closures stay the same.
   void Szukit(Szabalyok& sz);
 
-  const std::vector<Halmaz>& fuggosegek;
   // Names by number, and an open-addressing table over them (number + 1, 0
   // when free) with each name's hash kept for growing.
   std::vector<std::string_view> nevek;
@@ -122,6 +120,9 @@ class Motor {
   // that scheme, so a closure under them alone lies inside Z.
   Sorozattar balok;
   std::vector<std::uint32_t> fuggCsoport;  // dependency -> group
+  // Right sides by dependency: k's names are jobbak[fuggJobbEleje[k]..[k+1]).
+  std::vector<std::int32_t> jobbak;
+  std::vector<std::size_t> fuggJobbEleje{0};
   Szabalyok mind;
   Szabalyok belso;
   std::vector<std::uint32_t> celJel;  // names sought by a closure under `belso`

@@ -158,29 +158,34 @@ std::vector<std::string> Veletlen(std::mt19937& gen, int nevDb, int semaDb, int 
   return sorok;
 }
 
-TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
-  std::mt19937 gen(2024);
+// Compares the engine with `vart` on `korok` inputs made by `bemenet`. Both
+// verdicts must be well represented, or the comparison proves little.
+template <typename Bemenet, typename Vart>
+void Osszevet(int korok, Bemenet bemenet, Vart vart) {
   int orzo = 0;
-  const int korok = 4000;
   for (int kor = 0; kor < korok; ++kor) {
-    const std::vector<std::string> sorok =
-        Veletlen(gen, 4 + gen() % 5, 1 + gen() % 5, 4, 1 + gen() % 8);
+    const std::vector<std::string> sorok = bemenet();
     const Listak b = Beolvas(sorok);
-    const bool vart = DefinicioSzerint(b.semak, b.fuggosegek);
-    ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), vart) << ::testing::PrintToString(sorok);
-    orzo += vart;
+    const bool elvart = vart(b);
+    ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), elvart) << ::testing::PrintToString(sorok);
+    orzo += elvart;
   }
   EXPECT_GT(orzo, korok / 10) << "preserved cases";
   EXPECT_LT(orzo, korok * 9 / 10) << "preserved cases";
+}
+
+TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
+  std::mt19937 gen(2024);
+  Osszevet(
+      4000, [&] { return Veletlen(gen, 4 + gen() % 5, 1 + gen() % 5, 4, 1 + gen() % 8); },
+      [](const Listak& b) { return DefinicioSzerint(b.semak, b.fuggosegek); });
 }
 
 // Larger inputs whose dependencies mostly lie inside a scheme, with a few that
 // cross schemes and are preserved only when a chain carries them.
 TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
   std::mt19937 gen(99);
-  int orzo = 0;
-  const int korok = 300;
-  for (int kor = 0; kor < korok; ++kor) {
+  auto bemenet = [&] {
     const int nevDb = 20 + gen() % 40;
     std::vector<std::string> sorok = Veletlen(gen, nevDb, 5 + gen() % 15, 8, 0);
     const std::size_t semaDb = sorok.size();
@@ -204,13 +209,10 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
                       belole(sorok[gen() % semaDb], 1));
     }
     std::shuffle(sorok.begin() + static_cast<std::ptrdiff_t>(semaDb), sorok.end(), gen);
-    const Listak b = Beolvas(sorok);
-    const bool vart = EgyszeruFuggosegorzo(b.semak, b.fuggosegek);
-    ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), vart) << ::testing::PrintToString(sorok);
-    orzo += vart;
-  }
-  EXPECT_GT(orzo, korok / 10) << "preserved cases";
-  EXPECT_LT(orzo, korok * 9 / 10) << "preserved cases";
+    return sorok;
+  };
+  Osszevet(300, bemenet,
+           [](const Listak& b) { return EgyszeruFuggosegorzo(b.semak, b.fuggosegek); });
 }
 
 }  // namespace
