@@ -22,7 +22,7 @@
 
 #include "definition.h"
 #include "halmaz.h"
-#include "io.h"
+#include "linefile.h"
 #include "preserve.h"
 #include "run.h"
 

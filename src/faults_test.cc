@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "io.h"
+#include "linefile.h"
 #include "run.h"
 
 namespace {

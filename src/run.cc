@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "halmaz.h"
-#include "io.h"
+#include "linefile.h"
 #include "parse.h"
 #include "preserve.h"
 

@@ -5,8 +5,8 @@
 // tested anywhere: a carriage return directly before a line feed is dropped on
 // reading (files written on Windows read alike everywhere); on Windows a byte
 // 0x1A also ends the input and lines are written with CR LF.
-#ifndef FDPRESERVE_IO_H_
-#define FDPRESERVE_IO_H_
+#ifndef FDPRESERVE_LINEFILE_H_
+#define FDPRESERVE_LINEFILE_H_
 
 #include <cstdio>
 #include <string>
@@ -86,4 +86,4 @@ class Output {
 // destroy the input before it is read.
 bool UgyanazaFajl(const std::string& egyik, const std::string& masik);
 
-#endif  // FDPRESERVE_IO_H_
+#endif  // FDPRESERVE_LINEFILE_H_

@@ -1,4 +1,4 @@
-#include "io.h"
+#include "linefile.h"
 
 #include <cstring>
 #include <filesystem>

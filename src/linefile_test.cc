@@ -1,4 +1,4 @@
-#include "io.h"
+#include "linefile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 constexpr Szovegmod kLinux{false, false};
 constexpr Szovegmod kWindows{true, true};
 
-class IoTest : public ::testing::Test {
+class LineFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mappa = fs::temp_directory_path() /
-            ("fdpreserve_io_" +
+            ("fdpreserve_linefile_" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(mappa);
     fs::create_directories(mappa);
@@ -54,7 +54,7 @@ class IoTest : public ::testing::Test {
   fs::path mappa;
 };
 
-TEST_F(IoTest, ReadTable) {
+TEST_F(LineFileTest, ReadTable) {
   using S = std::vector<std::pair<std::string, Status>>;
   struct Eset {
     std::string tartalom;
@@ -93,7 +93,7 @@ TEST_F(IoTest, ReadTable) {
 }
 
 // Lines and CR LF pairs that straddle the read blocks.
-TEST_F(IoTest, LongLinesAcrossBlocks) {
+TEST_F(LineFileTest, LongLinesAcrossBlocks) {
   const std::string hosszu(1 << 20, 'x');
   const std::string tartalom = hosszu + "\r\n" + std::string((1 << 18) - 1, 'y') + "\r\nz";
   const auto sorok = Sorok(Ir("be", tartalom), kLinux);
@@ -103,7 +103,7 @@ TEST_F(IoTest, LongLinesAcrossBlocks) {
   EXPECT_EQ(sorok[2], std::make_pair(std::string("z"), End));
 }
 
-TEST_F(IoTest, ReadAfterEndKeepsLine) {
+TEST_F(LineFileTest, ReadAfterEndKeepsLine) {
   Input be(Ir("be", "A"), kLinux);
   std::string sor;
   Status st = Ok;
@@ -115,12 +115,12 @@ TEST_F(IoTest, ReadAfterEndKeepsLine) {
   EXPECT_EQ(st, End);
 }
 
-TEST_F(IoTest, UnopenableInput) {
+TEST_F(LineFileTest, UnopenableInput) {
   EXPECT_THROW(Input((mappa / "missing").string()), Exception);
   EXPECT_THROW(Input(mappa.string()), Exception);  // a folder
 }
 
-TEST_F(IoTest, OutputLineEnds) {
+TEST_F(LineFileTest, OutputLineEnds) {
   for (const Szovegmod mod : {kLinux, kWindows}) {
     const std::string ut = (mappa / "ki").string();
     {
@@ -137,13 +137,13 @@ TEST_F(IoTest, OutputLineEnds) {
   }
 }
 
-TEST_F(IoTest, OutputEmptiesExistingFile) {
+TEST_F(LineFileTest, OutputEmptiesExistingFile) {
   const std::string ut = Ir("ki", "old content");
   Output ki(ut, kLinux);
   EXPECT_EQ(Olvas(ut), "");
 }
 
-TEST_F(IoTest, OutputFailures) {
+TEST_F(LineFileTest, OutputFailures) {
   EXPECT_THROW(Output((mappa / "no" / "such" / "folder").string()), Exception);
   if (fs::exists("/dev/full")) {
     Output ki("/dev/full", kLinux);
@@ -151,7 +151,7 @@ TEST_F(IoTest, OutputFailures) {
   }
 }
 
-TEST_F(IoTest, SameFile) {
+TEST_F(LineFileTest, SameFile) {
   const std::string a = Ir("a", "x");
   Ir("b", "x");
   fs::create_hard_link(a, mappa / "kemeny");
