@@ -1,558 +1,548 @@
 #include "engine.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <utility>
 
 namespace {
 
-// A projection cache past this many integers is dropped and started again, so
-// an input with countless distinct start sets cannot exhaust memory.
-constexpr std::size_t kCacheKorlat = std::size_t{1} << 24;
-
-std::uint64_t Kever(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  return h;
-}
-
-// The open-addressing tables below hold, per slot, an entry's number + 1 (0
-// when free) and probe linearly; each entry's hash is kept aside, so growing
-// never rehashes the entries themselves.
-
-// The first free slot for hash `h`.
-std::size_t SzabadHely(const std::vector<std::uint32_t>& tabla, std::uint64_t h) {
-  const std::size_t maszk = tabla.size() - 1;
-  std::size_t i = h & maszk;
-  while (tabla[i] != 0) i = (i + 1) & maszk;
-  return i;
-}
-
-// Makes room for one more entry: doubles `tabla` (from `kezdo` slots) once it
-// would be half full, and places the entries again by their hashes.
-void Helyet(std::vector<std::uint32_t>& tabla, const std::vector<std::uint64_t>& hasito,
-            std::size_t kezdo) {
-  if ((hasito.size() + 1) * 2 <= tabla.size()) return;
-  tabla.assign(tabla.empty() ? kezdo : tabla.size() * 2, 0);
-  for (std::uint32_t k = 0; k < hasito.size(); ++k) tabla[SzabadHely(tabla, hasito[k])] = k + 1;
+bool Benne(Szelet<std::int32_t> rendezett, std::int32_t a) {
+  return std::binary_search(rendezett.begin(), rendezett.end(), a);
 }
 
 }  // namespace
 
-std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ db;
-  for (std::size_t i = 0; i < db; ++i) {
-    h = (h ^ static_cast<std::uint32_t>(elemek[i])) * 0x100000001b3ULL;
-    h ^= h >> 29;
-  }
-  h = Kever(h);
-  Helyet(tabla, hasito, 16);
-  const std::size_t maszk = tabla.size() - 1;
-  std::size_t i = h & maszk;
-  for (; tabla[i] != 0; i = (i + 1) & maszk) {
-    const std::uint32_t k = tabla[i] - 1;
-    if (hasito[k] == h && Hossz(k) == db &&
-        (db == 0 || std::memcmp(Elemek(k), elemek, db * sizeof(std::int32_t)) == 0)) {
-      if (uj != nullptr) *uj = false;
-      return k;
+Motor::Kerdesek Motor::Kerdez(const Felbontas& f) {
+  Kerdesek k;
+  const std::size_t fuggDb = f.FuggosegDb();
+  std::vector<std::uint32_t> halmazCsoportja(f.HalmazDb(), 0);  // + 1; 0: none yet
+  k.fuggCsoportja.resize(fuggDb);
+  for (std::uint32_t d = 0; d < fuggDb; ++d) {
+    std::uint32_t& cs = halmazCsoportja[f.BalHalmaz(d)];
+    if (cs == 0) {
+      k.csoportFuggje.push_back(d);
+      cs = static_cast<std::uint32_t>(k.csoportFuggje.size());
     }
+    k.fuggCsoportja[d] = cs - 1;
   }
-  const auto k = static_cast<std::uint32_t>(Meret());
-  tar.insert(tar.end(), elemek, elemek + db);
-  eleje.push_back(tar.size());
-  hasito.push_back(h);
-  tabla[i] = k + 1;
-  if (uj != nullptr) *uj = true;
+  const std::size_t csoportDb = k.csoportFuggje.size();
+  k.szabalyok.nevDb = f.Nevek().Meret();
+  k.szabalyok.bal = Szomszedsag<std::int32_t>::Epit(csoportDb, [&](auto tesz) {
+    for (std::uint32_t g = 0; g < csoportDb; ++g) {
+      for (std::int32_t a : f.Bal(k.csoportFuggje[g])) tesz(g, a);
+    }
+  });
+  // The questions: per group, the right-side names outside the left side, of
+  // all its dependencies, each once.
+  const auto nyers = Szomszedsag<std::int32_t>::Epit(csoportDb, [&](auto tesz) {
+    for (std::uint32_t d = 0; d < fuggDb; ++d) {
+      const Szelet<std::int32_t> bal = f.Bal(d);
+      for (std::int32_t b : f.Jobb(d)) {
+        if (!Benne(bal, b)) tesz(k.fuggCsoportja[d], b);
+      }
+    }
+  });
+  std::vector<std::int32_t> egy;
+  std::vector<std::int32_t> tagok;
+  std::vector<std::size_t> eleje(csoportDb + 1, 0);
+  for (std::uint32_t g = 0; g < csoportDb; ++g) {
+    egy.assign(nyers[g].begin(), nyers[g].end());
+    std::sort(egy.begin(), egy.end());
+    egy.erase(std::unique(egy.begin(), egy.end()), egy.end());
+    tagok.insert(tagok.end(), egy.begin(), egy.end());
+    eleje[g + 1] = tagok.size();
+  }
+  k.szabalyok.jobb = Szomszedsag<std::int32_t>::Epit(csoportDb, [&](auto tesz) {
+    for (std::uint32_t g = 0; g < csoportDb; ++g) {
+      for (std::size_t i = eleje[g]; i < eleje[g + 1]; ++i) tesz(g, tagok[i]);
+    }
+  });
   return k;
 }
 
-void Sorozattar::Urit() {
-  tar.clear();
-  eleje.assign(1, 0);
-  hasito.clear();
-  tabla.clear();
-}
-
-Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fuggosegek) {
-  std::vector<std::int32_t> tagok;
-  semaSzama.reserve(semaLista.size());
-  for (const Halmaz& sema : semaLista) {
-    Lista(sema, tagok);
-    semaSzama.push_back(semak.Felvesz(tagok.data(), tagok.size()));
+Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
+    : f_(felbontas),
+      beallitas_(beallitas),
+      n_(felbontas.Nevek().Meret()),
+      k_(Kerdez(felbontas)),
+      also_(k_.szabalyok, beallitas.kezdoKor),
+      teljes_(k_.szabalyok, beallitas.kezdoKor),
+      cel_(n_, beallitas.kezdoKor),
+      semaErintve_(felbontas.SemaDb(), beallitas.kezdoKor),
+      sorban_(felbontas.SemaDb(), beallitas.kezdoKor),
+      semaJel_(felbontas.SemaDb(), beallitas.kezdoKor),
+      vetKulcs_(HasitoKulcs{0x6a09e667f3bcc908ULL ^ n_, 0xbb67ae8584caa73bULL}) {
+  const Szabalyok& sz = k_.szabalyok;
+  const std::size_t semaDb = f_.SemaDb();
+  sors_.assign(sz.jobb.Osszes(), Sors::Nyitott);
+  tanu_.assign(sz.jobb.Osszes(), -1);
+  kerdesCsoportja_.resize(sz.jobb.Osszes());
+  for (std::uint32_t g = 0; g < sz.jobb.Meret(); ++g) {
+    for (std::size_t i = 0; i < sz.jobb.Db(g); ++i) kerdesCsoportja_[sz.jobb.Eleje(g) + i] = g;
   }
-  // Left sides are interned to groups; right sides are gathered per group.
-  const std::size_t m = fuggosegek.size() / 2;
-  fuggCsoport.reserve(m);
-  fuggJobbEleje.reserve(m + 1);
-  for (std::size_t k = 0; k < m; ++k) {
-    Lista(fuggosegek[2 * k], tagok);
-    fuggCsoport.push_back(balok.Felvesz(tagok.data(), tagok.size()));
-    for (const Halmaz::Node* p = fuggosegek[2 * k + 1].Elso(); p != nullptr; p = p->link) {
-      jobbak.push_back(Nev(p->name));
-    }
-    fuggJobbEleje.push_back(jobbak.size());
-  }
-  n = nevek.size();
-  const std::size_t csoportok = balok.Meret();
-  const std::size_t semaDb = semak.Meret();
-
-  // Right side of each group: counted, filled, then sorted and made unique.
-  mind.jobbEleje.assign(csoportok + 1, 0);
-  for (std::size_t k = 0; k < m; ++k) {
-    mind.jobbEleje[fuggCsoport[k] + 1] += fuggJobbEleje[k + 1] - fuggJobbEleje[k];
-  }
-  for (std::size_t g = 0; g < csoportok; ++g) mind.jobbEleje[g + 1] += mind.jobbEleje[g];
-  mind.jobbTagok.resize(mind.jobbEleje[csoportok]);
-  {
-    std::vector<std::size_t> hely(mind.jobbEleje.begin(), mind.jobbEleje.end() - 1);
-    for (std::size_t k = 0; k < m; ++k) {
-      for (std::size_t i = fuggJobbEleje[k]; i < fuggJobbEleje[k + 1]; ++i) {
-        mind.jobbTagok[hely[fuggCsoport[k]]++] = jobbak[i];
-      }
-    }
-    std::size_t ide = 0;
-    for (std::size_t g = 0; g < csoportok; ++g) {
-      auto eleje = mind.jobbTagok.begin() + static_cast<std::ptrdiff_t>(mind.jobbEleje[g]);
-      auto vege = mind.jobbTagok.begin() + static_cast<std::ptrdiff_t>(mind.jobbEleje[g + 1]);
-      std::sort(eleje, vege);
-      vege = std::unique(eleje, vege);
-      mind.jobbEleje[g] = ide;
-      for (auto it = eleje; it != vege; ++it) mind.jobbTagok[ide++] = *it;
-    }
-    mind.jobbEleje[csoportok] = ide;
-    mind.jobbTagok.resize(ide);
-    mind.jobbTagok.shrink_to_fit();
-  }
-
-  Szukit(mind);
-
-  // Per name: the groups whose left side holds it, and the schemes holding it.
-  NevIndex(mind);
-  nevSemaEleje.assign(n + 1, 0);
-  for (std::uint32_t s = 0; s < semaDb; ++s) {
-    for (std::size_t i = 0; i < semak.Hossz(s); ++i) ++nevSemaEleje[semak.Elemek(s)[i] + 1];
-  }
-  for (std::size_t a = 0; a < n; ++a) nevSemaEleje[a + 1] += nevSemaEleje[a];
-  nevSemai.resize(nevSemaEleje[n]);
-  {
-    std::vector<std::size_t> hely(nevSemaEleje.begin(), nevSemaEleje.end() - 1);
+  nevSemai_ = Szomszedsag<std::uint32_t>::Epit(n_, [&](auto tesz) {
     for (std::uint32_t s = 0; s < semaDb; ++s) {
-      for (std::size_t i = 0; i < semak.Hossz(s); ++i) nevSemai[hely[semak.Elemek(s)[i]]++] = s;
+      for (std::int32_t a : f_.Sema(s)) tesz(static_cast<std::size_t>(a), s);
     }
+  });
+  balon_.assign(n_, false);
+  jobbon_.assign(n_, false);
+  for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+    if (sz.jobb[g].empty()) continue;  // gives nothing, starts nothing
+    for (std::int32_t a : sz.bal[g]) balon_[static_cast<std::size_t>(a)] = true;
   }
-
-  jobbOldalon.assign(n, false);
-  for (std::int32_t b : mind.jobbTagok) jobbOldalon[b] = true;
-  semaElerheto.assign(semaDb, 0);
+  for (std::size_t i = 0; i < sz.jobb.Osszes(); ++i) {
+    jobbon_[static_cast<std::size_t>(sz.jobb.Tag(i))] = true;
+  }
+  semaJobbDb_.assign(semaDb, 0);
   for (std::uint32_t s = 0; s < semaDb; ++s) {
-    for (std::size_t i = 0; i < semak.Hossz(s); ++i)
-      semaElerheto[s] += jobbOldalon[semak.Elemek(s)[i]];
+    for (std::int32_t a : f_.Sema(s)) semaJobbDb_[s] += jobbon_[static_cast<std::size_t>(a)];
   }
-
-  lezJel.assign(n, 0);
-  celJel.assign(n, 0);
-  szamlaloKor.assign(csoportok, 0);
-  szamlalo.assign(csoportok, 0);
-  zJel.assign(n, 0);
-  yJel.assign(n, 0);
-  semaKor.assign(semaDb, 0);
-  zReszei.resize(semaDb);
-  sorban.assign(semaDb, 0);
+  zResz_.resize(semaDb);
+  zJobbDb_.assign(semaDb, 0);
 }
 
-void Motor::NevIndex(Szabalyok& sz) {
-  // A group with nothing on the right is of no use to a closure.
-  const std::size_t csoportok = balok.Meret();
-  sz.uresBalu = -1;
-  sz.nevCsoportEleje.assign(n + 1, 0);
-  for (std::uint32_t g = 0; g < csoportok; ++g) {
-    if (sz.jobbEleje[g] == sz.jobbEleje[g + 1]) continue;
-    if (balok.Hossz(g) == 0) sz.uresBalu = g;
-    for (std::size_t i = 0; i < balok.Hossz(g); ++i) ++sz.nevCsoportEleje[balok.Elemek(g)[i] + 1];
-  }
-  for (std::size_t a = 0; a < n; ++a) sz.nevCsoportEleje[a + 1] += sz.nevCsoportEleje[a];
-  sz.nevCsoportjai.assign(sz.nevCsoportEleje[n], 0);
-  std::vector<std::size_t> hely(sz.nevCsoportEleje.begin(), sz.nevCsoportEleje.end() - 1);
-  for (std::uint32_t g = 0; g < csoportok; ++g) {
-    if (sz.jobbEleje[g] == sz.jobbEleje[g + 1]) continue;
-    for (std::size_t i = 0; i < balok.Hossz(g); ++i) {
-      sz.nevCsoportjai[hely[balok.Elemek(g)[i]]++] = g;
+bool Motor::SemabanVan(std::uint32_t s, std::int32_t a) const { return Benne(f_.Sema(s), a); }
+
+std::int64_t Motor::Tarto(Szelet<std::int32_t> w) const {
+  if (w.empty()) return f_.SemaDb() > 0 ? 0 : -1;
+  std::int32_t ritka = w[0];
+  for (std::int32_t a : w) {
+    if (nevSemai_.Db(static_cast<std::size_t>(a)) < nevSemai_.Db(static_cast<std::size_t>(ritka))) {
+      ritka = a;
     }
   }
-}
-
-void Motor::Szukit(Szabalyok& sz) {
-  const std::size_t csoportok = balok.Meret();
-  std::vector<std::int64_t> egyNevu(n, -1);  // name -> the group whose left side is that name
-  std::size_t elek = 0;
-  for (std::uint32_t g = 0; g < csoportok; ++g) {
-    if (balok.Hossz(g) != 1) continue;
-    egyNevu[balok.Elemek(g)[0]] = g;
-    elek += sz.jobbEleje[g + 1] - sz.jobbEleje[g];
-  }
-  // One reach set per name, as a bitset: worth it only for few names.
-  const std::size_t szavak = (n + 63) / 64;
-  if (n == 0 || n > 4096 || n * (elek + n) > (std::size_t{1} << 24)) return;
-  std::vector<std::uint64_t> eler(n * szavak, 0);
-  std::vector<std::int32_t> verem;
-  for (std::size_t a = 0; a < n; ++a) {
-    std::uint64_t* sor = &eler[a * szavak];
-    sor[a / 64] |= std::uint64_t{1} << (a % 64);
-    verem.assign(1, static_cast<std::int32_t>(a));
-    while (!verem.empty()) {
-      const std::int32_t x = verem.back();
-      verem.pop_back();
-      if (egyNevu[x] < 0) continue;
-      for (std::size_t i = sz.jobbEleje[egyNevu[x]]; i < sz.jobbEleje[egyNevu[x] + 1]; ++i) {
-        const std::int32_t b = sz.jobbTagok[i];
-        std::uint64_t& szo = sor[b / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (b % 64);
-        if (szo & bit) continue;
-        szo |= bit;
-        verem.push_back(b);
+  for (std::uint32_t s : nevSemai_[static_cast<std::size_t>(ritka)]) {
+    if (f_.Sema(s).size() < w.size()) continue;
+    bool mindBenne = true;
+    for (std::int32_t a : w) {
+      if (a != ritka && !SemabanVan(s, a)) {
+        mindBenne = false;
+        break;
       }
     }
-  }
-  std::vector<std::uint64_t> maszk(szavak);
-  std::size_t ide = 0;
-  for (std::uint32_t g = 0; g < csoportok; ++g) {
-    const std::size_t eleje = sz.jobbEleje[g], vege = sz.jobbEleje[g + 1];
-    sz.jobbEleje[g] = ide;
-    const std::size_t hossz = balok.Hossz(g);
-    if (hossz < 2) {
-      for (std::size_t i = eleje; i < vege; ++i) sz.jobbTagok[ide++] = sz.jobbTagok[i];
-      continue;
-    }
-    std::fill(maszk.begin(), maszk.end(), 0);
-    for (std::size_t j = 0; j < hossz; ++j) {
-      const std::uint64_t* sor = &eler[static_cast<std::size_t>(balok.Elemek(g)[j]) * szavak];
-      for (std::size_t w = 0; w < szavak; ++w) maszk[w] |= sor[w];
-    }
-    for (std::size_t i = eleje; i < vege; ++i) {
-      const std::int32_t b = sz.jobbTagok[i];
-      if (!(maszk[b / 64] >> (b % 64) & 1)) sz.jobbTagok[ide++] = b;
-    }
-  }
-  sz.jobbEleje[csoportok] = ide;
-  sz.jobbTagok.resize(ide);
-}
-
-std::int32_t Motor::Keres(std::string_view nev, std::uint64_t h) const {
-  if (nevTabla.empty()) return -1;
-  const std::size_t maszk = nevTabla.size() - 1;
-  for (std::size_t i = h & maszk; nevTabla[i] != 0; i = (i + 1) & maszk) {
-    const std::uint32_t k = nevTabla[i] - 1;
-    if (nevHasito[k] == h && nevek[k] == nev) return static_cast<std::int32_t>(k);
+    if (mindBenne) return s;
   }
   return -1;
 }
 
-std::int32_t Motor::Nev(std::string_view nev) {
-  const std::uint64_t h = Kever(std::hash<std::string_view>()(nev));
-  const std::int32_t megvan = Keres(nev, h);
-  if (megvan >= 0) return megvan;
-  Helyet(nevTabla, nevHasito, 1024);
-  const std::size_t i = SzabadHely(nevTabla, h);
-  nevTabla[i] = static_cast<std::uint32_t>(nevek.size()) + 1;
-  nevek.push_back(nev);
-  nevHasito.push_back(h);
-  return static_cast<std::int32_t>(nevek.size() - 1);
-}
-
-void Motor::Lista(const Halmaz& h, std::vector<std::int32_t>& ki) {
-  ki.clear();
-  for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) ki.push_back(Nev(p->name));
-  std::sort(ki.begin(), ki.end());
-}
-
-std::int32_t Motor::Sorszam(const std::string& nev) const {
-  return Keres(nev, Kever(std::hash<std::string_view>()(nev)));
-}
-
-bool Motor::SemabanVan(std::uint32_t s, std::int32_t a) const {
-  const std::int32_t* eleje = semak.Elemek(s);
-  return std::binary_search(eleje, eleje + semak.Hossz(s), a);
-}
-
-bool Motor::Tartalmazott(const std::vector<std::int32_t>& w) const {
-  // Only the schemes of the name held by the fewest schemes can contain w.
-  std::int32_t ritka = -1;
-  std::size_t legkevesebb = 0;
-  for (std::int32_t a : w) {
-    const std::size_t db = nevSemaEleje[a + 1] - nevSemaEleje[a];
-    if (db == 0) return false;
-    if (ritka < 0 || db < legkevesebb) {
-      ritka = a;
-      legkevesebb = db;
+void Motor::Tartalmazas() {
+  tartalmazasKesz_ = true;
+  const Szabalyok& sz = k_.szabalyok;
+  for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+    const Szelet<std::int32_t> kerdes = sz.jobb[g];
+    if (kerdes.empty()) continue;
+    const Szelet<std::int32_t> bal = sz.bal[g];
+    const std::size_t eleje = sz.jobb.Eleje(g);
+    // The schemes holding the whole left side, found from its rarest name.
+    semaJel_.Urit();
+    jeloltek_.clear();
+    if (bal.empty()) {
+      for (std::size_t i = 0; i < kerdes.size(); ++i) {
+        const Szelet<std::uint32_t> semai = nevSemai_[static_cast<std::size_t>(kerdes[i])];
+        if (!semai.empty()) {
+          sors_[eleje + i] = Sors::Semaban;
+          tanu_[eleje + i] = semai[0];
+        }
+      }
+      continue;
     }
-  }
-  if (ritka < 0) return false;
-  for (std::size_t i = nevSemaEleje[ritka]; i < nevSemaEleje[ritka + 1]; ++i) {
-    const std::uint32_t s = nevSemai[i];
-    if (semak.Hossz(s) < w.size()) continue;
-    bool mind = true;
-    for (std::int32_t a : w) {
-      if (a != ritka && !SemabanVan(s, a)) {
-        mind = false;
-        break;
+    std::int32_t ritka = bal[0];
+    for (std::int32_t a : bal) {
+      if (nevSemai_.Db(static_cast<std::size_t>(a)) < nevSemai_.Db(static_cast<std::size_t>(ritka))) {
+        ritka = a;
       }
     }
-    if (mind) return true;
-  }
-  return false;
-}
-
-template <typename Kesz>
-void Motor::Lezar(const Szabalyok& sz, Kesz kesz) {
-  const std::uint32_t kor = lezKor;
-  // Returns true once every name sought has been reached.
-  auto hozzaad = [&](std::int32_t b) {
-    if (lezJel[b] == kor) return false;
-    lezJel[b] = kor;
-    sor.push_back(b);
-    return kesz(b);
-  };
-  if (sz.uresBalu >= 0) {
-    for (std::size_t i = sz.jobbEleje[sz.uresBalu]; i < sz.jobbEleje[sz.uresBalu + 1]; ++i) {
-      if (hozzaad(sz.jobbTagok[i])) return;
-    }
-  }
-  // `sor` is the queue of the closure: it grows while it is walked.
-  for (std::size_t fej = 0; fej < sor.size();) {
-    const std::int32_t a = sor[fej++];
-    for (std::size_t j = sz.nevCsoportEleje[a]; j < sz.nevCsoportEleje[a + 1]; ++j) {
-      const std::uint32_t g = sz.nevCsoportjai[j];
-      if (szamlaloKor[g] != kor) {
-        szamlaloKor[g] = kor;
-        szamlalo[g] = static_cast<std::uint32_t>(balok.Hossz(g));
+    for (std::uint32_t s : nevSemai_[static_cast<std::size_t>(ritka)]) {
+      bool mindBenne = f_.Sema(s).size() > bal.size();
+      for (std::size_t j = 0; mindBenne && j < bal.size(); ++j) {
+        mindBenne = bal[j] == ritka || SemabanVan(s, bal[j]);
       }
-      if (--szamlalo[g] != 0) continue;
-      for (std::size_t i = sz.jobbEleje[g]; i < sz.jobbEleje[g + 1]; ++i) {
-        if (hozzaad(sz.jobbTagok[i])) return;
+      if (mindBenne) {
+        semaJel_.Betesz(s);
+        jeloltek_.push_back(s);
       }
     }
-  }
-}
-
-void Motor::UjLezaras() {
-  if (++lezKor == 0) {
-    std::fill(lezJel.begin(), lezJel.end(), 0);
-    std::fill(szamlaloKor.begin(), szamlaloKor.end(), 0);
-    lezKor = 1;
-  }
-  sor.clear();
-  talalt.clear();
-}
-
-std::vector<std::int32_t> Motor::Lezaras(const std::vector<std::int32_t>& kezdo) {
-  UjLezaras();
-  for (std::int32_t a : kezdo) {
-    if (a < 0 || static_cast<std::size_t>(a) >= n || lezJel[a] == lezKor) continue;
-    lezJel[a] = lezKor;
-    sor.push_back(a);
-  }
-  Lezar(mind, [](std::int32_t) { return false; });
-  std::vector<std::int32_t> ki(sor);
-  std::sort(ki.begin(), ki.end());
-  return ki;
-}
-
-std::pair<const std::int32_t*, std::size_t> Motor::Vetit(std::uint32_t s,
-                                                         const std::vector<std::int32_t>& t) {
-  const std::size_t r = semak.Hossz(s);
-  if (t.size() == r) return {semak.Elemek(s), r};  // nothing of R is missing
-  if (vetTar.size() + vetKulcs.Tarolt() > kCacheKorlat) {
-    vetKulcs.Urit();
-    vetTar.clear();
-    vetEleje.assign(1, 0);
-  }
-  kulcs.assign(1, static_cast<std::int32_t>(s));
-  kulcs.insert(kulcs.end(), t.begin(), t.end());
-  bool uj = false;
-  const std::uint32_t k = vetKulcs.Felvesz(kulcs.data(), kulcs.size(), &uj);
-  if (!uj) return {vetTar.data() + vetEleje[k], vetEleje[k + 1] - vetEleje[k]};
-  ++szamolt;
-  UjLezaras();
-  std::size_t cel = semaElerheto[s];
-  for (std::int32_t a : t) {
-    lezJel[a] = lezKor;
-    sor.push_back(a);
-    talalt.push_back(a);
-    cel += !jobbOldalon[a];
-  }
-  if (talalt.size() < cel) {
-    Lezar(mind, [&](std::int32_t b) {
-      if (!SemabanVan(s, b)) return false;
-      talalt.push_back(b);
-      return talalt.size() >= cel;
-    });
-  }
-  std::sort(talalt.begin(), talalt.end());
-  vetTar.insert(vetTar.end(), talalt.begin(), talalt.end());
-  vetEleje.push_back(vetTar.size());
-  return {vetTar.data() + vetEleje[k], talalt.size()};
-}
-
-bool Motor::Zteszt(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y) {
-  if (y.empty()) return true;
-  if (!uresLezartKesz) {
-    // Every walk adds (∅)+ ∩ R for every scheme R; it is the same for each test.
-    uresLezartKesz = true;
-    if (mind.uresBalu >= 0) {
-      for (std::int32_t a : Lezaras({})) {
-        if (nevSemaEleje[a + 1] > nevSemaEleje[a]) uresLezart.push_back(a);
-      }
-    }
-  }
-  if (++zKor == 0) {
-    std::fill(zJel.begin(), zJel.end(), 0);
-    std::fill(yJel.begin(), yJel.end(), 0);
-    std::fill(semaKor.begin(), semaKor.end(), 0);
-    std::fill(sorban.begin(), sorban.end(), 0);
-    zKor = 1;
-  }
-  const std::uint32_t kor = zKor;
-  std::size_t hiany = 0;
-  for (std::int32_t b : y) {
-    if (yJel[b] == kor) continue;
-    yJel[b] = kor;
-    ++hiany;
-  }
-  varo.clear();
-  auto betesz = [&](std::int32_t a) {
-    if (zJel[a] == kor) return;
-    zJel[a] = kor;
-    if (yJel[a] == kor) --hiany;
-    for (std::size_t i = nevSemaEleje[a]; i < nevSemaEleje[a + 1]; ++i) {
-      const std::uint32_t s = nevSemai[i];
-      if (semaKor[s] != kor) {
-        semaKor[s] = kor;
-        zReszei[s].clear();
-      }
-      zReszei[s].push_back(a);
-      if (sorban[s] != kor) {
-        sorban[s] = kor;
-        varo.push_back(s);
-      }
-    }
-  };
-  for (std::int32_t a : x) betesz(a);
-  for (std::int32_t a : uresLezart) betesz(a);
-  std::vector<std::int32_t> t;
-  for (std::size_t fej = 0; hiany > 0 && fej < varo.size(); ++fej) {
-    const std::uint32_t s = varo[fej];
-    t.assign(zReszei[s].begin(), zReszei[s].end());
-    std::sort(t.begin(), t.end());
-    const auto [eredmeny, db] = Vetit(s, t);
-    // s stays marked as queued while its own names go in: (t+ ∩ R)+ ∩ R adds
-    // nothing to t+ ∩ R.
-    for (std::size_t i = 0; i < db; ++i) betesz(eredmeny[i]);
-    sorban[s] = 0;
-  }
-  return hiany == 0;
-}
-
-bool Motor::Fuggosegorzo() {
-  // A dependency whose names all lie in one scheme is preserved; the others are
-  // tested per left side, for the union of the right sides still open.
-  std::vector<std::pair<std::uint32_t, std::int32_t>> kell;
-  std::vector<std::pair<std::uint32_t, std::int32_t>> benne;  // rules for `belso`
-  std::vector<std::int32_t> w;
-  for (std::size_t k = 0; k < fuggCsoport.size(); ++k) {
-    const std::uint32_t g = fuggCsoport[k];
-    const std::int32_t* x = balok.Elemek(g);
-    const std::size_t xdb = balok.Hossz(g);
-    w.assign(x, x + xdb);
-    bool ujNev = false;
-    for (std::size_t i = fuggJobbEleje[k]; i < fuggJobbEleje[k + 1]; ++i) {
-      const std::int32_t b = jobbak[i];
-      if (!std::binary_search(x, x + xdb, b)) {
-        w.push_back(b);
-        ujNev = true;
-      }
-    }
-    if (!ujNev) continue;  // Y ⊆ X
-    std::sort(w.begin(), w.end());
-    const bool tartalmazott = Tartalmazott(w);
-    for (std::int32_t b : w) {
-      if (std::binary_search(x, x + xdb, b)) continue;
-      if (tartalmazott) {
-        benne.emplace_back(g, b);
+    if (jeloltek_.empty()) continue;
+    for (std::size_t i = 0; i < kerdes.size(); ++i) {
+      const std::int32_t b = kerdes[i];
+      const Szelet<std::uint32_t> semai = nevSemai_[static_cast<std::size_t>(b)];
+      std::int64_t tanu = -1;
+      if (semai.size() <= jeloltek_.size()) {
+        for (std::uint32_t s : semai) {
+          if (semaJel_.Benne(s)) {
+            tanu = s;
+            break;
+          }
+        }
       } else {
-        kell.emplace_back(g, b);
+        for (std::uint32_t s : jeloltek_) {
+          if (SemabanVan(s, b)) {
+            tanu = s;
+            break;
+          }
+        }
+      }
+      if (tanu >= 0) {
+        sors_[eleje + i] = Sors::Semaban;
+        tanu_[eleje + i] = tanu;
       }
     }
   }
-  if (kell.empty()) return true;
-  std::sort(kell.begin(), kell.end());
-  kell.erase(std::unique(kell.begin(), kell.end()), kell.end());
-  Szabalyokba(benne, belso);
-  std::vector<std::int32_t> x, y;
-  for (std::size_t i = 0; i < kell.size();) {
-    const std::uint32_t g = kell[i].first;
-    y.clear();
-    for (; i < kell.size() && kell[i].first == g; ++i) y.push_back(kell[i].second);
-    x.assign(balok.Elemek(g), balok.Elemek(g) + balok.Hossz(g));
-    // The closure under the dependencies inside schemes is a part of Z that
-    // needs no projection; it often holds Y already, chains included.
-    if (++celKor == 0) {
-      std::fill(celJel.begin(), celJel.end(), 0);
-      celKor = 1;
+}
+
+std::vector<std::uint32_t> Motor::Sorrend() const {
+  // Tarjan's strongly connected components, iteratively, over the graph of
+  // names (0..n-1) and groups (n..): name -> the groups whose left side holds
+  // it, group -> its question names. Components come out sinks first.
+  const Szabalyok& sz = k_.szabalyok;
+  const std::size_t csoportDb = sz.bal.Meret();
+  const auto nevCsoportjai = Szomszedsag<std::uint32_t>::Epit(n_, [&](auto tesz) {
+    for (std::uint32_t g = 0; g < csoportDb; ++g) {
+      if (sz.jobb[g].empty()) continue;
+      for (std::int32_t a : sz.bal[g]) tesz(static_cast<std::size_t>(a), g);
     }
-    std::size_t hiany = 0;
-    for (std::int32_t b : y) celJel[b] = celKor, ++hiany;
-    UjLezaras();
-    for (std::int32_t a : x) lezJel[a] = lezKor, sor.push_back(a);
-    Lezar(belso, [&](std::int32_t b) { return celJel[b] == celKor && --hiany == 0; });
-    if (hiany == 0) continue;
-    x.assign(sor.begin(), sor.end());
-    if (!Zteszt(x, y)) return false;
+  });
+  const std::size_t csucsDb = n_ + csoportDb;
+  constexpr std::uint32_t kNincs = ~std::uint32_t{0};
+  std::vector<std::uint32_t> sorszam(csucsDb, kNincs);
+  std::vector<std::uint32_t> mely(csucsDb, 0);
+  std::vector<bool> veremben(csucsDb, false);
+  std::vector<std::uint32_t> verem;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> hivas;  // node, next edge
+  std::vector<std::uint32_t> sorrend;
+  sorrend.reserve(csoportDb);
+  std::uint32_t kovetkezo = 0;
+  auto el = [&](std::uint32_t v, std::uint32_t i) -> std::uint32_t {
+    if (v < n_) return static_cast<std::uint32_t>(n_) + nevCsoportjai[v][i];
+    return static_cast<std::uint32_t>(sz.jobb[v - n_][i]);
+  };
+  auto fok = [&](std::uint32_t v) -> std::size_t {
+    return v < n_ ? nevCsoportjai.Db(v) : sz.jobb.Db(v - n_);
+  };
+  for (std::uint32_t gyoker = static_cast<std::uint32_t>(n_); gyoker < csucsDb; ++gyoker) {
+    if (sorszam[gyoker] != kNincs) continue;
+    auto belep = [&](std::uint32_t v) {
+      sorszam[v] = mely[v] = kovetkezo++;
+      verem.push_back(v);
+      veremben[v] = true;
+      hivas.emplace_back(v, 0);
+    };
+    belep(gyoker);
+    while (!hivas.empty()) {
+      auto& [v, i] = hivas.back();
+      if (i < fok(v)) {
+        const std::uint32_t w = el(v, i++);
+        if (sorszam[w] == kNincs) {
+          belep(w);  // invalidates v and i
+        } else if (veremben[w]) {
+          mely[v] = std::min(mely[v], sorszam[w]);
+        }
+        continue;
+      }
+      const std::uint32_t kesz = v;
+      hivas.pop_back();
+      if (!hivas.empty()) {
+        const std::uint32_t szulo = hivas.back().first;
+        mely[szulo] = std::min(mely[szulo], mely[kesz]);
+      }
+      if (mely[kesz] != sorszam[kesz]) continue;
+      for (;;) {
+        const std::uint32_t w = verem.back();
+        verem.pop_back();
+        veremben[w] = false;
+        if (w >= n_) sorrend.push_back(w - static_cast<std::uint32_t>(n_));
+        if (w == kesz) break;
+      }
+    }
   }
-  return true;
+  return sorrend;
 }
 
-void Motor::Szabalyokba(std::vector<std::pair<std::uint32_t, std::int32_t>>& parok, Szabalyok& sz) {
-  const std::size_t csoportok = balok.Meret();
-  std::sort(parok.begin(), parok.end());
-  parok.erase(std::unique(parok.begin(), parok.end()), parok.end());
-  sz.jobbEleje.assign(csoportok + 1, 0);
-  sz.jobbTagok.clear();
-  sz.jobbTagok.reserve(parok.size());
-  for (const auto& [g, b] : parok) {
-    ++sz.jobbEleje[g + 1];
-    sz.jobbTagok.push_back(b);
+Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_t>& t) {
+  if (vetTar_.size() + vetKulcs_.Tarolt() > beallitas_.vetuletTar) {
+    vetKulcs_.Urit();
+    vetTar_.clear();
+    vetEleje_.assign(1, 0);
   }
-  for (std::size_t g = 0; g < csoportok; ++g) sz.jobbEleje[g + 1] += sz.jobbEleje[g];
-  Szukit(sz);
-  NevIndex(sz);
+  kulcs_.assign(1, static_cast<std::int32_t>(s));
+  kulcs_.insert(kulcs_.end(), t.begin(), t.end());
+  bool uj = false;
+  const std::uint32_t k = vetKulcs_.Felvesz(kulcs_.data(), kulcs_.size(), &uj);
+  if (!uj) return Szelet<std::int32_t>(vetTar_.data() + vetEleje_[k], vetEleje_[k + 1] - vetEleje_[k]);
+  ++szamolt_;
+  // The closure is found once a name of s that some question asks is
+  // reached for every such name outside t: nothing else of s can be derived.
+  std::size_t cel = semaJobbDb_[s];
+  for (std::int32_t a : t) cel -= jobbon_[static_cast<std::size_t>(a)];
+  talalt_.clear();
+  if (teljesKezdett_ && teljesKezdo_ == t) {
+    // Resume the closure of the same start set, which an earlier scheme began.
+    const Szelet<std::int32_t> sema = f_.Sema(s);
+    if (sema.size() <= teljes_.Tagok().size()) {
+      for (std::int32_t a : sema) {
+        if (teljes_.Benne(a) && !std::binary_search(t.begin(), t.end(), a)) talalt_.push_back(a);
+      }
+    } else {
+      for (std::int32_t a : teljes_.Tagok()) {
+        if (SemabanVan(s, a) && !std::binary_search(t.begin(), t.end(), a)) talalt_.push_back(a);
+      }
+    }
+  } else {
+    teljes_.Kezd();
+    for (std::int32_t a : t) teljes_.Tesz(a);
+    teljesKezdo_ = t;
+    teljesKezdett_ = true;
+  }
+  if (talalt_.size() < cel) {
+    teljes_.Fut([](std::size_t) { return true; },
+                [&](std::int32_t b, std::size_t) {
+                  if (SemabanVan(s, b)) talalt_.push_back(b);
+                  return talalt_.size() >= cel;
+                });
+  }
+  std::sort(talalt_.begin(), talalt_.end());
+  vetTar_.insert(vetTar_.end(), talalt_.begin(), talalt_.end());
+  vetEleje_.push_back(vetTar_.size());
+  return Szelet<std::int32_t>(vetTar_.data() + vetEleje_[k], talalt_.size());
 }
 
-bool Motor::Megorzott(const Halmaz& bal, const Halmaz& jobb) {
-  std::vector<std::int32_t> x, y;
-  for (const Halmaz::Node* p = bal.Elso(); p != nullptr; p = p->link) {
-    const std::int32_t a = Sorszam(p->name);
-    if (a >= 0) x.push_back(a);
+template <typename Szabaly, typename Naplo, typename Vetites>
+bool Motor::Zteszt(Szelet<std::int32_t> x, Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo,
+                   Vetites vetites) {
+  if (!uresLezartKesz_) {
+    // Every scheme R adds (∅)+ ∩ R to every Z: the same names for each test.
+    uresLezartKesz_ = true;
+    teljes_.Kezd();
+    teljes_.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+    teljesKezdo_.clear();
+    teljesKezdett_ = true;
+    for (std::int32_t a : teljes_.Tagok()) {
+      if (nevSemai_.Db(static_cast<std::size_t>(a)) > 0) uresLezart_.push_back(a);
+    }
   }
-  // Names of Y outside X must be reached through schemes; an unknown one never is.
-  for (const Halmaz::Node* p = jobb.Elso(); p != nullptr; p = p->link) {
-    if (bal.Eleme(p->name)) continue;
-    const std::int32_t b = Sorszam(p->name);
-    if (b < 0) return false;
-    y.push_back(b);
+  cel_.Urit();
+  std::size_t hiany = 0;
+  for (std::int32_t b : cel) hiany += cel_.Betesz(static_cast<std::size_t>(b));
+  const bool vegig = hiany == 0;
+  semaErintve_.Urit();
+  sorban_.Urit();
+  varo_.clear();
+  // Z's bookkeeping per scheme starts once the lower bound is exhausted: most
+  // tests end before, and then it would be wasted.
+  bool konyvel = false;
+  std::int64_t aktualis = -1;  // the scheme whose projection is being added
+  auto konyvelj = [&](std::int32_t x) {
+    const auto xi = static_cast<std::size_t>(x);
+    for (std::uint32_t s : nevSemai_[xi]) {
+      if (semaErintve_.Betesz(s)) {
+        zResz_[s].clear();
+        zJobbDb_[s] = 0;
+      }
+      zJobbDb_[s] += jobbon_[xi];
+      // Only a name that starts a rule can make a projection give more.
+      if (balon_[xi]) {
+        zResz_[s].push_back(x);
+        if (s != aktualis && sorban_.Betesz(s)) varo_.push_back(s);
+      }
+    }
+  };
+  // Called for every name entering Z; true once nothing is sought any more.
+  auto belep = [&](std::int32_t x, std::int64_t eredet) {
+    naplo(x, eredet);
+    if (konyvel) konyvelj(x);
+    if (vegig || !cel_.Benne(static_cast<std::size_t>(x))) return false;
+    cel_.Kivesz(static_cast<std::size_t>(x));
+    return --hiany == 0;
+  };
+  also_.Kezd();
+  for (std::int32_t a : x) {
+    if (also_.Tesz(a)) naplo(a, kBalbol);
   }
-  return Zteszt(x, y);
+  for (std::int32_t a : uresLezart_) {
+    if (also_.Tesz(a) && belep(a, kUresbol)) return true;
+  }
+  std::int64_t vetitesSzama = 0;
+  std::size_t fej = 0;
+  for (;;) {
+    if (also_.Fut(szabaly, [&](std::int32_t b, std::size_t poz) {
+          return belep(b, static_cast<std::int64_t>(poz));
+        })) {
+      return true;
+    }
+    if (!konyvel) {
+      konyvel = true;
+      for (std::int32_t x : also_.Tagok()) konyvelj(x);
+    }
+    bool adott = false;
+    while (!adott && fej < varo_.size()) {
+      const std::uint32_t s = varo_[fej++];
+      sorban_.Kivesz(s);
+      if (zJobbDb_[s] == semaJobbDb_[s]) continue;  // Z holds all that s could give
+      t_.assign(zResz_[s].begin(), zResz_[s].end());
+      std::sort(t_.begin(), t_.end());
+      const Szelet<std::int32_t> ad = Vetit(s, t_);
+      aktualis = s;
+      const std::int64_t eredet = -(++vetitesSzama);
+      for (std::int32_t b : ad) {
+        if (!also_.Tesz(b)) continue;
+        if (!adott) vetites(s, t_);
+        adott = true;
+        if (belep(b, eredet)) return true;
+      }
+      aktualis = -1;
+    }
+    if (!adott) return false;
+  }
 }
 
-std::vector<std::int32_t> Motor::Vetulet(std::size_t sema, std::vector<std::int32_t> kezdo) {
-  const std::uint32_t s = semaSzama.at(sema);
-  std::vector<std::int32_t> t;
-  for (std::int32_t a : kezdo) {
-    if (a >= 0 && static_cast<std::size_t>(a) < n && SemabanVan(s, a)) t.push_back(a);
+bool Motor::Teszt(std::uint32_t g) {
+  const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
+  const std::size_t eleje = k_.szabalyok.jobb.Eleje(g);
+  std::vector<std::int32_t> cel;
+  for (std::size_t i = 0; i < kerdes.size(); ++i) {
+    if (sors_[eleje + i] == Sors::Nyitott) cel.push_back(kerdes[i]);
   }
-  std::sort(t.begin(), t.end());
-  t.erase(std::unique(t.begin(), t.end()), t.end());
-  const auto [eredmeny, db] = Vetit(s, t);
-  return std::vector<std::int32_t>(eredmeny, eredmeny + db);
+  if (cel.empty()) return true;
+  const bool mind = Zteszt(
+      k_.szabalyok.bal[g], Szelet<std::int32_t>(cel.data(), cel.size()),
+      [this](std::size_t poz) {
+        return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
+      },
+      [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {});
+  for (std::size_t i = 0; i < kerdes.size(); ++i) {
+    if (sors_[eleje + i] != Sors::Nyitott) continue;
+    sors_[eleje + i] = mind || !cel_.Benne(static_cast<std::size_t>(kerdes[i])) ? Sors::Levezetett
+                                                                              : Sors::Elveszett;
+  }
+  return mind;
+}
+
+bool Motor::Dont(bool mind) {
+  if (!tartalmazasKesz_) Tartalmazas();
+  bool orzo = true;
+  for (std::uint32_t g : Sorrend()) {
+    if (!Teszt(g)) {
+      orzo = false;
+      if (!mind) return false;
+    }
+  }
+  return orzo;
+}
+
+Sors Motor::Sorsa(std::uint32_t d) const {
+  const Szelet<std::int32_t> bal = f_.Bal(d);
+  const Szelet<std::int32_t> jobb = f_.Jobb(d);
+  const std::uint32_t g = k_.fuggCsoportja[d];
+  const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
+  bool trivialis = true, nyitott = false, elveszett = false;
+  for (std::int32_t b : jobb) {
+    if (Benne(bal, b)) continue;
+    trivialis = false;
+    const auto i = static_cast<std::size_t>(std::lower_bound(kerdes.begin(), kerdes.end(), b) -
+                                            kerdes.begin());
+    const Sors s = sors_[k_.szabalyok.jobb.Eleje(g) + i];
+    nyitott = nyitott || s == Sors::Nyitott;
+    elveszett = elveszett || s == Sors::Elveszett;
+  }
+  if (trivialis) return Sors::Trivialis;
+  if (elveszett) return Sors::Elveszett;
+  if (nyitott) return Sors::Nyitott;
+  std::vector<std::int32_t> egesz(bal.begin(), bal.end());
+  egesz.insert(egesz.end(), jobb.begin(), jobb.end());
+  std::sort(egesz.begin(), egesz.end());
+  egesz.erase(std::unique(egesz.begin(), egesz.end()), egesz.end());
+  return Tarto(Szelet<std::int32_t>(egesz.data(), egesz.size())) >= 0 ? Sors::Semaban
+                                                                      : Sors::Levezetett;
+}
+
+std::vector<std::int32_t> Motor::Z(std::uint32_t d) { return Zhalmaz(f_.Bal(d)); }
+
+std::vector<std::int32_t> Motor::Zhalmaz(Szelet<std::int32_t> x) {
+  if (!tartalmazasKesz_) Tartalmazas();
+  Zteszt(
+      x, Szelet<std::int32_t>(),
+      [this](std::size_t poz) {
+        return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
+      },
+      [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {});
+  std::vector<std::int32_t> z = also_.Tagok();
+  std::sort(z.begin(), z.end());
+  return z;
+}
+
+std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
+  if (!tartalmazasKesz_) Tartalmazas();
+  const Szelet<std::int32_t> bal = f_.Bal(d);
+  std::vector<std::int32_t> cel;
+  for (std::int32_t b : f_.Jobb(d)) {
+    if (!Benne(bal, b)) cel.push_back(b);
+  }
+  if (cel.empty()) return {};
+  // The standard test again, with only the rules that lie inside a scheme as
+  // its lower bound (a rule proven by a chain is not a step of one scheme),
+  // noting where every name of Z came from.
+  std::vector<std::int64_t> eredet(n_, kBalbol);
+  std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> vetitesek;
+  const bool megvan = Zteszt(
+      bal, Szelet<std::int32_t>(cel.data(), cel.size()),
+      [this](std::size_t poz) { return sors_[poz] == Sors::Semaban; },
+      [&eredet](std::int32_t x, std::int64_t e) { eredet[static_cast<std::size_t>(x)] = e; },
+      [&vetitesek](std::uint32_t s, const std::vector<std::int32_t>& t) {
+        vetitesek.emplace_back(s, t);
+      });
+  if (!megvan) return {};
+  // Backwards from the names sought: a name is needed when a later needed
+  // step starts from it; each needed name keeps the step that gave it.
+  std::vector<bool> kell(n_, false);
+  for (std::int32_t b : cel) kell[static_cast<std::size_t>(b)] = true;
+  const std::vector<std::int32_t>& tagok = also_.Tagok();
+  std::vector<std::int32_t> megtartott;
+  for (std::size_t i = tagok.size(); i-- > 0;) {
+    const std::int32_t x = tagok[i];
+    const std::int64_t e = eredet[static_cast<std::size_t>(x)];
+    if (!kell[static_cast<std::size_t>(x)] || e == kBalbol) continue;
+    megtartott.push_back(x);
+    if (e >= 0) {
+      for (std::int32_t a : k_.szabalyok.bal[kerdesCsoportja_[static_cast<std::size_t>(e)]]) {
+        kell[static_cast<std::size_t>(a)] = true;
+      }
+    } else if (e != kUresbol) {
+      for (std::int32_t a : vetitesek[static_cast<std::size_t>(-e - 1)].second) {
+        kell[static_cast<std::size_t>(a)] = true;
+      }
+    }
+  }
+  // Forwards again, one step per rule or projection, names in order found.
+  std::vector<Lepes> lepesek;
+  std::int64_t elozo = 0;
+  std::uint32_t elozoSema = 0;
+  for (std::size_t i = megtartott.size(); i-- > 0;) {
+    const std::int32_t x = megtartott[i];
+    const std::int64_t e = eredet[static_cast<std::size_t>(x)];
+    std::uint32_t sema = 0;
+    std::vector<std::int32_t> ebbol;
+    if (e >= 0) {
+      sema = static_cast<std::uint32_t>(tanu_[static_cast<std::size_t>(e)]);
+      const Szelet<std::int32_t> b = k_.szabalyok.bal[kerdesCsoportja_[static_cast<std::size_t>(e)]];
+      ebbol.assign(b.begin(), b.end());
+    } else if (e == kUresbol) {
+      sema = nevSemai_[static_cast<std::size_t>(x)][0];
+    } else {
+      const auto& v = vetitesek[static_cast<std::size_t>(-e - 1)];
+      sema = v.first;
+      ebbol = v.second;
+    }
+    const bool ugyanaz = !lepesek.empty() && sema == elozoSema &&
+                         (e < 0 ? e == elozo
+                                : elozo >= 0 && kerdesCsoportja_[static_cast<std::size_t>(e)] ==
+                                                    kerdesCsoportja_[static_cast<std::size_t>(elozo)]);
+    if (ugyanaz) {
+      lepesek.back().ad.push_back(x);
+    } else {
+      lepesek.push_back(Lepes{sema, std::move(ebbol), {x}});
+    }
+    elozo = e;
+    elozoSema = sema;
+  }
+  return lepesek;
 }

@@ -1,162 +1,188 @@
-// Motor: the preservation test on an indexed form of the input, built once per
-// run from the `Halmaz` lists.
+// Motor: the preservation test on the indexed input (decomposition.h).
 //
-// Names become small integers; dependencies with the same left side form one
-// group whose right side is the union of theirs. The closure is the linear-time
-// one: a counter per group of its left-side names not yet reached, and a list
-// per name of the groups whose left side holds it; counters are reset lazily by
-// an epoch, so a closure costs what it touches, never the size of the input.
-// A dependency inside a scheme is preserved at once. For the others, the
-// closure of X under the dependencies that lie inside schemes (which belong to
-// the projections) is a part of Z found without any projection; only when it
-// misses Y does the standard test run. It keeps, for every scheme R, the part
-// of Z inside R, and revisits R only when Z gained names inside it;
-// (Z ∩ R)+ ∩ R is cached per scheme and start set, since it depends on nothing
-// else.
+// A dependency X->Y is preserved when Y lies in Z, the closure of X under the
+// union of the projections of the dependencies onto the schemes. The standard
+// test computes Z without building any projection: Z starts as X, and every
+// scheme R adds (Z ∩ R)+ ∩ R until Z stops growing. The engine answers that
+// question for every dependency of the input at once, sharing work wherever a
+// fact found for one dependency holds for the others:
+//
+// 1. Questions. Equal dependencies are merged, left sides are grouped, and
+//    right sides are split into single names: the questions are the pairs
+//    (left side X, name b) with b outside X. One Z per left side answers all
+//    its names.
+// 2. Inside a scheme. X->b is preserved at once when X ∪ {b} lies in one
+//    scheme R: it is then in the projection onto R. The schemes that hold X
+//    are found from the name of X that the fewest schemes hold.
+// 3. Lower bound. Every rule known to hold in the projections (the questions
+//    settled inside a scheme, and those already proven by a chain) may be
+//    applied to Z directly, without projecting; Z is grown with them first
+//    (a watched-literal closure, closure.h), and many chains end there.
+// 4. The standard test, on what the lower bound leaves open: schemes are
+//    queued when Z gains a name inside them that can start a rule, skipped
+//    when Z already holds every name of them that a rule can give, and
+//    (Z ∩ R)+ ∩ R is cached per scheme and start set; consecutive projections
+//    from the same start set resume one closure instead of starting again.
+// 5. Order. Left sides are tested in reverse topological order of the graph
+//    name -> left side -> right-side name (strongly connected parts together),
+//    so that what a left side reaches has mostly been proven already, and the
+//    lower bound of step 3 finds it in a few rule applications.
+//
+// Cost. Reading and steps 1-2 take O(N log N) for an input of N name
+// occurrences, except the scheme look-ups of step 2, which take
+// O(sum over left sides of (schemes holding its rarest name) * |X|) and so at
+// most O(N^1.5) on inputs built to defeat them. Steps 3-4 cost, per left side
+// that is not settled by step 2, one closure under the known rules plus
+// O(|R| * |F|) per scheme R visited, where |F| is the size of the
+// dependencies; deciding many implied dependencies contains reachability
+// questions in a graph, for which no linear method is known, so the whole test
+// is O(N + L * S * |F|) in the worst case (L open left sides, S schemes).
+// The input shapes that still cost most are long chains of left sides that
+// are strongly connected but hold their chains only through projections: each
+// left side of such a part then walks the part before its proof can be
+// reused (docs/performance.md measures them).
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "halmaz.h"
+#include "adjacency.h"
+#include "closure.h"
+#include "decomposition.h"
+#include "epoch.h"
+#include "interner.h"
 
-// Interns sequences of integers: equal sequences get the same number, numbers
-// run 0, 1, 2... in order of first appearance.
-class Sorozattar {
- public:
-  // The number of elemek[0..db), added when new (then *uj is set to true).
-  std::uint32_t Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj = nullptr);
-  std::size_t Meret() const { return eleje.size() - 1; }
-  const std::int32_t* Elemek(std::uint32_t k) const { return tar.data() + eleje[k]; }
-  std::size_t Hossz(std::uint32_t k) const { return eleje[k + 1] - eleje[k]; }
-  // Forgets every sequence; numbering starts again at 0.
-  void Urit();
-  // Integers held, for bounding memory.
-  std::size_t Tarolt() const { return tar.size(); }
+// The engine's limits, as options so that tests can turn them down.
+struct MotorBeallitas {
+  // Integers the projection cache may hold before it is emptied; bounds its
+  // memory on inputs with countless distinct projections.
+  std::size_t vetuletTar = std::size_t{1} << 24;
+  // The first epoch of every marker; tests start just below the wrap.
+  std::uint32_t kezdoKor = 1;
+};
 
- private:
-  std::vector<std::int32_t> tar;
-  std::vector<std::size_t> eleje{0};
-  std::vector<std::uint64_t> hasito;  // per sequence, so growing needs no rehash of the data
-  std::vector<std::uint32_t> tabla;   // open addressing: sequence number + 1, 0 when free
+// What the test found for a dependency.
+enum class Sors : std::uint8_t {
+  Nyitott,     // not decided (yet)
+  Trivialis,   // its right side lies within its left side
+  Semaban,     // all its names lie in one scheme
+  Levezetett,  // preserved, but only through two or more schemes
+  Elveszett,   // not preserved
+};
+
+// One step of a derivation: inside scheme `sema`, the names `ebbol`, which
+// the left side holds or earlier steps gave, give the names `ad`.
+struct Lepes {
+  std::uint32_t sema;
+  std::vector<std::int32_t> ebbol;
+  std::vector<std::int32_t> ad;
 };
 
 class Motor {
  public:
-  // The indexed form of schemes `semaLista` and dependencies `fuggosegek` (left
-  // side at 2k, right side at 2k+1). The lists must outlive the Motor: it keeps
-  // views of their names.
-  Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fuggosegek);
+  // The felbontas must outlive the Motor.
+  explicit Motor(const Felbontas& felbontas, MotorBeallitas beallitas = {});
 
-  // True when every dependency is preserved; stops at the first lost one.
-  bool Fuggosegorzo();
-  // True when bal->jobb is preserved; its names need not occur anywhere else.
-  bool Megorzott(const Halmaz& bal, const Halmaz& jobb);
+  // True when every dependency is preserved. With `mind` false it stops at the
+  // first lost one (the verdict needs no more); with true it decides every
+  // dependency, for Sorsa and the explanations below.
+  bool Dont(bool mind);
 
-  // The number of `nev`, or -1 when no scheme or dependency holds it.
-  std::int32_t Sorszam(const std::string& nev) const;
-  // The closure of `kezdo` under every dependency, ascending.
-  std::vector<std::int32_t> Lezaras(const std::vector<std::int32_t>& kezdo);
-  // (kezdo ∩ R)+ ∩ R for the scheme R given as the `sema`-th scheme of the
-  // input, ascending. Served from the cache when it was computed before.
-  std::vector<std::int32_t> Vetulet(std::size_t sema, std::vector<std::int32_t> kezdo);
+  // After Dont(true): what became of dependency d of the felbontas.
+  Sors Sorsa(std::uint32_t d) const;
+  // Z for dependency d: the names its left side gives through the schemes,
+  // ascending by number.
+  std::vector<std::int32_t> Z(std::uint32_t d);
+  // Z for any set of names `x` (sorted), as if it were a left side.
+  std::vector<std::int32_t> Zhalmaz(Szelet<std::int32_t> x);
+  // For a preserved dependency d: steps that derive every name of its right
+  // side outside its left side, in the order the test found them; each
+  // step's names follow inside its scheme from the left side and the names of
+  // the steps before it. Empty when the right side lies within the left side.
+  std::vector<Lepes> Levezetes(std::uint32_t d);
+
   // How many projections were computed rather than served from the cache.
-  std::size_t Szamolt() const { return szamolt; }
+  std::size_t Szamolt() const { return szamolt_; }
 
  private:
-  std::int32_t Nev(std::string_view nev);
-  std::int32_t Keres(std::string_view nev, std::uint64_t h) const;
-  void Lista(const Halmaz& h, std::vector<std::int32_t>& ki);
-  bool SemabanVan(std::uint32_t s, std::int32_t a) const;
-  bool Tartalmazott(const std::vector<std::int32_t>& w) const;
-  // A set of rules for the linear closure, over the groups' numbering.
-  struct Szabalyok {
-    std::vector<std::size_t> jobbEleje;  // group -> its right side in jobbTagok
-    std::vector<std::int32_t> jobbTagok;
-    std::vector<std::size_t> nevCsoportEleje;  // name -> groups whose left side holds it
-    std::vector<std::uint32_t> nevCsoportjai;
-    std::int64_t uresBalu = -1;  // the group with the empty left side, if any
+  // Left sides grouped, and their questions: group g's left side gives the
+  // names szabalyok.jobb[g]; a question is identified by its position there.
+  struct Kerdesek {
+    std::vector<std::uint32_t> fuggCsoportja;  // dependency -> group
+    std::vector<std::uint32_t> csoportFuggje;  // group -> a dependency with that left side
+    Szabalyok szabalyok;
   };
-  // Fills the per-name index of `sz` from its right sides.
-  void NevIndex(Szabalyok& sz);
-  // `sz` from (group, right-side name) pairs.
-  void Szabalyokba(std::vector<std::pair<std::uint32_t, std::int32_t>>& parok, Szabalyok& sz);
-  // Starts a closure: a new epoch, `sor` and `talalt` emptied.
-  void UjLezaras();
-  // Closes the lezJel-marked names of `sor` under `sz`; stops as soon as
-  // kesz(name) is true for a name added.
-  template <typename Kesz>
-  void Lezar(const Szabalyok& sz, Kesz kesz);
-  // (t)+ ∩ R_s, with t ⊆ R_s ascending; a view into the cache.
-  std::pair<const std::int32_t*, std::size_t> Vetit(std::uint32_t s,
-                                                    const std::vector<std::int32_t>& t);
-  // The standard test of X->Y, Y given without the names of X.
-  bool Zteszt(const std::vector<std::int32_t>& x, const std::vector<std::int32_t>& y);
-  // Drops from each group with two or more left-side names what its names give
-  // alone through the one-name groups: that much arrives anyway whenever the
-  // whole left side is reached, and the closures stay the same.
-  void Szukit(Szabalyok& sz);
+  static Kerdesek Kerdez(const Felbontas& f);
 
-  // Names by number, and an open-addressing table over them (number + 1, 0
-  // when free) with each name's hash kept for growing.
-  std::vector<std::string_view> nevek;
-  std::vector<std::uint64_t> nevHasito;
-  std::vector<std::uint32_t> nevTabla;
-  std::size_t n = 0;  // names
+  // Where a name of Z came from, besides a rule position (>= 0) or a
+  // projection (-1, -2, ...).
+  static constexpr std::int64_t kBalbol = INT64_MIN;      // the left side
+  static constexpr std::int64_t kUresbol = INT64_MIN + 1;  // (∅)+
 
-  // Schemes, duplicates merged: members ascending, and per name its schemes.
-  Sorozattar semak;
-  std::vector<std::uint32_t> semaSzama;  // input position -> scheme
-  std::vector<std::size_t> nevSemaEleje;
-  std::vector<std::uint32_t> nevSemai;
+  // A scheme holding every name of `w` (sorted), or -1.
+  std::int64_t Tarto(Szelet<std::int32_t> w) const;
+  // Settles the questions that lie inside a scheme.
+  void Tartalmazas();
+  // The groups in the order Dont tests them.
+  std::vector<std::uint32_t> Sorrend() const;
+  // Decides the open questions of group g; false when one is lost.
+  bool Teszt(std::uint32_t g);
+  // The standard test from the names `x` (sorted), until every name of `cel` is
+  // in Z (true) or nothing more follows (false); with `cel` empty it runs to
+  // the end. The lower bound uses the rules for which `szabaly(poz)` holds.
+  // `naplo(b, eredet)` is told where each name of Z came from: the position
+  // of the rule that gave it (eredet >= 0), or a projection, numbered -1, -2,
+  // ... in order, whose scheme and start set `vetites(s, t)` was told first.
+  template <typename Szabaly, typename Naplo, typename Vetites>
+  bool Zteszt(Szelet<std::int32_t> x, Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo,
+              Vetites vetites);
+  // (t)+ ∩ R_s minus t, for t sorted, made of names of s on some left side.
+  Szelet<std::int32_t> Vetit(std::uint32_t s, const std::vector<std::int32_t>& t);
+  bool SemabanVan(std::uint32_t s, std::int32_t a) const;
 
-  // Groups: left side (ascending) in `balok`. `mind` holds every dependency;
-  // `belso` only those inside some scheme, which are in the projection onto
-  // that scheme, so a closure under them alone lies inside Z.
-  Sorozattar balok;
-  std::vector<std::uint32_t> fuggCsoport;  // dependency -> group
-  // Right sides by dependency: k's names are jobbak[fuggJobbEleje[k]..[k+1]).
-  std::vector<std::int32_t> jobbak;
-  std::vector<std::size_t> fuggJobbEleje{0};
-  Szabalyok mind;
-  Szabalyok belso;
-  std::vector<std::uint32_t> celJel;  // names sought by a closure under `belso`
-  std::uint32_t celKor = 0;
-  // A closure gains only names on some right side, so a projection is complete
-  // once it holds the start set and every such name of the scheme.
-  std::vector<bool> jobbOldalon;
-  std::vector<std::size_t> semaElerheto;  // per scheme: its names on some right side
+  const Felbontas& f_;
+  MotorBeallitas beallitas_;
+  std::size_t n_;  // names
+  Kerdesek k_;
+  std::vector<Sors> sors_;                  // per question
+  std::vector<std::uint32_t> kerdesCsoportja_;  // per question: its group
+  std::vector<std::int64_t> tanu_;          // per question inside a scheme: the scheme
+  Szomszedsag<std::uint32_t> nevSemai_;     // name -> schemes holding it
+  std::vector<bool> balon_;                 // the name is on a left side that gives something
+  std::vector<bool> jobbon_;                // the name is asked by some question
+  std::vector<std::uint32_t> semaJobbDb_;   // per scheme: its names that some question asks
+  bool tartalmazasKesz_ = false;
 
-  // Closure state: members by epoch, counters reset lazily by epoch.
-  std::uint32_t lezKor = 0;
-  std::vector<std::uint32_t> lezJel;
-  std::vector<std::uint32_t> szamlaloKor;
-  std::vector<std::uint32_t> szamlalo;
-  std::vector<std::int32_t> sor;  // closure members in order reached
-  std::vector<std::int32_t> talalt;
+  // The two closures: `also_` under the rules known to hold in the
+  // projections (the lower bound), `teljes_` under every dependency (the
+  // projections themselves).
+  Lezaro also_;
+  Lezaro teljes_;
+  std::vector<std::int32_t> teljesKezdo_;  // the start set teljes_ holds the closure of
+  bool teljesKezdett_ = false;
 
-  // Projection cache: key (scheme, start set) -> result in vetTar.
-  Sorozattar vetKulcs;
-  std::vector<std::int32_t> vetTar;
-  std::vector<std::size_t> vetEleje{0};
-  std::size_t szamolt = 0;
+  // Standard-test state, per scheme, reset lazily by epoch.
+  Jelolo cel_;                                    // names still sought
+  Jelolo semaErintve_;                            // the scheme has state in this test
+  Jelolo sorban_;                                 // the scheme waits in the queue
+  std::vector<std::vector<std::int32_t>> zResz_;  // Z ∩ R: its names on some left side
+  std::vector<std::uint32_t> zJobbDb_;            // Z ∩ R: how many names some question asks
+  std::vector<std::uint32_t> varo_;               // the queue of schemes
+  std::vector<std::int32_t> t_;                   // a start set being projected
+  Jelolo semaJel_;                                // scratch: schemes holding a left side
+  std::vector<std::uint32_t> jeloltek_;
+  std::vector<std::int32_t> uresLezart_;          // (∅)+, names inside some scheme
+  bool uresLezartKesz_ = false;
 
-  // Standard-test state.
-  std::uint32_t zKor = 0;
-  std::vector<std::uint32_t> zJel;                 // zKor: the name is in Z
-  std::vector<std::uint32_t> yJel;                 // zKor: the name is in Y
-  std::vector<std::uint32_t> semaKor;              // the epoch in which zReszei[s] was last emptied
-  std::vector<std::vector<std::int32_t>> zReszei;  // Z ∩ R per scheme
-  std::vector<std::uint32_t> sorban;               // scheme waits in the queue
-  std::vector<std::uint32_t> varo;
-  std::vector<std::int32_t> kulcs;
-  std::vector<std::int32_t> uresLezart;  // closure of the empty set, inside some scheme
-  bool uresLezartKesz = false;
+  // Projection cache: key (scheme, start set) -> the names it gives.
+  Sorozattar vetKulcs_;
+  std::vector<std::int32_t> vetTar_;
+  std::vector<std::size_t> vetEleje_{0};
+  std::vector<std::int32_t> kulcs_;
+  std::vector<std::int32_t> talalt_;
+  std::size_t szamolt_ = 0;
 };
 
 #endif  // FDPRESERVE_ENGINE_H_

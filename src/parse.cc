@@ -2,26 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+bool Fuggoseg(std::string_view line) { return Nyil(line) != std::string_view::npos; }
 
-constexpr std::string_view kNyil = "->";
-
-// Calls `tesz` with each comma-separated name of `szoveg`, in order.
-template <typename Tesz>
-void Vag(std::string_view szoveg, Tesz tesz) {
-  std::size_t eleje = 0;
-  for (;;) {
-    const std::size_t vesszo = szoveg.find(',', eleje);
-    if (vesszo == std::string_view::npos) break;
-    tesz(szoveg.substr(eleje, vesszo - eleje));
-    eleje = vesszo + 1;
-  }
-  tesz(szoveg.substr(eleje));
-}
-
-}  // namespace
-
-bool Fuggoseg(std::string_view line) { return line.find(kNyil) != std::string_view::npos; }
+std::size_t Nyil(std::string_view line) { return line.find(kNyil); }
 
 Halmaz Nevek(std::string_view szoveg) {
   // A short list goes straight into the set: each insertion walks at most a
@@ -38,7 +21,7 @@ Halmaz Nevek(std::string_view szoveg) {
 }
 
 void f(std::string_view line, std::vector<Halmaz>& lista) {
-  const std::size_t nyil = line.find(kNyil);
+  const std::size_t nyil = Nyil(line);
   if (nyil == std::string_view::npos) {
     lista.push_back(Nevek(line));
     return;

@@ -15,6 +15,27 @@
 // True when `line` is a dependency line.
 bool Fuggoseg(std::string_view line);
 
+// The arrow that splits a dependency line.
+constexpr std::string_view kNyil = "->";
+
+// Where the first arrow of `line` starts; npos for a scheme line.
+std::size_t Nyil(std::string_view line);
+
+// Calls `tesz` with each comma-separated name of `szoveg`, in order: k commas
+// give k+1 names, so an empty text gives the one empty name. Every way of
+// reading a line (into `Halmaz` sets or into numbered names) splits it here.
+template <typename Tesz>
+void Vag(std::string_view szoveg, Tesz tesz) {
+  std::size_t eleje = 0;
+  for (;;) {
+    const std::size_t vesszo = szoveg.find(',', eleje);
+    if (vesszo == std::string_view::npos) break;
+    tesz(szoveg.substr(eleje, vesszo - eleje));
+    eleje = vesszo + 1;
+  }
+  tesz(szoveg.substr(eleje));
+}
+
 // The set of the comma-separated names of `szoveg`: k commas give k+1 names,
 // repeats held once.
 Halmaz Nevek(std::string_view szoveg);

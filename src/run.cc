@@ -4,40 +4,61 @@
 #include <string>
 #include <vector>
 
+#include "decomposition.h"
+#include "engine.h"
 #include "halmaz.h"
 #include "linefile.h"
 #include "parse.h"
 #include "preserve.h"
 
-int Futtat(int argc, const char* const* argv) { return Futtat(argc, argv, Fuggosegorzo); }
+namespace {
 
-int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
+// The run around the analysis: opens the files, echoes every non-empty line
+// with runs of empty lines folded, hands each non-empty line to `sor`, and
+// writes the verdict that `itelet()` gives after the last line.
+template <typename Sor, typename Itelet>
+int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
   if (argc != 3) return 1;
   try {
     Input be(argv[1]);
     if (UgyanazaFajl(argv[1], argv[2])) return 1;
     Output ki(argv[2]);
-    Listak listak;
-    std::string sor;
+    std::string line;
     Status status = Ok;
     bool ures_elotte = false;
     while (status == Ok) {
-      be.Read(sor, status);
-      if (sor.empty()) {
+      be.Read(line, status);
+      if (line.empty()) {
         ures_elotte = true;  // a run at the end of the input writes nothing: the loop ends
         continue;
       }
       if (ures_elotte) ki.Hiext("");
       ures_elotte = false;
-      ki.Hiext(sor);
-      Besorol(sor, listak);
+      ki.Hiext(line);
+      sor(line);
     }
-    ki.Hiext(Itelet(elemzo(listak.semak, listak.fuggosegek)));
-    ki.Lezar();
+    ki.Hiext(::Itelet(itelet()));
+    ki.Bezar();
     return 0;
   } catch (Exception) {
     return 1;
   } catch (const std::bad_alloc&) {
     return 1;
   }
+}
+
+}  // namespace
+
+int Futtat(int argc, const char* const* argv) {
+  Felbontas felbontas;
+  return Korul(
+      argc, argv, [&felbontas](const std::string& line) { felbontas.Hozzaad(line); },
+      [&felbontas] { return Motor(felbontas).Dont(false); });
+}
+
+int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
+  Listak listak;
+  return Korul(
+      argc, argv, [&listak](const std::string& line) { Besorol(line, listak); },
+      [&listak, elemzo] { return elemzo(listak.semak, listak.fuggosegek); });
 }

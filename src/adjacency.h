@@ -1,0 +1,65 @@
+// Szomszedsag: lists of values per key 0..k-1, all in one flat array (the
+// compressed form of an adjacency list), with one builder for every index the
+// engine keeps: name -> schemes, group -> right-side names, and so on.
+#ifndef FDPRESERVE_ADJACENCY_H_
+#define FDPRESERVE_ADJACENCY_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A read-only view of consecutive values.
+template <typename T>
+class Szelet {
+ public:
+  Szelet() = default;
+  Szelet(const T* eleje, std::size_t db) : eleje_(eleje), db_(db) {}
+  const T* begin() const { return eleje_; }
+  const T* end() const { return eleje_ + db_; }
+  std::size_t size() const { return db_; }
+  bool empty() const { return db_ == 0; }
+  const T& operator[](std::size_t i) const { return eleje_[i]; }
+
+ private:
+  const T* eleje_ = nullptr;
+  std::size_t db_ = 0;
+};
+
+template <typename T>
+class Szomszedsag {
+ public:
+  Szomszedsag() = default;
+
+  // Builds the lists from pairs (key, value) that `bejar` enumerates: it is
+  // called twice, with a function to call on each pair, and must give the same
+  // pairs both times. The values of one key keep the order of enumeration.
+  // Every key must be below `kulcsDb`.
+  template <typename Bejar>
+  static Szomszedsag Epit(std::size_t kulcsDb, Bejar bejar) {
+    Szomszedsag sz;
+    sz.eleje_.assign(kulcsDb + 1, 0);
+    bejar([&sz](std::size_t k, const T&) { ++sz.eleje_[k + 1]; });
+    for (std::size_t k = 0; k < kulcsDb; ++k) sz.eleje_[k + 1] += sz.eleje_[k];
+    sz.tagok_.resize(sz.eleje_[kulcsDb]);
+    std::vector<std::size_t> hely(sz.eleje_.begin(), sz.eleje_.end() - 1);
+    bejar([&sz, &hely](std::size_t k, const T& v) { sz.tagok_[hely[k]++] = v; });
+    return sz;
+  }
+
+  std::size_t Meret() const { return eleje_.empty() ? 0 : eleje_.size() - 1; }
+  Szelet<T> operator[](std::size_t k) const {
+    return Szelet<T>(tagok_.data() + eleje_[k], eleje_[k + 1] - eleje_[k]);
+  }
+  std::size_t Db(std::size_t k) const { return eleje_[k + 1] - eleje_[k]; }
+  // The position of key k's first value in the flat array; values are then
+  // numbered across all keys, which lets callers keep data per value.
+  std::size_t Eleje(std::size_t k) const { return eleje_[k]; }
+  std::size_t Osszes() const { return tagok_.size(); }
+  const T& Tag(std::size_t i) const { return tagok_[i]; }
+
+ private:
+  std::vector<std::size_t> eleje_;  // key k's values are tagok_[eleje_[k] .. eleje_[k+1])
+  std::vector<T> tagok_;
+};
+
+#endif  // FDPRESERVE_ADJACENCY_H_

@@ -1,0 +1,140 @@
+#include "interner.h"
+
+#include <chrono>
+#include <cstring>
+#include <random>
+
+namespace {
+
+std::uint64_t Forgat(std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+
+struct SipAllapot {
+  std::uint64_t v0, v1, v2, v3;
+  void Kor() {
+    v0 += v1;
+    v1 = Forgat(v1, 13);
+    v1 ^= v0;
+    v0 = Forgat(v0, 32);
+    v2 += v3;
+    v3 = Forgat(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = Forgat(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = Forgat(v1, 17);
+    v1 ^= v2;
+    v2 = Forgat(v2, 32);
+  }
+};
+
+// Little-endian on every platform, so a hash is the same everywhere.
+std::uint64_t Szo(const unsigned char* p, std::size_t db) {
+  std::uint64_t m = 0;
+  for (std::size_t i = 0; i < db; ++i) m |= std::uint64_t{p[i]} << (8 * i);
+  return m;
+}
+
+}  // namespace
+
+template <int c, int d>
+std::uint64_t SipHash(const void* adat, std::size_t db, HasitoKulcs kulcs) {
+  SipAllapot s{kulcs.k0 ^ 0x736f6d6570736575ULL, kulcs.k1 ^ 0x646f72616e646f6dULL,
+               kulcs.k0 ^ 0x6c7967656e657261ULL, kulcs.k1 ^ 0x7465646279746573ULL};
+  const auto* p = static_cast<const unsigned char*>(adat);
+  const std::size_t egesz = db & ~std::size_t{7};
+  for (std::size_t i = 0; i < egesz; i += 8) {
+    const std::uint64_t m = Szo(p + i, 8);
+    s.v3 ^= m;
+    for (int r = 0; r < c; ++r) s.Kor();
+    s.v0 ^= m;
+  }
+  const std::uint64_t m = (std::uint64_t{db & 0xff} << 56) | Szo(p + egesz, db - egesz);
+  s.v3 ^= m;
+  for (int r = 0; r < c; ++r) s.Kor();
+  s.v0 ^= m;
+  s.v2 ^= 0xff;
+  for (int r = 0; r < d; ++r) s.Kor();
+  return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+template std::uint64_t SipHash<1, 3>(const void*, std::size_t, HasitoKulcs);
+template std::uint64_t SipHash<2, 4>(const void*, std::size_t, HasitoKulcs);
+
+HasitoKulcs VeletlenKulcs() {
+  std::uint64_t a = 0, b = 0;
+  try {
+    std::random_device forras;
+    a = (std::uint64_t{forras()} << 32) ^ forras();
+    b = (std::uint64_t{forras()} << 32) ^ forras();
+  } catch (...) {
+    // No random source: the clock and the stack's address still differ
+    // from run to run.
+  }
+  const auto ido = static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  int helyi = 0;
+  const auto cim = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&helyi));
+  return HasitoKulcs{a ^ ido, b ^ (cim * 0x9e3779b97f4a7c15ULL)};
+}
+
+Hasitotabla::Hasitotabla() : helyek_(16, 0) {}
+
+std::uint32_t Hasitotabla::Betesz(std::size_t hely, std::uint64_t h) {
+  const auto k = static_cast<std::uint32_t>(hasitok_.size());
+  hasitok_.push_back(h);
+  helyek_[hely] = k + 1;
+  if (hasitok_.size() * 2 > helyek_.size()) {
+    helyek_.assign(helyek_.size() * 2, 0);
+    const std::size_t maszk = helyek_.size() - 1;
+    for (std::uint32_t e = 0; e < hasitok_.size(); ++e) {
+      std::size_t i = hasitok_[e] & maszk;
+      while (helyek_[i] != 0) i = (i + 1) & maszk;
+      helyek_[i] = e + 1;
+    }
+  }
+  return k;
+}
+
+void Hasitotabla::Urit() {
+  helyek_.assign(16, 0);
+  hasitok_.clear();
+}
+
+Nevtar::Nevtar(HasitoKulcs kulcs) : kulcs_(kulcs) {}
+
+std::int32_t Nevtar::Felvesz(std::string_view nev) {
+  const std::uint64_t h = SipHash<1, 3>(nev.data(), nev.size(), kulcs_);
+  const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[k] == nev; });
+  if (!tabla_.Szabad(hely)) return static_cast<std::int32_t>(tabla_.Szam(hely));
+  bajtok_.append(nev);
+  eleje_.push_back(bajtok_.size());
+  return static_cast<std::int32_t>(tabla_.Betesz(hely, h));
+}
+
+std::int32_t Nevtar::Keres(std::string_view nev) const {
+  const std::uint64_t h = SipHash<1, 3>(nev.data(), nev.size(), kulcs_);
+  const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[k] == nev; });
+  return tabla_.Szabad(hely) ? -1 : static_cast<std::int32_t>(tabla_.Szam(hely));
+}
+
+Sorozattar::Sorozattar(HasitoKulcs kulcs) : kulcs_(kulcs) {}
+
+std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj) {
+  const std::uint64_t h = SipHash<1, 3>(elemek, db * sizeof(std::int32_t), kulcs_);
+  const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) {
+    const Szelet<std::int32_t> s = (*this)[k];
+    return s.size() == db && (db == 0 || std::memcmp(s.begin(), elemek, db * sizeof(*elemek)) == 0);
+  });
+  if (uj != nullptr) *uj = tabla_.Szabad(hely);
+  if (!tabla_.Szabad(hely)) return tabla_.Szam(hely);
+  tar_.insert(tar_.end(), elemek, elemek + db);
+  eleje_.push_back(tar_.size());
+  return tabla_.Betesz(hely, h);
+}
+
+void Sorozattar::Urit() {
+  tar_.clear();
+  eleje_.assign(1, 0);
+  tabla_.Urit();
+}

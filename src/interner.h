@@ -1,0 +1,107 @@
+// Interning: names and integer sequences get small numbers, equal ones the same.
+//
+// Numbers run 0, 1, 2... in order of first appearance, so everything built on
+// them is the same on every run, whatever the hashing does. The tables hash
+// with SipHash-1-3 under a key drawn afresh for every run: names written to
+// collide in the table (hash flooding) cannot be prepared without the key, so
+// a look-up costs O(1) expected on every input, not only on friendly ones.
+#ifndef FDPRESERVE_INTERNER_H_
+#define FDPRESERVE_INTERNER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adjacency.h"
+
+// The 128-bit key of the hash.
+struct HasitoKulcs {
+  std::uint64_t k0;
+  std::uint64_t k1;
+};
+
+// A key from the system's random source, mixed with the clock.
+HasitoKulcs VeletlenKulcs();
+
+// SipHash of `db` bytes with `c` compression and `d` finalization rounds; the
+// tables use SipHash-1-3, and 2-4 is there to check the rounds against the
+// published test vectors.
+template <int c, int d>
+std::uint64_t SipHash(const void* adat, std::size_t db, HasitoKulcs kulcs);
+
+// Open addressing over numbered entries, linear probing, at most half full.
+// Each entry's hash is kept, so growing never rehashes the entries themselves
+// and a probe compares the entries only when their hashes are equal.
+class Hasitotabla {
+ public:
+  Hasitotabla();
+  // The slot holding the entry with hash `h` for which `egyenlo(number)` is
+  // true, or else the free slot where such an entry goes.
+  template <typename Egyenlo>
+  std::size_t Hely(std::uint64_t h, Egyenlo egyenlo) const {
+    const std::size_t maszk = helyek_.size() - 1;
+    std::size_t i = h & maszk;
+    for (; helyek_[i] != 0; i = (i + 1) & maszk) {
+      const std::uint32_t k = helyek_[i] - 1;
+      if (hasitok_[k] == h && egyenlo(k)) break;
+    }
+    return i;
+  }
+  bool Szabad(std::size_t hely) const { return helyek_[hely] == 0; }
+  std::uint32_t Szam(std::size_t hely) const { return helyek_[hely] - 1; }
+  // Puts the next entry (number Meret()) with hash `h` into the free slot
+  // `hely` that Hely returned, and returns its number.
+  std::uint32_t Betesz(std::size_t hely, std::uint64_t h);
+  std::size_t Meret() const { return hasitok_.size(); }
+  void Urit();
+
+ private:
+  std::vector<std::uint32_t> helyek_;  // entry number + 1, 0 when free
+  std::vector<std::uint64_t> hasitok_;
+};
+
+// Names, as byte strings.
+class Nevtar {
+ public:
+  explicit Nevtar(HasitoKulcs kulcs = VeletlenKulcs());
+  // The number of `nev`, new ones added.
+  std::int32_t Felvesz(std::string_view nev);
+  // The number of `nev`, or -1 when it was never added.
+  std::int32_t Keres(std::string_view nev) const;
+  std::string_view operator[](std::int32_t szam) const {
+    return std::string_view(bajtok_).substr(eleje_[szam], eleje_[szam + 1] - eleje_[szam]);
+  }
+  std::size_t Meret() const { return eleje_.size() - 1; }
+
+ private:
+  HasitoKulcs kulcs_;
+  std::string bajtok_;                   // every name, back to back
+  std::vector<std::size_t> eleje_{0};    // name k is bajtok_[eleje_[k] .. eleje_[k+1])
+  Hasitotabla tabla_;
+};
+
+// Sequences of integers; the engine keeps sets of names here, sorted.
+class Sorozattar {
+ public:
+  explicit Sorozattar(HasitoKulcs kulcs = VeletlenKulcs());
+  // The number of elemek[0..db), new ones added (then *uj is set to true).
+  std::uint32_t Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj = nullptr);
+  std::size_t Meret() const { return eleje_.size() - 1; }
+  Szelet<std::int32_t> operator[](std::uint32_t k) const {
+    return Szelet<std::int32_t>(tar_.data() + eleje_[k], eleje_[k + 1] - eleje_[k]);
+  }
+  // Integers held, for bounding the memory of a cache.
+  std::size_t Tarolt() const { return tar_.size(); }
+  // Forgets every sequence; numbering starts again at 0.
+  void Urit();
+
+ private:
+  HasitoKulcs kulcs_;
+  std::vector<std::int32_t> tar_;
+  std::vector<std::size_t> eleje_{0};
+  Hasitotabla tabla_;
+};
+
+#endif  // FDPRESERVE_INTERNER_H_
