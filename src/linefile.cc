@@ -103,7 +103,7 @@ void Output::Hiext(const std::string& line) {
   }
 }
 
-void Output::Lezar() {
+void Output::Bezar() {
   std::FILE* f = file;
   file = nullptr;
   if (f != nullptr && std::fclose(f) != 0) throw WriteError;

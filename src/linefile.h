@@ -62,7 +62,7 @@ class Output {
  public:
   // Creates `path`, or empties it when it exists. Throws OpenError.
   explicit Output(const std::string& path, Szovegmod mod = HelyiSzovegmod());
-  // Closes quietly when Lezar was not reached (the run is failing anyway).
+  // Closes quietly when Bezar was not reached (the run is failing anyway).
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -73,7 +73,7 @@ class Output {
   void Hiext(const std::string& line);
   // Closes the file; a failed close (data the system could not store) throws
   // WriteError.
-  void Lezar();
+  void Bezar();
 
  private:
   std::FILE* file;

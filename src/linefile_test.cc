@@ -131,7 +131,7 @@ TEST_F(LineFileTest, OutputLineEnds) {
       ki.Hiext("B\r");
       // Each line is in the file as soon as Hiext returns.
       EXPECT_EQ(Olvas(ut).size(), mod.crlf ? 14u : 9u);
-      ki.Lezar();
+      ki.Bezar();
     }
     EXPECT_EQ(Olvas(ut), mod.crlf ? "A\r\n\r\n\r\nX\r\nB\r\r\n" : "A\n\n\nX\nB\r\n");
   }

@@ -33,7 +33,7 @@ int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
       Besorol(sor, listak);
     }
     ki.Hiext(Itelet(elemzo(listak.semak, listak.fuggosegek)));
-    ki.Lezar();
+    ki.Bezar();
     return 0;
   } catch (Exception) {
     return 1;
