@@ -198,8 +198,8 @@ void Motor::Szukit(Szabalyok& sz) {
   std::vector<std::uint64_t> eler(n * szavak, 0);
   std::vector<std::int32_t> verem;
   for (std::size_t a = 0; a < n; ++a) {
-    std::uint64_t* sor = &eler[a * szavak];
-    sor[a / 64] |= std::uint64_t{1} << (a % 64);
+    std::uint64_t* elerSor = &eler[a * szavak];
+    elerSor[a / 64] |= std::uint64_t{1} << (a % 64);
     verem.assign(1, static_cast<std::int32_t>(a));
     while (!verem.empty()) {
       const std::int32_t x = verem.back();
@@ -207,7 +207,7 @@ void Motor::Szukit(Szabalyok& sz) {
       if (egyNevu[x] < 0) continue;
       for (std::size_t i = sz.jobbEleje[egyNevu[x]]; i < sz.jobbEleje[egyNevu[x] + 1]; ++i) {
         const std::int32_t b = sz.jobbTagok[i];
-        std::uint64_t& szo = sor[b / 64];
+        std::uint64_t& szo = elerSor[b / 64];
         const std::uint64_t bit = std::uint64_t{1} << (b % 64);
         if (szo & bit) continue;
         szo |= bit;
@@ -227,8 +227,8 @@ void Motor::Szukit(Szabalyok& sz) {
     }
     std::fill(maszk.begin(), maszk.end(), 0);
     for (std::size_t j = 0; j < hossz; ++j) {
-      const std::uint64_t* sor = &eler[static_cast<std::size_t>(balok.Elemek(g)[j]) * szavak];
-      for (std::size_t w = 0; w < szavak; ++w) maszk[w] |= sor[w];
+      const std::uint64_t* elerSor = &eler[static_cast<std::size_t>(balok.Elemek(g)[j]) * szavak];
+      for (std::size_t w = 0; w < szavak; ++w) maszk[w] |= elerSor[w];
     }
     for (std::size_t i = eleje; i < vege; ++i) {
       const std::int32_t b = sz.jobbTagok[i];
@@ -292,14 +292,14 @@ bool Motor::Tartalmazott(const std::vector<std::int32_t>& w) const {
   for (std::size_t i = nevSemaEleje[ritka]; i < nevSemaEleje[ritka + 1]; ++i) {
     const std::uint32_t s = nevSemai[i];
     if (semak.Hossz(s) < w.size()) continue;
-    bool mind = true;
+    bool mindBenne = true;
     for (std::int32_t a : w) {
       if (a != ritka && !SemabanVan(s, a)) {
-        mind = false;
+        mindBenne = false;
         break;
       }
     }
-    if (mind) return true;
+    if (mindBenne) return true;
   }
   return false;
 }

@@ -15,7 +15,7 @@
 class Halmaz {
  public:
   struct Node {
-    Node(std::string name, Node* link) : name(std::move(name)), link(link) {}
+    Node(std::string nev, Node* kovetkezo) : name(std::move(nev)), link(kovetkezo) {}
     std::string name;
     Node* link;  // the next greater name; null in the last node
   };
