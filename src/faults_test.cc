@@ -30,21 +30,21 @@ namespace fs = std::filesystem;
 class FaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mappa = fs::temp_directory_path() /
-            ("fdpreserve_faults_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(getpid()));
-    fs::remove_all(mappa);
-    fs::create_directories(mappa);
+    mappa_ = fs::temp_directory_path() /
+             ("fdpreserve_faults_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              std::to_string(getpid()));
+    fs::remove_all(mappa_);
+    fs::create_directories(mappa_);
   }
-  void TearDown() override { fs::remove_all(mappa); }
+  void TearDown() override { fs::remove_all(mappa_); }
 
   static std::string Olvas(const fs::path& ut) {
     std::ifstream be(ut, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(be), {});
   }
 
-  fs::path mappa;
+  fs::path mappa_;
 };
 
 // The descriptor this process holds open on `ut`, or -1.
@@ -61,7 +61,7 @@ int Leiro(const fs::path& ut) {
 // The input's descriptor is replaced under it by one open for writing only, so
 // the next block it reads fails (EBADF) in the middle of the file.
 TEST_F(FaultsTest, InputReadFailsMidway) {
-  const fs::path ut = mappa / "in";
+  const fs::path ut = mappa_ / "in";
   std::string tartalom;
   for (int i = 0; i < 200000; ++i) tartalom += "L" + std::to_string(i) + "\n";  // ~1.3 MB
   std::ofstream(ut, std::ios::binary) << tartalom;
@@ -100,8 +100,8 @@ void Semmi(int /*jel*/) {}
 // interrupts the blocked read (EINTR). The run must end with status 1 and the
 // output must hold exactly the lines echoed before, with no verdict.
 TEST_F(FaultsTest, RunReadFailsMidway) {
-  const fs::path cso = mappa / "pipe";
-  const fs::path ki = mappa / "out";
+  const fs::path cso = mappa_ / "pipe";
+  const fs::path ki = mappa_ / "out";
   ASSERT_EQ(mkfifo(cso.c_str(), 0600), 0);
   const std::string sor = "A,B\n";
   const int sorok = 100000;

@@ -4,12 +4,13 @@
 #include <utility>
 
 Halmaz::Halmaz(const Halmaz& masik) {
-  for (const Node* n = masik.first; n != nullptr; n = n->link) Hozzafuz(n->name);
+  for (const Node* n = masik.first_; n != nullptr; n = n->link) Hozzafuz(n->name);
 }
 
-Halmaz::Halmaz(Halmaz&& masik) noexcept : first(masik.first), last(masik.last), count(masik.count) {
-  masik.first = masik.last = nullptr;
-  masik.count = 0;
+Halmaz::Halmaz(Halmaz&& masik) noexcept
+    : first_(masik.first_), last_(masik.last_), count_(masik.count_) {
+  masik.first_ = masik.last_ = nullptr;
+  masik.count_ = 0;
 }
 
 // A loop, not a recursion: a set of a million names must not need a million
@@ -27,9 +28,9 @@ Halmaz& Halmaz::operator=(const Halmaz& masik) {
 Halmaz& Halmaz::operator=(Halmaz&& masik) noexcept {
   if (this != &masik) {
     Urit();
-    std::swap(first, masik.first);
-    std::swap(last, masik.last);
-    std::swap(count, masik.count);
+    std::swap(first_, masik.first_);
+    std::swap(last_, masik.last_);
+    std::swap(count_, masik.count_);
   }
   return *this;
 }
@@ -38,15 +39,15 @@ Halmaz Halmaz::Listabol(std::vector<std::string> nevek) {
   std::sort(nevek.begin(), nevek.end());
   Halmaz h;
   for (std::string& nev : nevek) {
-    if (h.last == nullptr || h.last->name < nev) h.Hozzafuz(std::move(nev));
+    if (h.last_ == nullptr || h.last_->name < nev) h.Hozzafuz(std::move(nev));
   }
   return h;
 }
 
 bool Halmaz::operator<(const Halmaz& masik) const {
-  if (count > masik.count) return false;
-  const Node* b = masik.first;
-  for (const Node* a = first; a != nullptr; a = a->link) {
+  if (count_ > masik.count_) return false;
+  const Node* b = masik.first_;
+  for (const Node* a = first_; a != nullptr; a = a->link) {
     while (b != nullptr && b->name < a->name) b = b->link;
     if (b == nullptr || b->name != a->name) return false;
     b = b->link;
@@ -54,51 +55,53 @@ bool Halmaz::operator<(const Halmaz& masik) const {
   return true;
 }
 
-bool Halmaz::operator==(const Halmaz& masik) const { return count == masik.count && *this < masik; }
+bool Halmaz::operator==(const Halmaz& masik) const {
+  return count_ == masik.count_ && *this < masik;
+}
 
 void Halmaz::Urit() {
-  Node* n = first;
+  Node* n = first_;
   while (n != nullptr) {
     Node* kovetkezo = n->link;
     delete n;
     n = kovetkezo;
   }
-  first = last = nullptr;
-  count = 0;
+  first_ = last_ = nullptr;
+  count_ = 0;
 }
 
 bool Halmaz::Eleme(const std::string& nev) const {
-  if (last == nullptr || last->name < nev) return false;
-  const Node* n = first;
-  while (n->name < nev) n = n->link;  // stops at `last` at the latest
+  if (last_ == nullptr || last_->name < nev) return false;
+  const Node* n = first_;
+  while (n->name < nev) n = n->link;  // stops at `last_` at the latest
   return n->name == nev;
 }
 
 void Halmaz::Hozzafuz(std::string nev) {
   Node* uj = new Node(std::move(nev), nullptr);
-  if (last == nullptr) {
-    first = uj;
+  if (last_ == nullptr) {
+    first_ = uj;
   } else {
-    last->link = uj;
+    last_->link = uj;
   }
-  last = uj;
-  ++count;
+  last_ = uj;
+  ++count_;
 }
 
 void Halmaz::Betesz(std::string nev) {
-  if (last == nullptr || last->name < nev) {
+  if (last_ == nullptr || last_->name < nev) {
     Hozzafuz(std::move(nev));
     return;
   }
-  Node** hely = &first;
+  Node** hely = &first_;
   while ((*hely)->name < nev) hely = &(*hely)->link;  // a greater or equal name exists
   if ((*hely)->name == nev) return;
   *hely = new Node(std::move(nev), *hely);
-  ++count;
+  ++count_;
 }
 
 void Halmaz::Kivesz(const std::string& nev) {
-  Node** hely = &first;
+  Node** hely = &first_;
   Node* elozo = nullptr;
   while (*hely != nullptr && (*hely)->name < nev) {
     elozo = *hely;
@@ -107,9 +110,9 @@ void Halmaz::Kivesz(const std::string& nev) {
   Node* n = *hely;
   if (n == nullptr || n->name != nev) return;
   *hely = n->link;
-  if (n == last) last = elozo;
+  if (n == last_) last_ = elozo;
   delete n;
-  --count;
+  --count_;
 }
 
 Halmaz operator+(const Halmaz& a, const Halmaz& b) {

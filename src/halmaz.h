@@ -4,7 +4,7 @@
 // proper prefix first (exactly std::string's own ordering). Every operation is
 // linear in the sizes of its operands: the binary operators are merges of the
 // two sorted lists, and a name greater than every name held is appended through
-// `last` without a walk.
+// `last_` without a walk.
 #ifndef FDPRESERVE_HALMAZ_H_
 #define FDPRESERVE_HALMAZ_H_
 
@@ -15,7 +15,7 @@
 class Halmaz {
  public:
   struct Node {
-    Node(std::string name, Node* link) : name(std::move(name)), link(link) {}
+    Node(std::string nev, Node* kovetkezo) : name(std::move(nev)), link(kovetkezo) {}
     std::string name;
     Node* link;  // the next greater name; null in the last node
   };
@@ -44,19 +44,19 @@ class Halmaz {
   // Removes `nev` if it is present.
   void Kivesz(const std::string& nev);
 
-  std::size_t Darab() const { return count; }
-  bool Ures() const { return count == 0; }
+  std::size_t Darab() const { return count_; }
+  bool Ures() const { return count_ == 0; }
   // The list for reading in ascending order; null when the set is empty.
-  const Node* Elso() const { return first; }
-  const Node* Utolso() const { return last; }
+  const Node* Elso() const { return first_; }
+  const Node* Utolso() const { return last_; }
 
  private:
   // Appends a name known to be greater than every name held.
   void Hozzafuz(std::string nev);
 
-  Node* first = nullptr;
-  Node* last = nullptr;
-  std::size_t count = 0;
+  Node* first_ = nullptr;
+  Node* last_ = nullptr;
+  std::size_t count_ = 0;
 };
 
 // Union, difference (names of `a` not in `b`) and intersection; the operands

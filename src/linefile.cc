@@ -19,56 +19,56 @@ Szovegmod HelyiSzovegmod() {
 }
 
 Input::Input(const std::string& path, Szovegmod mod)
-    : file(std::fopen(path.c_str(), "rb")), mod(mod) {
-  if (file == nullptr) throw OpenError;
+    : file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
+  if (file_ == nullptr) throw OpenError;
   try {
-    blokk.resize(kBlokk);
+    blokk_.resize(kBlokk);
     Tolt();
   } catch (...) {
-    std::fclose(file);
+    std::fclose(file_);
     throw OpenError;
   }
 }
 
-Input::~Input() { std::fclose(file); }
+Input::~Input() { std::fclose(file_); }
 
 bool Input::Tolt() {
-  eleje = vege = 0;
-  if (fajlvege) return false;
-  vege = std::fread(blokk.data(), 1, blokk.size(), file);
-  if (vege < blokk.size()) {
-    if (std::ferror(file)) throw ReadError;
-    fajlvege = true;
+  eleje_ = vege_ = 0;
+  if (fajlvege_) return false;
+  vege_ = std::fread(blokk_.data(), 1, blokk_.size(), file_);
+  if (vege_ < blokk_.size()) {
+    if (std::ferror(file_)) throw ReadError;
+    fajlvege_ = true;
   }
-  if (mod.ctrl_z_vege) {
-    const void* z = std::memchr(blokk.data(), 0x1A, vege);
+  if (mod_.ctrl_z_vege) {
+    const void* z = std::memchr(blokk_.data(), 0x1A, vege_);
     if (z != nullptr) {
-      vege = static_cast<std::size_t>(static_cast<const char*>(z) - blokk.data());
-      fajlvege = true;
+      vege_ = static_cast<std::size_t>(static_cast<const char*>(z) - blokk_.data());
+      fajlvege_ = true;
     }
   }
-  return vege > 0;
+  return vege_ > 0;
 }
 
 void Input::Read(std::string& line, Status& status) {
   status = End;
-  if (lezarva) return;
+  if (lezarva_) return;
   line.clear();
   for (;;) {
-    if (eleje == vege && !Tolt()) {
-      lezarva = true;
+    if (eleje_ == vege_ && !Tolt()) {
+      lezarva_ = true;
       return;
     }
-    const char* kezdet = blokk.data() + eleje;
-    const void* lf = std::memchr(kezdet, '\n', vege - eleje);
+    const char* kezdet = blokk_.data() + eleje_;
+    const void* lf = std::memchr(kezdet, '\n', vege_ - eleje_);
     if (lf == nullptr) {
-      line.append(kezdet, vege - eleje);
-      eleje = vege;
+      line.append(kezdet, vege_ - eleje_);
+      eleje_ = vege_;
       continue;
     }
     const auto hossz = static_cast<std::size_t>(static_cast<const char*>(lf) - kezdet);
     line.append(kezdet, hossz);
-    eleje += hossz + 1;
+    eleje_ += hossz + 1;
     // Checked on the line, not the block: the CR may end the previous block.
     if (!line.empty() && line.back() == '\r') line.pop_back();
     status = Ok;
@@ -77,35 +77,35 @@ void Input::Read(std::string& line, Status& status) {
 }
 
 Output::Output(const std::string& path, Szovegmod mod)
-    : file(std::fopen(path.c_str(), "wb")), mod(mod) {
-  if (file == nullptr) throw OpenError;
+    : file_(std::fopen(path.c_str(), "wb")), mod_(mod) {
+  if (file_ == nullptr) throw OpenError;
 }
 
 Output::~Output() {
-  if (file != nullptr) std::fclose(file);
+  if (file_ != nullptr) std::fclose(file_);
 }
 
 void Output::Hiext(const std::string& line) {
-  if (file == nullptr) throw WriteError;
-  if (mod.crlf) {
-    puffer.clear();
+  if (file_ == nullptr) throw WriteError;
+  if (mod_.crlf) {
+    puffer_.clear();
     for (char c : line) {
-      if (c == '\n') puffer += '\r';
-      puffer += c;
+      if (c == '\n') puffer_ += '\r';
+      puffer_ += c;
     }
-    puffer += "\r\n";
+    puffer_ += "\r\n";
   } else {
-    puffer.assign(line).push_back('\n');
+    puffer_.assign(line).push_back('\n');
   }
-  if (std::fwrite(puffer.data(), 1, puffer.size(), file) != puffer.size() ||
-      std::fflush(file) != 0) {
+  if (std::fwrite(puffer_.data(), 1, puffer_.size(), file_) != puffer_.size() ||
+      std::fflush(file_) != 0) {
     throw WriteError;
   }
 }
 
-void Output::Lezar() {
-  std::FILE* f = file;
-  file = nullptr;
+void Output::Bezar() {
+  std::FILE* f = file_;
+  file_ = nullptr;
   if (f != nullptr && std::fclose(f) != 0) throw WriteError;
 }
 

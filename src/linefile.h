@@ -49,20 +49,20 @@ class Input {
  private:
   bool Tolt();  // refills the block; false at the end of the input
 
-  std::FILE* file;
-  Szovegmod mod;
-  std::vector<char> blokk;
-  std::size_t eleje = 0;  // first unread byte of the block
-  std::size_t vege = 0;   // one past the last valid byte of the block
-  bool fajlvege = false;  // the file has no more bytes to give
-  bool lezarva = false;   // End has been reported
+  std::FILE* file_;
+  Szovegmod mod_;
+  std::vector<char> blokk_;
+  std::size_t eleje_ = 0;  // first unread byte of the block
+  std::size_t vege_ = 0;   // one past the last valid byte of the block
+  bool fajlvege_ = false;  // the file has no more bytes to give
+  bool lezarva_ = false;   // End has been reported
 };
 
 class Output {
  public:
   // Creates `path`, or empties it when it exists. Throws OpenError.
   explicit Output(const std::string& path, Szovegmod mod = HelyiSzovegmod());
-  // Closes quietly when Lezar was not reached (the run is failing anyway).
+  // Closes quietly when Bezar was not reached (the run is failing anyway).
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -73,12 +73,12 @@ class Output {
   void Hiext(const std::string& line);
   // Closes the file; a failed close (data the system could not store) throws
   // WriteError.
-  void Lezar();
+  void Bezar();
 
  private:
-  std::FILE* file;
-  Szovegmod mod;
-  std::string puffer;  // one line in its written form, reused
+  std::FILE* file_;
+  Szovegmod mod_;
+  std::string puffer_;  // one line in its written form, reused
 };
 
 // True when the two paths name one existing file (the same path spelt

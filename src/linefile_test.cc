@@ -21,16 +21,16 @@ constexpr Szovegmod kWindows{true, true};
 class LineFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mappa = fs::temp_directory_path() /
-            ("fdpreserve_linefile_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(mappa);
-    fs::create_directories(mappa);
+    mappa_ = fs::temp_directory_path() /
+             ("fdpreserve_linefile_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(mappa_);
+    fs::create_directories(mappa_);
   }
-  void TearDown() override { fs::remove_all(mappa); }
+  void TearDown() override { fs::remove_all(mappa_); }
 
   std::string Ir(const std::string& nev, const std::string& tartalom) {
-    std::string ut = (mappa / nev).string();
+    std::string ut = (mappa_ / nev).string();
     std::ofstream(ut, std::ios::binary) << tartalom;
     return ut;
   }
@@ -51,7 +51,7 @@ class LineFileTest : public ::testing::Test {
     return sorok;
   }
 
-  fs::path mappa;
+  fs::path mappa_;
 };
 
 TEST_F(LineFileTest, ReadTable) {
@@ -116,13 +116,13 @@ TEST_F(LineFileTest, ReadAfterEndKeepsLine) {
 }
 
 TEST_F(LineFileTest, UnopenableInput) {
-  EXPECT_THROW(Input((mappa / "missing").string()), Exception);
-  EXPECT_THROW(Input(mappa.string()), Exception);  // a folder
+  EXPECT_THROW(Input((mappa_ / "missing").string()), Exception);
+  EXPECT_THROW(Input(mappa_.string()), Exception);  // a folder
 }
 
 TEST_F(LineFileTest, OutputLineEnds) {
   for (const Szovegmod mod : {kLinux, kWindows}) {
-    const std::string ut = (mappa / "ki").string();
+    const std::string ut = (mappa_ / "ki").string();
     {
       Output ki(ut, mod);
       ki.Hiext("A");
@@ -131,7 +131,7 @@ TEST_F(LineFileTest, OutputLineEnds) {
       ki.Hiext("B\r");
       // Each line is in the file as soon as Hiext returns.
       EXPECT_EQ(Olvas(ut).size(), mod.crlf ? 14u : 9u);
-      ki.Lezar();
+      ki.Bezar();
     }
     EXPECT_EQ(Olvas(ut), mod.crlf ? "A\r\n\r\n\r\nX\r\nB\r\r\n" : "A\n\n\nX\nB\r\n");
   }
@@ -144,7 +144,7 @@ TEST_F(LineFileTest, OutputEmptiesExistingFile) {
 }
 
 TEST_F(LineFileTest, OutputFailures) {
-  EXPECT_THROW(Output((mappa / "no" / "such" / "folder").string()), Exception);
+  EXPECT_THROW(Output((mappa_ / "no" / "such" / "folder").string()), Exception);
   if (fs::exists("/dev/full")) {
     Output ki("/dev/full", kLinux);
     EXPECT_THROW(ki.Hiext("A"), Exception);
@@ -154,27 +154,27 @@ TEST_F(LineFileTest, OutputFailures) {
 TEST_F(LineFileTest, SameFile) {
   const std::string a = Ir("a", "x");
   Ir("b", "x");
-  fs::create_hard_link(a, mappa / "kemeny");
+  fs::create_hard_link(a, mappa_ / "kemeny");
   std::error_code nincs_link;
-  fs::create_symlink(a, mappa / "puha", nincs_link);
+  fs::create_symlink(a, mappa_ / "puha", nincs_link);
   EXPECT_TRUE(UgyanazaFajl(a, a));
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa / "." / "a").string()));
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa / "kemeny").string()));
+  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "." / "a").string()));
+  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "kemeny").string()));
 #ifdef _WIN32
   // Windows gives symbolic links to privileged users only (MinGW makes none);
   // its names are case-blind and take either slash.
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa / "A").string()));
-  EXPECT_TRUE(UgyanazaFajl(a, mappa.string() + "/a"));
-  EXPECT_TRUE(UgyanazaFajl(a, mappa.string() + "\\a"));
+  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "A").string()));
+  EXPECT_TRUE(UgyanazaFajl(a, mappa_.string() + "/a"));
+  EXPECT_TRUE(UgyanazaFajl(a, mappa_.string() + "\\a"));
   if (!nincs_link) {
-    EXPECT_TRUE(UgyanazaFajl((mappa / "puha").string(), a));
+    EXPECT_TRUE(UgyanazaFajl((mappa_ / "puha").string(), a));
   }
 #else
   ASSERT_FALSE(nincs_link);
-  EXPECT_TRUE(UgyanazaFajl((mappa / "puha").string(), a));
+  EXPECT_TRUE(UgyanazaFajl((mappa_ / "puha").string(), a));
 #endif
-  EXPECT_FALSE(UgyanazaFajl(a, (mappa / "b").string()));
-  EXPECT_FALSE(UgyanazaFajl(a, (mappa / "new").string()));
+  EXPECT_FALSE(UgyanazaFajl(a, (mappa_ / "b").string()));
+  EXPECT_FALSE(UgyanazaFajl(a, (mappa_ / "new").string()));
 }
 
 }  // namespace
