@@ -26,13 +26,16 @@ Maszk Lezaras(Maszk x, const Szabalyok& szabalyok) {
 
 }  // namespace
 
-bool DefinicioSzerint(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek) {
+std::vector<Halmaz> DefinicioSzerintiZ(const std::vector<Halmaz>& semak,
+                                       const std::vector<Halmaz>& fuggosegek) {
   std::map<std::string, int> sorszam;
-  auto maszk = [&sorszam](const Halmaz& h) {
+  std::vector<std::string> nevek;
+  auto maszk = [&](const Halmaz& h) {
     Maszk m = 0;
     for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) {
       auto it = sorszam.emplace(n->name, static_cast<int>(sorszam.size())).first;
       if (it->second >= 64) throw std::length_error("more than 64 names");
+      if (static_cast<std::size_t>(it->second) == nevek.size()) nevek.push_back(n->name);
       m |= Maszk{1} << it->second;
     }
     return m;
@@ -58,8 +61,23 @@ bool DefinicioSzerint(const std::vector<Halmaz>& semak, const std::vector<Halmaz
     }
   }
   const Szabalyok vetuletek(egyesitett.begin(), egyesitett.end());
-  for (const auto& [bal, jobb] : f) {
-    if ((jobb & ~Lezaras(bal, vetuletek)) != 0) return false;
+  std::vector<Halmaz> z;
+  z.reserve(f.size());
+  for (const auto& szabaly : f) {
+    const Maszk m = Lezaras(szabaly.first, vetuletek);
+    Halmaz h;
+    for (std::size_t i = 0; i < nevek.size(); ++i) {
+      if ((m >> i) & 1) h.Betesz(nevek[i]);
+    }
+    z.push_back(std::move(h));
+  }
+  return z;
+}
+
+bool DefinicioSzerint(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek) {
+  const std::vector<Halmaz> z = DefinicioSzerintiZ(semak, fuggosegek);
+  for (std::size_t k = 0; k < z.size(); ++k) {
+    if (!(fuggosegek[2 * k + 1] < z[k])) return false;
   }
   return true;
 }

@@ -13,5 +13,9 @@
 #include "halmaz.h"
 
 bool DefinicioSzerint(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek);
+// Per dependency k (left side X at 2k): Z, the closure of X under the
+// projections; the dependency is preserved when its right side lies in Z.
+std::vector<Halmaz> DefinicioSzerintiZ(const std::vector<Halmaz>& semak,
+                                       const std::vector<Halmaz>& fuggosegek);
 
 #endif  // FDPRESERVE_DEFINITION_H_

@@ -307,7 +307,7 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
 }
 
 template <typename Szabaly, typename Naplo, typename Vetites>
-bool Motor::Zteszt(Szelet<std::int32_t> x, Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo,
+bool Motor::Zteszt(Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo,
                    Vetites vetites) {
   if (!uresLezartKesz_) {
     // Every scheme R adds (∅)+ ∩ R to every Z: the same names for each test.
@@ -355,7 +355,7 @@ bool Motor::Zteszt(Szelet<std::int32_t> x, Szelet<std::int32_t> cel, Szabaly sza
     return --hiany == 0;
   };
   also_.Kezd();
-  for (std::int32_t a : x) {
+  for (std::int32_t a : kezdo) {
     if (also_.Tesz(a)) naplo(a, kBalbol);
   }
   for (std::int32_t a : uresLezart_) {
@@ -382,10 +382,13 @@ bool Motor::Zteszt(Szelet<std::int32_t> x, Szelet<std::int32_t> cel, Szabaly sza
       std::sort(t_.begin(), t_.end());
       const Szelet<std::int32_t> ad = Vetit(s, t_);
       aktualis = s;
-      const std::int64_t eredet = -(++vetitesSzama);
+      const std::int64_t eredet = -(vetitesSzama + 1);
       for (std::int32_t b : ad) {
         if (!also_.Tesz(b)) continue;
-        if (!adott) vetites(s, t_);
+        if (!adott) {
+          ++vetitesSzama;
+          vetites(s, t_);
+        }
         adott = true;
         if (belep(b, eredet)) return true;
       }

@@ -129,14 +129,14 @@ class Motor {
   std::vector<std::uint32_t> Sorrend() const;
   // Decides the open questions of group g; false when one is lost.
   bool Teszt(std::uint32_t g);
-  // The standard test from the names `x` (sorted), until every name of `cel` is
+  // The standard test from the names `kezdo` (sorted), until every name of `cel` is
   // in Z (true) or nothing more follows (false); with `cel` empty it runs to
   // the end. The lower bound uses the rules for which `szabaly(poz)` holds.
   // `naplo(b, eredet)` is told where each name of Z came from: the position
   // of the rule that gave it (eredet >= 0), or a projection, numbered -1, -2,
   // ... in order, whose scheme and start set `vetites(s, t)` was told first.
   template <typename Szabaly, typename Naplo, typename Vetites>
-  bool Zteszt(Szelet<std::int32_t> x, Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo,
+  bool Zteszt(Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo,
               Vetites vetites);
   // (t)+ ∩ R_s minus t, for t sorted, made of names of s on some left side.
   Szelet<std::int32_t> Vetit(std::uint32_t s, const std::vector<std::int32_t>& t);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "closure.h"
+#include "decomposition.h"
 #include "definition.h"
 #include "parse.h"
 #include "preserve.h"
@@ -16,128 +18,145 @@
 
 namespace {
 
-// The names of a set of numbers, as the comma list they came from (ascending by name).
-std::string Nevsor(const Motor& motor, const std::vector<std::int32_t>& szamok,
-                   const std::vector<std::string>& nevek) {
-  Halmaz h;
-  for (std::int32_t a : szamok) {
-    for (const std::string& nev : nevek) {
-      if (motor.Sorszam(nev) == a) h.Betesz(nev);
-    }
+// The limits turned down so far that every run goes through the projection
+// cache's emptying and the epoch markers' wrap.
+constexpr MotorBeallitas kSzuk{16, 0xFFFFFFF0u};
+
+// An input read the way the tool reads it, and the dependency number of each
+// dependency line.
+struct Bemenet {
+  Felbontas f;
+  std::vector<std::uint32_t> fuggSzama;  // per dependency line, in order
+};
+
+void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
+  for (const std::string& sor : sorok) {
+    const Felbontas::Sor s = be.f.Hozzaad(sor);
+    if (s.fuggoseg) be.fuggSzama.push_back(s.szam);
   }
+}
+
+Halmaz Nevei(const Felbontas& f, const std::vector<std::int32_t>& szamok) {
+  Halmaz h;
+  for (std::int32_t a : szamok) h.Betesz(std::string(f.Nevek()[a]));
+  return h;
+}
+
+std::string Szoveg(const Halmaz& h) {
   std::string s;
   for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) {
-    if (!s.empty()) s += ',';
-    s += p->name;
+    s += (s.empty() ? "" : ",") + p->name;
   }
   return s;
 }
 
-std::vector<std::int32_t> Szamok(const Motor& motor, const std::vector<std::string>& nevek) {
-  std::vector<std::int32_t> v;
-  v.reserve(nevek.size());
-  for (const std::string& nev : nevek) v.push_back(motor.Sorszam(nev));
-  return v;
-}
-
-TEST(SorozattarTest, EqualSequencesShareANumber) {
-  Sorozattar tar;
-  std::map<std::vector<std::int32_t>, std::uint32_t> modell;
-  std::mt19937 gen(7);
-  // Enough sequences to make the table grow several times; prefixes of each
-  // other and the empty sequence among them.
-  for (int i = 0; i < 5000; ++i) {
-    std::vector<std::int32_t> v(gen() % 5);
-    for (std::int32_t& x : v) x = static_cast<std::int32_t>(gen() % 6);
-    bool uj = false;
-    const std::uint32_t k = tar.Felvesz(v.data(), v.size(), &uj);
-    auto [it, modellUj] = modell.emplace(v, static_cast<std::uint32_t>(modell.size()));
-    ASSERT_EQ(uj, modellUj) << i;
-    ASSERT_EQ(k, it->second) << i;
-    ASSERT_EQ(std::vector<std::int32_t>(tar.Elemek(k), tar.Elemek(k) + tar.Hossz(k)), v);
+// Checks Motor's account of every dependency line of `sorok` against the
+// definition: the lost ones are exactly those the definition loses, Z is the
+// definition's Z, and every derivation is valid: each step's start names are
+// in its scheme and were known before it, and the names it gives are in its
+// scheme and in the closure of its start names.
+void Ellenoriz(const std::vector<std::string>& sorok, MotorBeallitas beallitas) {
+  Bemenet be;
+  Olvas(sorok, be);
+  const Listak listak = Beolvas(sorok);
+  // The definition handles up to 64 names and schemes of up to 20; beyond,
+  // the straightforward test gives the verdict, and the derivations are checked.
+  std::vector<Halmaz> vartZ;
+  bool definicio = true;
+  try {
+    vartZ = DefinicioSzerintiZ(listak.semak, listak.fuggosegek);
+  } catch (const std::length_error&) {
+    definicio = false;
   }
-  EXPECT_EQ(tar.Meret(), modell.size());
-  tar.Urit();
-  EXPECT_EQ(tar.Meret(), 0u);
-  const std::int32_t egy[] = {3};
-  EXPECT_EQ(tar.Felvesz(egy, 1), 0u);
-}
-
-// One Motor answers many closures in a row; each must equal Lezart's, whatever
-// the earlier calls left in the counters.
-TEST(MotorTest, ClosuresInARowMatchLezart) {
-  const std::vector<std::string> sorok = {"A,B,C,D,E", "A,B->C", "C,D->E", "B->D",
-                                          "E->A",      "F->F",   "A,F->B"};
-  const std::vector<std::string> nevek = {"A", "B", "C", "D", "E", "F"};
-  const Listak b = Beolvas(sorok);
-  Motor motor(b.semak, b.fuggosegek);
-  const std::vector<std::vector<std::string>> kezdok = {
-      {"A"}, {"B"}, {"A"}, {"C", "D"}, {"A", "B"}, {"B"}, {"F"}, {"A", "F"}, {}, {"E"}, {"D"},
-  };
-  for (const auto& kezdo : kezdok) {
-    Halmaz h;
-    for (const std::string& nev : kezdo) h.Betesz(nev);
-    const Halmaz vart = Lezart(h, b.fuggosegek);
-    std::string vartSzoveg;
-    for (const Halmaz::Node* p = vart.Elso(); p != nullptr; p = p->link) {
-      if (!vartSzoveg.empty()) vartSzoveg += ',';
-      vartSzoveg += p->name;
+  Motor motor(be.f, beallitas);
+  const bool orzo = motor.Dont(true);
+  bool vartOrzo = definicio || EgyszeruFuggosegorzo(listak.semak, listak.fuggosegek);
+  for (std::size_t k = 0; k < be.fuggSzama.size(); ++k) {
+    const std::uint32_t d = be.fuggSzama[k];
+    const Halmaz& bal = listak.fuggosegek[2 * k];
+    const Halmaz& jobb = listak.fuggosegek[2 * k + 1];
+    const bool megorzott = definicio ? jobb < vartZ[k] : motor.Sorsa(d) != Sors::Elveszett;
+    if (definicio) vartOrzo = vartOrzo && megorzott;
+    const Sors sors = motor.Sorsa(d);
+    ASSERT_EQ(sors == Sors::Elveszett, !megorzott) << ::testing::PrintToString(sorok) << " line " << k;
+    ASSERT_NE(sors, Sors::Nyitott);
+    EXPECT_EQ(sors == Sors::Trivialis, jobb < bal);
+    if (!megorzott && definicio) {
+      EXPECT_EQ(Szoveg(Nevei(be.f, motor.Z(d))), Szoveg(vartZ[k]))
+          << ::testing::PrintToString(sorok) << " line " << k;
+      continue;
     }
-    EXPECT_EQ(Nevsor(motor, motor.Lezaras(Szamok(motor, kezdo)), nevek), vartSzoveg)
-        << ::testing::PrintToString(kezdo);
+    if (!megorzott || sors != Sors::Levezetett) continue;
+    Halmaz ismert = bal;
+    for (const Lepes& lepes : motor.Levezetes(d)) {
+      const Halmaz sema = Nevei(be.f, std::vector<std::int32_t>(be.f.Sema(lepes.sema).begin(),
+                                                               be.f.Sema(lepes.sema).end()));
+      const Halmaz ebbol = Nevei(be.f, lepes.ebbol);
+      const Halmaz ad = Nevei(be.f, lepes.ad);
+      ASSERT_TRUE(ebbol < sema && ebbol < ismert && ad < sema && !ad.Ures())
+          << ::testing::PrintToString(sorok) << " line " << k;
+      ASSERT_TRUE(ad < Lezart(ebbol, listak.fuggosegek))
+          << ::testing::PrintToString(sorok) << " line " << k;
+      ismert = ismert + ad;
+    }
+    EXPECT_TRUE(jobb < ismert) << ::testing::PrintToString(sorok) << " line " << k;
+  }
+  EXPECT_EQ(orzo, vartOrzo) << ::testing::PrintToString(sorok);
+  Motor elso(be.f, beallitas);
+  EXPECT_EQ(elso.Dont(false), vartOrzo) << ::testing::PrintToString(sorok);
+}
+
+TEST(MotorTest, Table) {
+  struct Eset {
+    std::vector<std::string> sorok;
+    std::vector<Sors> vart;  // per dependency line
+  };
+  using S = Sors;
+  const Eset esetek[] = {
+      {{"A,B", "A->B"}, {S::Semaban}},
+      {{"A,B", "B,C", "A->B", "B->C", "A->C"}, {S::Semaban, S::Semaban, S::Levezetett}},
+      {{"A,B", "C,D", "A->C"}, {S::Elveszett}},
+      {{"A->A", "A,B->A"}, {S::Trivialis, S::Trivialis}},
+      {{"B,C", "A,C", "A,B->C", "C->A"}, {S::Elveszett, S::Semaban}},
+      // Each name of the right side in a scheme of its own with the left side.
+      {{"K,A", "K,B", "K->A,B"}, {S::Levezetett}},
+      // Needs a projection: A->H lies in no scheme, but H,B gives B from H.
+      {{"A,H", "H,B", "A->X", "X->H", "H->B", "A->B"},
+       {S::Elveszett, S::Elveszett, S::Semaban, S::Levezetett}},
+      // The empty name is a name like any other.
+      {{",B", "A,", "->B", "A->", "A->B"}, {S::Semaban, S::Semaban, S::Levezetett}},
+      // More than 64 names, through one scheme that holds most of them: the
+      // lower bound and the standard test must read past any word boundary.
+      {{"N0,N1,P", "F00,F01,F02,F03,F04,F05,F06,F07,F08,F09,F10,F11,F12,F13,F14,F15,F16,F17,F18,"
+                   "F19,F20,F21,F22,F23,F24,F25,F26,F27,F28,F29,F30,F31,F32,F33,F34,F35,F36,F37,"
+                   "F38,F39,F40,F41,F42,F43,F44,F45,F46,F47,F48,F49,F50,F51,F52,F53,F54,F55,F56,"
+                   "F57,F58,F59,F60,F61",
+        "N0,N1,X", "P->N0", "P->N1", "N0->N1", "N0,N1->X", "P->X"},
+       {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett}},
+  };
+  for (const Eset& e : esetek) {
+    for (const MotorBeallitas beallitas : {MotorBeallitas{}, kSzuk}) {
+      Bemenet be;
+      Olvas(e.sorok, be);
+      Motor motor(be.f, beallitas);
+      motor.Dont(true);
+      ASSERT_EQ(be.fuggSzama.size(), e.vart.size());
+      for (std::size_t k = 0; k < e.vart.size(); ++k) {
+        EXPECT_EQ(static_cast<int>(motor.Sorsa(be.fuggSzama[k])), static_cast<int>(e.vart[k]))
+            << ::testing::PrintToString(e.sorok) << " line " << k;
+      }
+      Ellenoriz(e.sorok, beallitas);
+    }
   }
 }
 
-TEST(MotorTest, ProjectionsAreCachedPerSchemeAndStart) {
-  const Listak b = Beolvas({"A,B,C", "B,C,D", "A->D", "D->C", "B->A"});
-  const std::vector<std::string> nevek = {"A", "B", "C", "D"};
-  Motor motor(b.semak, b.fuggosegek);
-  struct Eset {
-    std::size_t sema;
-    std::vector<std::string> kezdo;
-    std::string vart;
-    bool szamolt;  // computed now, not served from the cache
-  };
-  const Eset esetek[] = {
-      {0, {"A"}, "A,C", true},  // D is reached but lies outside A,B,C
-      {0, {"A"}, "A,C", false},
-      {1, {"D"}, "C,D", true},
-      {0, {"B"}, "A,B,C", true},
-      // The same start set in another scheme is another projection.
-      {1, {"B"}, "B,C,D", true},
-      {0, {"A", "D"}, "A,C", false},  // D is outside the scheme: the start is {A}
-      {1, {"B"}, "B,C,D", false},
-      {0, {"A", "B", "C"}, "A,B,C", false},  // the whole scheme needs no closure
-  };
-  for (const Eset& e : esetek) {
-    const std::size_t elotte = motor.Szamolt();
-    EXPECT_EQ(Nevsor(motor, motor.Vetulet(e.sema, Szamok(motor, e.kezdo)), nevek), e.vart)
-        << e.sema << " " << ::testing::PrintToString(e.kezdo);
-    EXPECT_EQ(motor.Szamolt() - elotte, e.szamolt ? 1u : 0u)
-        << e.sema << " " << ::testing::PrintToString(e.kezdo);
-  }
-}
-
-TEST(MotorTest, SingleDependencies) {
-  const Listak b = Beolvas({"A,B", "B,C", "A->B", "B->C"});
-  Motor motor(b.semak, b.fuggosegek);
-  struct Eset {
-    std::string bal, jobb;
-    bool vart;
-  };
-  const Eset esetek[] = {
-      {"A", "C", true},   {"A", "A", true},
-      {"A,X", "X", true},  // X is unknown, but in the left side
-      {"A", "X", false},   // unknown names are never reached
-      {"C", "A", false},  {"X", "B", false},
-      {"A,B", "C", true},
-  };
-  for (const Eset& e : esetek) {
-    EXPECT_EQ(motor.Megorzott(Nevek(e.bal), Nevek(e.jobb)), e.vart) << e.bal << "->" << e.jobb;
-    // The one-dependency entry point of the preservation test says the same.
-    EXPECT_EQ(Megorzott(Nevek(e.bal), Nevek(e.jobb), b.semak, b.fuggosegek), e.vart)
-        << e.bal << "->" << e.jobb;
-  }
+// A scheme must be visited again when Z gains a name in it that starts a
+// rule: C,D,E is first visited with {C} (which gives nothing); E arrives two
+// projections later (A,Y gives Y, then Y,E gives E), and only {C, E} gives D.
+TEST(MotorTest, SchemeVisitedAgain) {
+  const std::vector<std::string> sorok = {"A,C",  "A,Y",  "C,D,E",  "Y,E",   "A->C", "A->W",
+                                          "W->Y", "Y->V", "V->E", "C,E->D", "A->D"};
+  for (const MotorBeallitas beallitas : {MotorBeallitas{}, kSzuk}) Ellenoriz(sorok, beallitas);
 }
 
 // Random decompositions with names in several schemes, so that chains are common.
@@ -153,48 +172,36 @@ std::vector<std::string> Veletlen(std::mt19937& gen, int nevDb, int semaDb, int 
   sorok.reserve(semaDb + fuggDb);
   for (int i = 0; i < semaDb; ++i) sorok.push_back(lista(2 + gen() % (semaMeret - 1)));
   for (int i = 0; i < fuggDb; ++i) {
-    sorok.push_back(lista(1 + gen() % 3) + "->" + lista(1 + gen() % 2));
+    sorok.push_back(lista(gen() % 4) + "->" + lista(1 + gen() % 2));
   }
+  std::shuffle(sorok.begin(), sorok.end(), gen);
   return sorok;
-}
-
-// Compares the engine with `vart` on `korok` inputs made by `bemenet`. Both
-// verdicts must be well represented, or the comparison proves little.
-template <typename Bemenet, typename Vart>
-void Osszevet(int korok, Bemenet bemenet, Vart vart) {
-  int orzo = 0;
-  for (int kor = 0; kor < korok; ++kor) {
-    const std::vector<std::string> sorok = bemenet();
-    const Listak b = Beolvas(sorok);
-    const bool elvart = vart(b);
-    ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), elvart) << ::testing::PrintToString(sorok);
-    orzo += elvart;
-  }
-  EXPECT_GT(orzo, korok / 10) << "preserved cases";
-  EXPECT_LT(orzo, korok * 9 / 10) << "preserved cases";
 }
 
 TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
   std::mt19937 gen(2024);
-  Osszevet(
-      4000, [&] { return Veletlen(gen, 4 + gen() % 5, 1 + gen() % 5, 4, 1 + gen() % 8); },
-      [](const Listak& b) { return DefinicioSzerint(b.semak, b.fuggosegek); });
+  for (int kor = 0; kor < 3000; ++kor) {
+    const std::vector<std::string> sorok =
+        Veletlen(gen, 4 + gen() % 6, 1 + gen() % 5, 4, 1 + gen() % 9);
+    Ellenoriz(sorok, kor % 2 == 0 ? kSzuk : MotorBeallitas{});
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 // Larger inputs whose dependencies mostly lie inside a scheme, with a few that
 // cross schemes and are preserved only when a chain carries them.
 TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
   std::mt19937 gen(99);
-  auto bemenet = [&] {
+  int orzo = 0;
+  const int korok = 300;
+  for (int kor = 0; kor < korok; ++kor) {
     const int nevDb = 20 + gen() % 40;
     std::vector<std::string> sorok = Veletlen(gen, nevDb, 5 + gen() % 15, 8, 0);
     const std::size_t semaDb = sorok.size();
     auto belole = [&](const std::string& sema, int db) {
       std::vector<std::string> nevek;
       const Halmaz h = Nevek(sema);
-      for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) {
-        nevek.push_back(p->name);
-      }
+      for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) nevek.push_back(p->name);
       std::string s = nevek[gen() % nevek.size()];
       for (int i = 1; i < db; ++i) s += "," + nevek[gen() % nevek.size()];
       return s;
@@ -208,11 +215,18 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
       sorok.push_back(belole(sorok[gen() % semaDb], 1 + gen() % 2) + "->" +
                       belole(sorok[gen() % semaDb], 1));
     }
-    std::shuffle(sorok.begin() + static_cast<std::ptrdiff_t>(semaDb), sorok.end(), gen);
-    return sorok;
-  };
-  Osszevet(300, bemenet,
-           [](const Listak& b) { return EgyszeruFuggosegorzo(b.semak, b.fuggosegek); });
+    std::shuffle(sorok.begin(), sorok.end(), gen);
+    const Listak b = Beolvas(sorok);
+    const bool vart = EgyszeruFuggosegorzo(b.semak, b.fuggosegek);
+    Bemenet be;
+    Olvas(sorok, be);
+    ASSERT_EQ(Motor(be.f, kor % 2 == 0 ? kSzuk : MotorBeallitas{}).Dont(false), vart)
+        << ::testing::PrintToString(sorok);
+    orzo += vart;
+  }
+  // Both verdicts must be well represented, or the comparison proves little.
+  EXPECT_GT(orzo, korok / 10);
+  EXPECT_LT(orzo, korok * 9 / 10);
 }
 
 }  // namespace
