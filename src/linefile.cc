@@ -1,14 +1,9 @@
 #include "linefile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-constexpr std::size_t kBlokk = 1 << 18;
-
-}  // namespace
 
 Szovegmod HelyiSzovegmod() {
 #ifdef _WIN32
@@ -18,11 +13,11 @@ Szovegmod HelyiSzovegmod() {
 #endif
 }
 
-Input::Input(const std::string& path, Szovegmod mod)
+Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
     : file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
   if (file_ == nullptr) throw OpenError;
   try {
-    blokk_.resize(kBlokk);
+    blokk_.resize(std::max<std::size_t>(blokk, 1));
     Tolt();
   } catch (...) {
     std::fclose(file_);

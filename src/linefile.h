@@ -8,6 +8,7 @@
 #ifndef FDPRESERVE_LINEFILE_H_
 #define FDPRESERVE_LINEFILE_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,11 +34,18 @@ struct Szovegmod {
 // The rules of the platform the tool was built for.
 Szovegmod HelyiSzovegmod();
 
+// How many bytes Input reads at once: a read costs little per line, and a
+// line of any length still goes through a block of this size.
+constexpr std::size_t kOlvasoBlokk = std::size_t{1} << 18;
+
 class Input {
  public:
   // Opens `path` and reads its first block, so a path that opens but cannot be
   // read (a folder on Linux) fails here with OpenError, before any output.
-  explicit Input(const std::string& path, Szovegmod mod = HelyiSzovegmod());
+  // `blokk` is the read size in bytes (at least 1); tests turn it down so that
+  // lines and line ends straddle blocks.
+  explicit Input(const std::string& path, Szovegmod mod = HelyiSzovegmod(),
+                 std::size_t blokk = kOlvasoBlokk);
   ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;

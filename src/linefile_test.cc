@@ -39,8 +39,9 @@ class LineFileTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(be), {});
   }
   // Every read up to and including the one that reports End.
-  static std::vector<std::pair<std::string, Status>> Sorok(const std::string& ut, Szovegmod mod) {
-    Input be(ut, mod);
+  static std::vector<std::pair<std::string, Status>> Sorok(const std::string& ut, Szovegmod mod,
+                                                           std::size_t blokk = kOlvasoBlokk) {
+    Input be(ut, mod, blokk);
     std::vector<std::pair<std::string, Status>> sorok;
     Status st = Ok;
     while (st == Ok) {
@@ -60,6 +61,7 @@ TEST_F(LineFileTest, ReadTable) {
     std::string tartalom;
     Szovegmod mod;
     S vart;
+    std::size_t blokk = kOlvasoBlokk;
   };
   const Eset esetek[] = {
       {"", kLinux, {{"", End}}},
@@ -85,10 +87,22 @@ TEST_F(LineFileTest, ReadTable) {
        {{"A", End}}},
       {"A\n\x1A\nB", kWindows, {{"A", Ok}, {"", End}}},
       {std::string("\0\n\0", 3), kLinux, {{std::string(1, '\0'), Ok}, {std::string(1, '\0'), End}}},
+      // Small blocks: a CR that ends a block, before an LF or not, and at the
+      // end of the file; lines longer than a block; a 0x1A in a later block.
+      {"A\r\nB\r\n", kLinux, {{"A", Ok}, {"B", Ok}, {"", End}}, 2},
+      {"A\r\r\nB", kLinux, {{"A\r", Ok}, {"B", End}}, 2},
+      {"AB\r", kLinux, {{"AB\r", End}}, 3},
+      {"ABCDEFGHIJ\nKLMNOPQ\r\n\nR",
+       kLinux,
+       {{"ABCDEFGHIJ", Ok}, {"KLMNOPQ", Ok}, {"", Ok}, {"R", End}},
+       3},
+      {"ABCDE\nF\x1A\nG", kWindows, {{"ABCDE", Ok}, {"F", End}}, 4},
+      {"ABC", kLinux, {{"ABC", End}}, 1},
   };
   for (const Eset& e : esetek) {
-    EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod), e.vart)
-        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege ? " (Windows)" : "");
+    EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod, e.blokk), e.vart)
+        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege ? " (Windows)" : "")
+        << " in blocks of " << e.blokk;
   }
 }
 
