@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+
+#ifdef _WIN32
 #include <filesystem>
 #include <system_error>
+#else
+#include <sys/stat.h>
+#endif
 
 Szovegmod HelyiSzovegmod() {
 #ifdef _WIN32
@@ -14,7 +19,7 @@ Szovegmod HelyiSzovegmod() {
 }
 
 Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
-    : file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
+    : path_(path), file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
   if (file_ == nullptr) throw OpenError;
   try {
     blokk_.resize(std::max<std::size_t>(blokk, 1));
@@ -26,6 +31,23 @@ Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
 }
 
 Input::~Input() { std::fclose(file_); }
+
+bool Input::UgyanazaFajl(const std::string& path) const {
+#ifdef _WIN32
+  // Windows has no inode to compare; its file index is what `equivalent`
+  // reads, which reports an error when the output does not exist yet.
+  std::error_code hiba;
+  const bool ugyanaz = std::filesystem::equivalent(path_, path, hiba);
+  return !hiba && ugyanaz;
+#else
+  // The descriptor, not the input's path: a FIFO or /dev/stdin is identified
+  // by the pipe that was opened, whatever name led to it.
+  struct stat be {};
+  struct stat ki {};
+  if (fstat(fileno(file_), &be) != 0 || stat(path.c_str(), &ki) != 0) return false;
+  return be.st_dev == ki.st_dev && be.st_ino == ki.st_ino;
+#endif
+}
 
 bool Input::Tolt() {
   eleje_ = vege_ = 0;
@@ -102,12 +124,4 @@ void Output::Bezar() {
   std::FILE* f = file_;
   file_ = nullptr;
   if (f != nullptr && std::fclose(f) != 0) throw WriteError;
-}
-
-bool UgyanazaFajl(const std::string& egyik, const std::string& masik) {
-  std::error_code hiba;
-  // Reports an error when the output does not exist yet, or when neither path
-  // is an ordinary file or folder; no file is shared in either case.
-  const bool ugyanaz = std::filesystem::equivalent(egyik, masik, hiba);
-  return !hiba && ugyanaz;
 }

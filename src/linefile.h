@@ -54,9 +54,18 @@ class Input {
   // After End it leaves `line` as it is and reports End again. Throws ReadError.
   void Read(std::string& line, Status& status);
 
+  // True when `path` names the file this input reads, by any spelling or link:
+  // writing there would destroy the input (a file) or feed the output back
+  // into it (a pipe or FIFO, which could then wait for itself forever). On
+  // POSIX systems the opened file's device and inode are compared with those
+  // of `path`, for every kind of file; on Windows the two paths are compared.
+  // A path that names nothing (an output not yet created) is another file.
+  bool UgyanazaFajl(const std::string& path) const;
+
  private:
   bool Tolt();  // refills the block; false at the end of the input
 
+  std::string path_;
   std::FILE* file_;
   Szovegmod mod_;
   std::vector<char> blokk_;
@@ -88,10 +97,5 @@ class Output {
   Szovegmod mod_;
   std::string puffer_;  // one line in its written form, reused
 };
-
-// True when the two paths name one existing file (the same path spelt
-// differently, a hard link or a symbolic link): writing the output would then
-// destroy the input before it is read.
-bool UgyanazaFajl(const std::string& egyik, const std::string& masik);
 
 #endif  // FDPRESERVE_LINEFILE_H_

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -171,24 +177,53 @@ TEST_F(LineFileTest, SameFile) {
   fs::create_hard_link(a, mappa_ / "kemeny");
   std::error_code nincs_link;
   fs::create_symlink(a, mappa_ / "puha", nincs_link);
-  EXPECT_TRUE(UgyanazaFajl(a, a));
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "." / "a").string()));
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "kemeny").string()));
+  auto ugyanaz = [](const std::string& be, const std::string& ki) {
+    return Input(be, kLinux).UgyanazaFajl(ki);
+  };
+  EXPECT_TRUE(ugyanaz(a, a));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "." / "a").string()));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "kemeny").string()));
 #ifdef _WIN32
   // Windows gives symbolic links to privileged users only (MinGW makes none);
   // its names are case-blind and take either slash.
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "A").string()));
-  EXPECT_TRUE(UgyanazaFajl(a, mappa_.string() + "/a"));
-  EXPECT_TRUE(UgyanazaFajl(a, mappa_.string() + "\\a"));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "A").string()));
+  EXPECT_TRUE(ugyanaz(a, mappa_.string() + "/a"));
+  EXPECT_TRUE(ugyanaz(a, mappa_.string() + "\\a"));
   if (!nincs_link) {
-    EXPECT_TRUE(UgyanazaFajl((mappa_ / "puha").string(), a));
+    EXPECT_TRUE(ugyanaz((mappa_ / "puha").string(), a));
   }
 #else
   ASSERT_FALSE(nincs_link);
-  EXPECT_TRUE(UgyanazaFajl((mappa_ / "puha").string(), a));
+  EXPECT_TRUE(ugyanaz((mappa_ / "puha").string(), a));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "puha").string()));
 #endif
-  EXPECT_FALSE(UgyanazaFajl(a, (mappa_ / "b").string()));
-  EXPECT_FALSE(UgyanazaFajl(a, (mappa_ / "new").string()));
+  EXPECT_FALSE(ugyanaz(a, (mappa_ / "b").string()));
+  EXPECT_FALSE(ugyanaz(a, (mappa_ / "new").string()));
 }
+
+#ifndef _WIN32
+// A FIFO is neither a regular file nor a folder, and is still one file by all
+// its names. The test holds it open for reading and writing, so opening it
+// does not wait for a writer; a block of two bytes is all the input asks for.
+TEST_F(LineFileTest, SameFifo) {
+  const std::string fifo = (mappa_ / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_hard_link(fifo, mappa_ / "kemeny");
+  fs::create_symlink(fifo, mappa_ / "puha");
+  const std::string masik = Ir("masik", "x");
+  const int fd = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "A\n", 2), 2);
+  {
+    Input be(fifo, kLinux, 2);
+    EXPECT_TRUE(be.UgyanazaFajl(fifo));
+    EXPECT_TRUE(be.UgyanazaFajl((mappa_ / "kemeny").string()));
+    EXPECT_TRUE(be.UgyanazaFajl((mappa_ / "puha").string()));
+    EXPECT_FALSE(be.UgyanazaFajl(masik));
+    EXPECT_FALSE(be.UgyanazaFajl("/dev/null"));
+  }
+  close(fd);
+}
+#endif
 
 }  // namespace

@@ -15,7 +15,7 @@ int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
   if (argc != 3) return 1;
   try {
     Input be(argv[1]);
-    if (UgyanazaFajl(argv[1], argv[2])) return 1;
+    if (be.UgyanazaFajl(argv[2])) return 1;
     Output ki(argv[2]);
     Listak listak;
     std::string sor;

@@ -133,6 +133,39 @@ for pair in "sub/same.txt linkdir/same.txt" "linkdir/same.txt sub/same.txt" \
     { [ "$(cat sub/same.txt)" = $'A,B\nA->B' ] && ok || fail "same file: $input and $output: changed"; }
 done
 
+# --- input and output on one FIFO or pipe ---
+
+# A FIFO is one file by all its names too, and writing the echo into the pipe
+# being read would lose it, or wait for itself forever on a large input. Each
+# run has a time limit (status 124 if it hangs), and so has the writer, which
+# the tool ends by closing the FIFO unread.
+printf 'A,B\nA->B\n' >small.txt
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "A%d,B\nA%d->B\n", i, i }' >large.txt
+mkfifo fifo
+ln fifo fifo_hard
+ln -s fifo fifo_soft
+for pair in "fifo fifo small" "fifo fifo large" "fifo fifo_hard small" "fifo_soft fifo_hard large"; do
+  read -r input output size <<<"$pair"
+  timeout 10 sh -c 'cat "$1" >fifo' sh "$size.txt" 2>/dev/null &
+  writer=$!
+  timeout 10 "$bin" "$input" "$output" >stdout 2>stderr
+  check_status "same FIFO: $input and $output, $size input" 1 $? && ok
+  wait "$writer"
+done
+# /dev/stdin twice: the pipe from printf, by the same name.
+printf 'A,B\nA->B\n' | timeout 10 "$bin" /dev/stdin /dev/stdin >stdout 2>stderr
+check_status "/dev/stdin as input and output" 1 "${PIPESTATUS[1]}" && ok
+# ...while a FIFO or a pipe read into an ordinary file is an ordinary run.
+timeout 10 sh -c 'cat small.txt >fifo' &
+writer=$!
+timeout 10 "$bin" fifo fifo.out >stdout 2>stderr
+check_status "a FIFO as input" 0 $? &&
+  { [ "$(tail -n 1 fifo.out)" = "$verdict_yes" ] && ok || fail "a FIFO as input: wrong output"; }
+wait "$writer"
+cat small.txt | timeout 10 "$bin" /dev/stdin pipe.out >stdout 2>stderr
+check_status "/dev/stdin as input" 0 "${PIPESTATUS[1]}" &&
+  { [ "$(tail -n 1 pipe.out)" = "$verdict_yes" ] && ok || fail "/dev/stdin as input: wrong output"; }
+
 # ...while a copy, or a link's target beside the input, is an ordinary run.
 cp sub/same.txt copy.txt
 "$bin" sub/same.txt copy.txt >stdout 2>stderr
