@@ -4,10 +4,13 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include <io.h>
+
 #include <filesystem>
 #include <system_error>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 Szovegmod HelyiSzovegmod() {
@@ -96,6 +99,9 @@ void Input::Read(std::string& line, Status& status) {
 Output::Output(const std::string& path, Szovegmod mod)
     : file_(std::fopen(path.c_str(), "wb")), mod_(mod) {
   if (file_ == nullptr) throw OpenError;
+  // Unbuffered: every line is flushed anyway, and after a failed write no
+  // buffered rest of the line may reach the file later, behind the cut.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 Output::~Output() {
@@ -116,8 +122,24 @@ void Output::Hiext(const std::string& line) {
   }
   if (std::fwrite(puffer_.data(), 1, puffer_.size(), file_) != puffer_.size() ||
       std::fflush(file_) != 0) {
+    Visszavag();
     throw WriteError;
   }
+  hossz_ += puffer_.size();
+}
+
+void Output::Visszavag() {
+  // The file was created empty and only this object writes it, so its length
+  // before the failed line is the count of bytes written whole. Whether the
+  // cut succeeds changes nothing here: the write has failed either way.
+#ifdef _WIN32
+  const bool vagva = _chsize_s(_fileno(file_), static_cast<__int64>(hossz_)) == 0;
+#else
+  const bool vagva = ftruncate(fileno(file_), static_cast<off_t>(hossz_)) == 0;
+#endif
+  static_cast<void>(vagva);
+  std::fclose(file_);
+  file_ = nullptr;
 }
 
 void Output::Bezar() {

@@ -9,6 +9,7 @@
 #define FDPRESERVE_LINEFILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -86,16 +87,23 @@ class Output {
 
   // Writes `line` and a line end and hands both to the operating system before
   // returning, so an interrupted run keeps every line written so far. A line
-  // feed inside `line` ends a line too. Throws WriteError.
+  // feed inside `line` ends a line too. A line goes in whole or not at all: a
+  // failed write cuts the file back to its length before the line, closes it
+  // and throws WriteError, and every later call throws WriteError too. (A pipe
+  // or a device cannot be cut; there the part already written stays.)
   void Hiext(const std::string& line);
   // Closes the file; a failed close (data the system could not store) throws
   // WriteError.
   void Bezar();
 
  private:
+  // Cuts the file back to hossz_ bytes where the system can, and closes it.
+  void Visszavag();
+
   std::FILE* file_;
   Szovegmod mod_;
-  std::string puffer_;  // one line in its written form, reused
+  std::string puffer_;       // one line in its written form, reused
+  std::uint64_t hossz_ = 0;  // bytes of the lines written whole
 };
 
 #endif  // FDPRESERVE_LINEFILE_H_

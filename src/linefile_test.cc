@@ -168,6 +168,9 @@ TEST_F(LineFileTest, OutputFailures) {
   if (fs::exists("/dev/full")) {
     Output ki("/dev/full", kLinux);
     EXPECT_THROW(ki.Hiext("A"), Exception);
+    // The output is closed after a failed write: nothing more goes in.
+    EXPECT_THROW(ki.Hiext("B"), Exception);
+    EXPECT_NO_THROW(ki.Bezar());
   }
 }
 

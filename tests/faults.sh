@@ -27,21 +27,52 @@ else
 fi
 
 # A file size limit reached midway (SIGXFSZ ignored, so the write fails with
-# EFBIG): the output is the first 8 KiB of the echo, and the run reports it.
+# EFBIG): the line that crossed the limit is cut off again, so the output is the
+# whole lines of the echo that fit in 8 KiB, and the run reports the failure.
 awk 'BEGIN { for (i = 0; i < 20000; i++) printf "A%d,B\nA%d->B\n", i, i }' >in.txt
-cp in.txt echo.txt
+awk '{ n += length($0) + 1; if (n > 8192) exit; print }' in.txt >want.txt
 (
   trap '' XFSZ
   ulimit -f 8
   exec "$bin" in.txt out.txt >stdout 2>stderr
 )
 if check_status "file size limit" 1 $?; then
-  if [ "$(stat -c %s out.txt)" -ne 8192 ]; then
-    fail "file size limit: the output holds $(stat -c %s out.txt) bytes, expected 8192"
-  elif ! is_prefix out.txt echo.txt; then
-    fail "file size limit: the output is not the start of the echo"
-  else ok; fi
+  if cmp -s out.txt want.txt; then ok; else
+    fail "file size limit: the output holds $(stat -c %s out.txt) bytes, not the $(stat -c %s want.txt) bytes of whole echoed lines"
+  fi
 fi
+
+# The limit reached inside the verdict (the empty line, the verdict and its line
+# feed go out in one write): the output must be the echo exactly, with no part
+# of the verdict. `fit` is how many bytes of the verdict's 14 (18 for "nem")
+# the 1 KiB limit leaves room for; with room for all of it the run succeeds.
+for case in 0:yes 1:yes 2:yes 7:yes 13:yes 17:no 14:yes 18:no; do
+  fit=${case%%:*}
+  if [ "${case#*:}" = yes ]; then head='A,B\nA->B\n'; verdict=$verdict_yes; else
+    head='A,B\nA->C\n'
+    verdict=$verdict_no
+  fi
+  # The echo is the two lines above and one scheme line that fills it up to 1024 - fit bytes.
+  printf "$head" >in.txt
+  pad=$((1024 - fit - $(stat -c %s in.txt) - 1))
+  head -c "$pad" /dev/zero | tr '\0' x >>in.txt
+  printf '\n' >>in.txt
+  (
+    trap '' XFSZ
+    ulimit -f 1
+    exec "$bin" in.txt out.txt >stdout 2>stderr
+  )
+  status=$?
+  if [ "$fit" -ge $((${#verdict} + 2)) ]; then
+    check_status "limit after the verdict ($fit bytes free)" 0 $status &&
+      { cmp -s out.txt <(cat in.txt; printf '\n%s\n' "$verdict") && ok ||
+        fail "limit after the verdict: wrong output"; }
+  else
+    check_status "limit inside the verdict ($fit of its bytes fit)" 1 $status &&
+      { cmp -s out.txt in.txt && ok ||
+        fail "limit inside the verdict ($fit of its bytes fit): the output is $(stat -c %s out.txt) bytes, not the echo"; }
+  fi
+done
 
 # --- read failures ---
 
