@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <csignal>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,6 +13,15 @@
 int Futtat(int argc, const char* const* argv) { return Futtat(argc, argv, Fuggosegorzo); }
 
 int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
+  // A reader that went away (SIGPIPE) and a file size limit (SIGXFSZ) would
+  // end the process by a signal; ignored, they make the write fail with an
+  // error like any other, and the run ends with status 1.
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   if (argc != 3) return 1;
   try {
     Input be(argv[1]);

@@ -74,6 +74,38 @@ for case in 0:yes 1:yes 2:yes 7:yes 13:yes 17:no 14:yes 18:no; do
   fi
 done
 
+# --- write failures raised as signals ---
+
+# Without `trap '' XFSZ` a file size limit sends SIGXFSZ, and a reader that has
+# gone sends SIGPIPE; the tool ignores both, so the write fails and the status
+# is 1, not 153 or 141. A signal ignored by whoever started this script would be
+# ignored by the tool as well, and prove nothing: each case first checks that
+# the signal still ends an ordinary program.
+# (The control runs in a shell of its own, which reports the signal on the
+# stderr thrown away here.)
+sh -c 'ulimit -f 1; head -c 2048 /dev/zero >control.txt; exit $?' 2>/dev/null
+if [ $? -ne 153 ]; then
+  skip "SIGXFSZ is ignored by the caller"
+else
+  awk 'BEGIN { for (i = 0; i < 20000; i++) printf "A%d,B\nA%d->B\n", i, i }' >in.txt
+  (
+    ulimit -f 8
+    exec "$bin" in.txt out.txt >stdout 2>stderr
+  )
+  check_status "file size limit, SIGXFSZ not ignored" 1 $? &&
+    { cmp -s out.txt want.txt && ok || fail "file size limit, SIGXFSZ not ignored: wrong output"; }
+fi
+yes | head -c 1 >/dev/null
+if [ "${PIPESTATUS[0]}" -ne 141 ]; then
+  skip "SIGPIPE is ignored by the caller"
+else
+  awk 'BEGIN { for (i = 0; i < 100000; i++) printf "A%d,B\nA%d->B\n", i, i }' >in.txt
+  : >stdout
+  "$bin" in.txt /dev/stdout 2>stderr | head -c 10 >head.txt
+  check_status "a reader that goes away" 1 "${PIPESTATUS[0]}" &&
+    { cmp -s head.txt <(head -c 10 in.txt) && ok || fail "a reader that goes away: wrong bytes"; }
+fi
+
 # --- read failures ---
 
 # A file that opens but cannot be read: status 1, the output untouched.
