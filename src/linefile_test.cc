@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +45,9 @@ class LineFileTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(be), {});
   }
   // Every read up to and including the one that reports End.
-  static std::vector<std::pair<std::string, Status>> Sorok(const std::string& ut, Szovegmod mod) {
-    Input be(ut, mod);
+  static std::vector<std::pair<std::string, Status>> Sorok(const std::string& ut, Szovegmod mod,
+                                                           std::size_t blokk = kOlvasoBlokk) {
+    Input be(ut, mod, blokk);
     std::vector<std::pair<std::string, Status>> sorok;
     Status st = Ok;
     while (st == Ok) {
@@ -60,6 +67,7 @@ TEST_F(LineFileTest, ReadTable) {
     std::string tartalom;
     Szovegmod mod;
     S vart;
+    std::size_t blokk = kOlvasoBlokk;
   };
   const Eset esetek[] = {
       {"", kLinux, {{"", End}}},
@@ -85,10 +93,22 @@ TEST_F(LineFileTest, ReadTable) {
        {{"A", End}}},
       {"A\n\x1A\nB", kWindows, {{"A", Ok}, {"", End}}},
       {std::string("\0\n\0", 3), kLinux, {{std::string(1, '\0'), Ok}, {std::string(1, '\0'), End}}},
+      // Small blocks: a CR that ends a block, before an LF or not, and at the
+      // end of the file; lines longer than a block; a 0x1A in a later block.
+      {"A\r\nB\r\n", kLinux, {{"A", Ok}, {"B", Ok}, {"", End}}, 2},
+      {"A\r\r\nB", kLinux, {{"A\r", Ok}, {"B", End}}, 2},
+      {"AB\r", kLinux, {{"AB\r", End}}, 3},
+      {"ABCDEFGHIJ\nKLMNOPQ\r\n\nR",
+       kLinux,
+       {{"ABCDEFGHIJ", Ok}, {"KLMNOPQ", Ok}, {"", Ok}, {"R", End}},
+       3},
+      {"ABCDE\nF\x1A\nG", kWindows, {{"ABCDE", Ok}, {"F", End}}, 4},
+      {"ABC", kLinux, {{"ABC", End}}, 1},
   };
   for (const Eset& e : esetek) {
-    EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod), e.vart)
-        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege ? " (Windows)" : "");
+    EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod, e.blokk), e.vart)
+        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege ? " (Windows)" : "")
+        << " in blocks of " << e.blokk;
   }
 }
 
@@ -148,6 +168,9 @@ TEST_F(LineFileTest, OutputFailures) {
   if (fs::exists("/dev/full")) {
     Output ki("/dev/full", kLinux);
     EXPECT_THROW(ki.Hiext("A"), Exception);
+    // The output is closed after a failed write: nothing more goes in.
+    EXPECT_THROW(ki.Hiext("B"), Exception);
+    EXPECT_NO_THROW(ki.Bezar());
   }
 }
 
@@ -157,24 +180,53 @@ TEST_F(LineFileTest, SameFile) {
   fs::create_hard_link(a, mappa_ / "kemeny");
   std::error_code nincs_link;
   fs::create_symlink(a, mappa_ / "puha", nincs_link);
-  EXPECT_TRUE(UgyanazaFajl(a, a));
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "." / "a").string()));
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "kemeny").string()));
+  auto ugyanaz = [](const std::string& be, const std::string& ki) {
+    return Input(be, kLinux).UgyanazaFajl(ki);
+  };
+  EXPECT_TRUE(ugyanaz(a, a));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "." / "a").string()));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "kemeny").string()));
 #ifdef _WIN32
   // Windows gives symbolic links to privileged users only (MinGW makes none);
   // its names are case-blind and take either slash.
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "A").string()));
-  EXPECT_TRUE(UgyanazaFajl(a, mappa_.string() + "/a"));
-  EXPECT_TRUE(UgyanazaFajl(a, mappa_.string() + "\\a"));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "A").string()));
+  EXPECT_TRUE(ugyanaz(a, mappa_.string() + "/a"));
+  EXPECT_TRUE(ugyanaz(a, mappa_.string() + "\\a"));
   if (!nincs_link) {
-    EXPECT_TRUE(UgyanazaFajl((mappa_ / "puha").string(), a));
+    EXPECT_TRUE(ugyanaz((mappa_ / "puha").string(), a));
   }
 #else
   ASSERT_FALSE(nincs_link);
-  EXPECT_TRUE(UgyanazaFajl((mappa_ / "puha").string(), a));
+  EXPECT_TRUE(ugyanaz((mappa_ / "puha").string(), a));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "puha").string()));
 #endif
-  EXPECT_FALSE(UgyanazaFajl(a, (mappa_ / "b").string()));
-  EXPECT_FALSE(UgyanazaFajl(a, (mappa_ / "new").string()));
+  EXPECT_FALSE(ugyanaz(a, (mappa_ / "b").string()));
+  EXPECT_FALSE(ugyanaz(a, (mappa_ / "new").string()));
 }
+
+#ifndef _WIN32
+// A FIFO is neither a regular file nor a folder, and is still one file by all
+// its names. The test holds it open for reading and writing, so opening it
+// does not wait for a writer; a block of two bytes is all the input asks for.
+TEST_F(LineFileTest, SameFifo) {
+  const std::string fifo = (mappa_ / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_hard_link(fifo, mappa_ / "kemeny");
+  fs::create_symlink(fifo, mappa_ / "puha");
+  const std::string masik = Ir("masik", "x");
+  const int fd = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "A\n", 2), 2);
+  {
+    Input be(fifo, kLinux, 2);
+    EXPECT_TRUE(be.UgyanazaFajl(fifo));
+    EXPECT_TRUE(be.UgyanazaFajl((mappa_ / "kemeny").string()));
+    EXPECT_TRUE(be.UgyanazaFajl((mappa_ / "puha").string()));
+    EXPECT_FALSE(be.UgyanazaFajl(masik));
+    EXPECT_FALSE(be.UgyanazaFajl("/dev/null"));
+  }
+  close(fd);
+}
+#endif
 
 }  // namespace
