@@ -24,8 +24,9 @@ Halmaz Lezart(Halmaz kezdo, const std::vector<Halmaz>& fuggosegek) {
 Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t kezdoKor)
     : sz_(szabalyok),
       figyelt_(szabalyok.bal.Meret(), 0),
-      kovetkezo_(szabalyok.bal.Meret(), 0),
-      elso_(szabalyok.nevDb, 0),
+      kovetkezo_(szabalyok.bal.Meret(), kNincs),
+      elozo_(szabalyok.bal.Meret(), kNincs),
+      elso_(szabalyok.nevDb, kNincs),
       tag_(szabalyok.nevDb, kezdoKor) {
   // Each group first waits on the name of its left side that the fewest left
   // sides hold: a name on many left sides would wake many groups at once.
@@ -49,8 +50,97 @@ Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t kezdoKor)
     figyelt_[g] = static_cast<std::uint32_t>(legjobb);
     const auto a = static_cast<std::size_t>(bal[legjobb]);
     kovetkezo_[g] = elso_[a];
-    elso_[a] = g + 1;
+    if (elso_[a] != kNincs) elozo_[elso_[a]] = g;
+    elso_[a] = g;
   }
+}
+
+void Lezaro::Kifuz(std::uint32_t g) {
+  const auto a = static_cast<std::size_t>(sz_.bal[g][figyelt_[g]]);
+  if (elozo_[g] == kNincs) {
+    elso_[a] = kovetkezo_[g];
+  } else {
+    kovetkezo_[elozo_[g]] = kovetkezo_[g];
+  }
+  if (kovetkezo_[g] != kNincs) elozo_[kovetkezo_[g]] = elozo_[g];
+}
+
+void Lezaro::Var(std::uint32_t g, std::size_t j) {
+  Kifuz(g);
+  figyelt_[g] = static_cast<std::uint32_t>(j);
+  const auto a = static_cast<std::size_t>(sz_.bal[g][j]);
+  elozo_[g] = kNincs;
+  kovetkezo_[g] = elso_[a];
+  if (elso_[a] != kNincs) elozo_[elso_[a]] = g;
+  elso_[a] = g;
+  if (alap_ != nullptr && hataros_[g] && (*alap_)[a]) {
+    if (alapraVar_.size() > 2 * hataros_.size() + 16) {
+      // Drop the groups that moved away since, so the list stays bounded.
+      std::vector<std::uint32_t> maradt;
+      std::vector<bool> volt(hataros_.size(), false);
+      for (std::uint32_t h : alapraVar_) {
+        const auto ha = static_cast<std::size_t>(sz_.bal[h][figyelt_[h]]);
+        if ((*alap_)[ha] && !volt[h]) {
+          volt[h] = true;
+          maradt.push_back(h);
+        }
+      }
+      alapraVar_.swap(maradt);
+    }
+    alapraVar_.push_back(g);
+  }
+}
+
+void Lezaro::Alap(const std::vector<bool>* tagja, const std::vector<bool>* kivaltja) {
+  alap_ = tagja;
+  kivalto_ = kivaltja;
+  hataros_.assign(sz_.bal.Meret(), false);
+  alapraVar_.clear();
+  for (std::uint32_t g = 0; g < sz_.bal.Meret(); ++g) {
+    bool benn = false, kinn = false;
+    for (std::int32_t a : sz_.bal[g]) {
+      if ((*alap_)[static_cast<std::size_t>(a)]) {
+        benn = true;
+      } else {
+        kinn = true;
+      }
+    }
+    hataros_[g] = benn && kinn;
+    if (hataros_[g] && (*alap_)[static_cast<std::size_t>(sz_.bal[g][figyelt_[g]])]) {
+      alapraVar_.push_back(g);
+    }
+  }
+}
+
+void Lezaro::Athelyez() {
+  athelyezni_ = false;
+  for (std::uint32_t g : alapraVar_) {
+    const Szelet<std::int32_t> bal = sz_.bal[g];
+    if (!(*alap_)[static_cast<std::size_t>(bal[figyelt_[g]])]) continue;  // moved away since
+    std::size_t hianyzo = bal.size();
+    for (std::size_t j = 0; j < bal.size(); ++j) {
+      if (!Benne(bal[j])) {
+        hianyzo = j;
+        break;
+      }
+    }
+    if (hianyzo < bal.size()) {
+      Var(g, hianyzo);
+    } else {
+      fuggo_.push_back(g);
+    }
+  }
+  alapraVar_.clear();
+}
+
+bool Lezaro::Jelol(std::int32_t a) {
+  if (!tag_.Betesz(static_cast<std::size_t>(a))) return false;
+  sor_.push_back(a);
+  if (kivalto_ != nullptr && !alapBent_ && (*kivalto_)[static_cast<std::size_t>(a)]) {
+    alapBent_ = true;
+    athelyezni_ = true;
+  }
+  return true;
 }
 
 void Lezaro::Kezd() {
@@ -58,13 +148,12 @@ void Lezaro::Kezd() {
   sor_.clear();
   fej_ = 0;
   folyo_ = -1;
-  lanc_ = nullptr;
+  kov_ = kNincs;
   tuzelt_ = -1;
   uresKesz_ = false;
+  fuggo_.clear();
+  alapBent_ = false;
+  athelyezni_ = false;
 }
 
-bool Lezaro::Tesz(std::int32_t a) {
-  if (!tag_.Betesz(static_cast<std::size_t>(a))) return false;
-  sor_.push_back(a);
-  return true;
-}
+bool Lezaro::Tesz(std::int32_t a) { return !Benne(a) && Jelol(a); }

@@ -51,6 +51,14 @@ class Lezaro {
   // below the wrap).
   explicit Lezaro(const Szabalyok& szabalyok, std::uint32_t kezdoKor = 1);
 
+  // A base: a set of names closed under every rule that will ever be used
+  // (the engine gives the Z of a large class, which is closed under all that
+  // holds in the projections), and the names whose arrival brings it in whole
+  // (those from which the base follows). A closure that reaches one of them
+  // then holds the base without walking it: its names count as members but
+  // are never processed. Both vectors must outlive the Lezaro.
+  void Alap(const std::vector<bool>* tagja, const std::vector<bool>* kivaltja);
+
   // Starts a new, empty closure.
   void Kezd();
   // Puts name a into the closure; true when it was not there. Its consequences
@@ -65,33 +73,60 @@ class Lezaro {
   // Returns true when stopped by `uj`, false when the closure is complete.
   template <typename Ad, typename Uj>
   bool Fut(Ad ad, Uj uj);
-  bool Benne(std::int32_t a) const { return tag_.Benne(static_cast<std::size_t>(a)); }
+  bool Benne(std::int32_t a) const {
+    const auto i = static_cast<std::size_t>(a);
+    return tag_.Benne(i) || (alapBent_ && (*alap_)[i]);
+  }
+  // True when the closure holds the base (the names of the base are not
+  // among Tagok()).
+  bool AlapBent() const { return alapBent_; }
+  // True when a is among Tagok(): in the closure, not only through the base.
+  bool Elert(std::int32_t a) const { return tag_.Benne(static_cast<std::size_t>(a)); }
   // The names of the closure, in the order they were reached.
   const std::vector<std::int32_t>& Tagok() const { return sor_; }
   // True when the closure is complete: nothing is left to derive.
-  bool Kesz() const { return fej_ == sor_.size() && folyo_ < 0 && uresKesz_; }
+  bool Kesz() const { return fej_ == sor_.size() && folyo_ < 0 && uresKesz_ && fuggo_.empty(); }
 
  private:
+  static constexpr std::uint32_t kNincs = ~std::uint32_t{0};
   // Adds group g's usable right side; true when `uj` asked to stop (the rest
   // of the right side is then added next time).
   template <typename Ad, typename Uj>
   bool Tuzel(std::uint32_t g, Ad ad, Uj uj);
+  // Group g waits on the j-th name of its left side from now on.
+  void Var(std::uint32_t g, std::size_t j);
+  void Kifuz(std::uint32_t g);
+  // Marks a, and brings in the base when a starts it.
+  bool Jelol(std::int32_t a);
+  // After the base came in: the groups waiting on a name of the base that
+  // have a name outside it wait on such a name instead, or fire.
+  void Athelyez();
 
   const Szabalyok& sz_;
   std::int64_t ures_ = -1;               // the group with the empty left side
   std::vector<std::uint32_t> figyelt_;   // per group: the index in its left side it waits on
-  std::vector<std::uint32_t> kovetkezo_; // per group: next group waiting on the same name, + 1
-  std::vector<std::uint32_t> elso_;      // per name: first group waiting on it, + 1; 0 none
+  // The groups waiting on one name form a doubly linked list.
+  std::vector<std::uint32_t> kovetkezo_; // per group: the next in its list, or kNincs
+  std::vector<std::uint32_t> elozo_;     // per group: the previous, or kNincs when first
+  std::vector<std::uint32_t> elso_;      // per name: the first group waiting on it, or kNincs
   Jelolo tag_;                           // the names of the closure
   std::vector<std::int32_t> sor_;        // those names in order; [fej_..) not yet processed
   std::size_t fej_ = 0;
   // A run stopped inside a name's list of waiting groups resumes there.
   std::int64_t folyo_ = -1;              // that name, -1 when none
-  std::uint32_t* lanc_ = nullptr;        // the link to the next group to look at
+  std::uint32_t kov_ = kNincs;           // the next group of its list to look at
   // A run stopped while firing a group resumes its right side there.
   std::int64_t tuzelt_ = -1;             // that group
   std::size_t tuzeltHol_ = 0;
   bool uresKesz_ = false;                // the empty left side has fired
+  std::vector<std::uint32_t> fuggo_;     // groups to fire before anything else
+  // The base.
+  const std::vector<bool>* alap_ = nullptr;
+  const std::vector<bool>* kivalto_ = nullptr;
+  bool alapBent_ = false;
+  bool athelyezni_ = false;              // the base came in; Athelyez is due
+  std::vector<bool> hataros_;            // per group: left side partly in the base
+  std::vector<std::uint32_t> alapraVar_; // groups of hataros_ that waited on a base name
 };
 
 template <typename Ad, typename Uj>
@@ -102,8 +137,8 @@ bool Lezaro::Tuzel(std::uint32_t g, Ad ad, Uj uj) {
   tuzelt_ = -1;
   for (; i < jobb.size(); ++i) {
     const std::int32_t b = jobb[i];
-    if (!ad(eleje + i) || !tag_.Betesz(static_cast<std::size_t>(b))) continue;
-    sor_.push_back(b);
+    if (!ad(eleje + i) || Benne(b)) continue;
+    Jelol(b);
     if (uj(b, eleje + i)) {
       if (i + 1 < jobb.size()) {
         tuzelt_ = g;
@@ -123,46 +158,49 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
     if (all) return true;
   }
   for (;;) {
+    if (tuzelt_ >= 0 && folyo_ < 0) {
+      // A pending group stopped while firing.
+      const auto g = static_cast<std::uint32_t>(tuzelt_);
+      if (Tuzel(g, ad, uj)) return true;
+    }
     if (folyo_ < 0) {
+      if (athelyezni_) Athelyez();
+      if (!fuggo_.empty()) {
+        const std::uint32_t g = fuggo_.back();
+        fuggo_.pop_back();
+        if (Tuzel(g, ad, uj)) return true;
+        continue;
+      }
       if (fej_ == sor_.size()) return false;
       folyo_ = sor_[fej_++];
-      lanc_ = &elso_[static_cast<std::size_t>(folyo_)];
+      kov_ = elso_[static_cast<std::size_t>(folyo_)];
     }
     if (tuzelt_ >= 0) {
-      // A group stopped while firing; it is the one *lanc_ leads to.
+      // A group of this list stopped while firing.
       const auto g = static_cast<std::uint32_t>(tuzelt_);
-      const bool all = Tuzel(g, ad, uj);
-      if (tuzelt_ < 0) lanc_ = &kovetkezo_[g];
-      if (all) return true;
+      if (Tuzel(g, ad, uj)) return true;
     }
-    while (*lanc_ != 0) {
-      const std::uint32_t g = *lanc_ - 1;
+    while (kov_ != kNincs) {
+      const std::uint32_t g = kov_;
+      kov_ = kovetkezo_[g];
       const Szelet<std::int32_t> bal = sz_.bal[g];
       const std::size_t db = bal.size();
       std::size_t j = figyelt_[g];
       std::size_t hianyzo = db;
       for (std::size_t t = 1; t < db; ++t) {
         if (++j == db) j = 0;
-        if (!tag_.Benne(static_cast<std::size_t>(bal[j]))) {
+        if (!Benne(bal[j])) {
           hianyzo = j;
           break;
         }
       }
       if (hianyzo < db) {
-        // Wait on the missing name instead: unlink g, push it on that list.
-        *lanc_ = kovetkezo_[g];
-        figyelt_[g] = static_cast<std::uint32_t>(hianyzo);
-        const auto a = static_cast<std::size_t>(bal[hianyzo]);
-        kovetkezo_[g] = elso_[a];
-        elso_[a] = g + 1;
+        Var(g, hianyzo);  // wait on the missing name instead
         continue;
       }
-      const bool all = Tuzel(g, ad, uj);
-      if (tuzelt_ < 0) lanc_ = &kovetkezo_[g];
-      if (all) return true;
+      if (Tuzel(g, ad, uj)) return true;
     }
     folyo_ = -1;
   }
 }
-
 #endif  // FDPRESERVE_CLOSURE_H_

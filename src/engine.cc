@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -168,6 +169,21 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
     for (std::int32_t a : f_.Sema(s)) semaJobbDb_[s] += jobbon_[static_cast<std::size_t>(a)];
   }
   zReszHelye_.assign(semaDb, 0);
+  const Szabalyok& osz = k_.osztalySzabalyok;
+  osztalyCsoportjai_ = Szomszedsag<std::uint32_t>::Epit(osz.nevDb, [&](auto tesz) {
+    for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
+      if (osz.jobb[g].empty()) continue;
+      for (std::int32_t c : osz.bal[g]) tesz(static_cast<std::size_t>(c), g);
+    }
+  });
+  for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
+    if (osz.bal[g].empty() && !osz.jobb[g].empty()) uresBaluak_.push_back(g);
+  }
+  kotegMaszk_.resize(osz.nevDb);
+  kotegMaszkJel_ = Jelolo(osz.nevDb, beallitas_.kezdoKor);
+  kotegSorban_ = Jelolo(osz.nevDb, beallitas_.kezdoKor);
+  kotegTuz_.resize(osz.bal.Meret());
+  kotegTuzJel_ = Jelolo(osz.bal.Meret(), beallitas_.kezdoKor);
   zJobbDb_.assign(semaDb, 0);
 }
 
@@ -260,7 +276,7 @@ void Motor::Tartalmazas() {
   }
 }
 
-std::vector<std::uint32_t> Motor::Sorrend() const {
+std::vector<std::uint32_t> Motor::Sorrend() {
   // The strongly connected parts of the graph of classes (0..c-1) and groups
   // (c..): class -> the groups whose left side holds it, group -> the classes
   // of its question names. Parts come sinks first.
@@ -280,6 +296,7 @@ std::vector<std::uint32_t> Motor::Sorrend() const {
         if (v < c) return static_cast<std::uint32_t>(c + osztalyCsoportjai[v][i]);
         return static_cast<std::uint32_t>(osz.jobb[v - c][i]);
       });
+  osztalyResze_.assign(resz.begin(), resz.begin() + static_cast<std::ptrdiff_t>(c));
   std::vector<std::pair<std::uint32_t, std::uint32_t>> parok;
   parok.reserve(csoportDb);
   for (std::uint32_t g = 0; g < csoportDb; ++g) parok.emplace_back(resz[c + g], g);
@@ -340,7 +357,9 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
 
 template <typename Szabaly, typename Naplo, typename Vetites>
 bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
-                   Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo, Vetites vetites) {
+                   Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo, Vetites vetites,
+                   std::size_t keret) {
+  tullepve_ = false;
   if (!uresLezartKesz_) {
     // Every scheme R adds (∅)+ ∩ R to every Z: the same names for each test.
     uresLezartKesz_ = true;
@@ -362,12 +381,25 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   const bool vegig = hiany == 0;
   semaErintve_.Urit();
   zReszDb_ = 0;
+  erintett_.clear();
   sorban_.Urit();
   varo_.clear();
   // Z's bookkeeping per scheme starts once the lower bound is exhausted: most
   // tests end before, and then it would be wasted.
   bool konyvel = false;
   std::int64_t aktualis = -1;  // the scheme whose projection is being added
+  // Adds to Z ∩ R the names of scheme s that are in Z only through the base
+  // (they never enter Z one by one, so konyvelNev never sees them).
+  auto alapResz = [&](std::uint32_t s) {
+    std::vector<std::int32_t>& resz = zResz_[zReszHelye_[s]];
+    for (std::int32_t x : f_.Sema(s)) {
+      const auto xi = static_cast<std::size_t>(x);
+      const std::int32_t v = csucs(x);
+      if (!alapOsztaly_[static_cast<std::size_t>(v)] || also.Elert(v)) continue;
+      zJobbDb_[s] += jobbon_[xi];
+      if (balon_[xi]) resz.push_back(x);
+    }
+  };
   auto konyvelNev = [&](std::int32_t x) {
     const auto xi = static_cast<std::size_t>(x);
     for (std::uint32_t s : nevSemai_[xi]) {
@@ -375,7 +407,9 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
         if (zReszDb_ == zResz_.size()) zResz_.emplace_back();
         zReszHelye_[s] = static_cast<std::uint32_t>(zReszDb_);
         zResz_[zReszDb_++].clear();
+        erintett_.push_back(s);
         zJobbDb_[s] = 0;
+        if (also.AlapBent()) alapResz(s);
       }
       zJobbDb_[s] += jobbon_[xi];
       // Only a name that starts a rule can make a projection give more.
@@ -392,6 +426,23 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   // Called for every node entering Z; true once nothing is sought any more.
   auto belep = [&](std::int32_t v, std::int64_t eredet) {
     naplo(v, eredet);
+    if (osztalyos && also.AlapBent() && alapKivalto_[static_cast<std::size_t>(v)]) {
+      // The base came in whole: the names sought in it are found, and the
+      // schemes already met are looked over again.
+      for (std::int32_t b : cel) {
+        const auto c = static_cast<std::size_t>(csucs(b));
+        if (!vegig && cel_.Benne(c) && alapOsztaly_[c]) {
+          cel_.Kivesz(c);
+          if (--hiany == 0) return true;
+        }
+      }
+      if (konyvel) {
+        for (std::uint32_t s : erintett_) {
+          alapResz(s);
+          if (s != aktualis && sorban_.Betesz(s)) varo_.push_back(s);
+        }
+      }
+    }
     if (konyvel) konyvelj(v);
     if (vegig || !cel_.Benne(static_cast<std::size_t>(v))) return false;
     cel_.Kivesz(static_cast<std::size_t>(v));
@@ -406,11 +457,16 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   }
   std::int64_t vetitesSzama = 0;
   std::size_t fej = 0;
+  std::size_t elert = 0;
   for (;;) {
     if (also.Fut(szabaly, [&](std::int32_t v, std::size_t poz) {
+          if (keret > 0 && !konyvel && ++elert > keret) {
+            tullepve_ = true;
+            return true;
+          }
           return belep(v, static_cast<std::int64_t>(poz));
         })) {
-      return true;
+      return !tullepve_;
     }
     if (!konyvel) {
       konyvel = true;
@@ -442,7 +498,7 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   }
 }
 
-bool Motor::Teszt(std::uint32_t g) {
+Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t keret) {
   const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
   const std::size_t eleje = k_.szabalyok.jobb.Eleje(g);
   const Szelet<std::int32_t> balOsztalyai = k_.osztalySzabalyok.bal[g];
@@ -456,31 +512,156 @@ bool Motor::Teszt(std::uint32_t g) {
       cel.push_back(kerdes[i]);
     }
   }
-  if (cel.empty()) return true;
+  if (cel.empty()) return kMegorzott;
   const bool mind = Zteszt(
       also_, true, k_.szabalyok.bal[g], Szelet<std::int32_t>(cel.data(), cel.size()),
       [this](std::size_t poz) {
         return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
       },
-      [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {});
+      [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {},
+      keret);
+  if (also_.AlapBent() && balOsztalyai.size() == 1) {
+    // This class's Z holds the base: so does the Z of every later closure
+    // that reaches the class.
+    alapKivalto_[static_cast<std::size_t>(balOsztalyai[0])] = true;
+  }
+  if (tullepve_) return kHalasztott;
   for (std::size_t i = 0; i < kerdes.size(); ++i) {
     if (sors_[eleje + i] != Sors::Nyitott) continue;
     sors_[eleje + i] = also_.Benne(static_cast<std::int32_t>(k_.osztaly[kerdes[i]]))
                            ? Sors::Levezetett
                            : Sors::Elveszett;
   }
-  return mind;
+  return mind ? kMegorzott : kElveszett;
+}
+
+bool Motor::Kotegel() {
+  const Szabalyok& osz = k_.osztalySzabalyok;
+  kotegMaszkJel_.Urit();
+  kotegTuzJel_.Urit();
+  kotegSorban_.Urit();
+  auto maszk = [&](std::int32_t c) -> std::uint64_t {
+    return kotegMaszkJel_.Benne(static_cast<std::size_t>(c)) ? kotegMaszk_[static_cast<std::size_t>(c)]
+                                                            : 0;
+  };
+  // Classes wait in a heap by their strongly connected part, sources first
+  // (edges lead to parts of the same or a lower number), so that a class is
+  // mostly looked at once, after everything that leads to it.
+  using Varo = std::pair<std::uint32_t, std::int32_t>;
+  std::priority_queue<Varo> varo;
+  auto tesz = [&](std::int32_t c, std::uint64_t bitek) {
+    const auto ci = static_cast<std::size_t>(c);
+    if (kotegMaszkJel_.Betesz(ci)) kotegMaszk_[ci] = 0;
+    if ((kotegMaszk_[ci] | bitek) == kotegMaszk_[ci]) return;
+    kotegMaszk_[ci] |= bitek;
+    if (kotegSorban_.Betesz(ci)) varo.emplace(osztalyResze_[ci], c);
+  };
+  auto tuzel = [&](std::uint32_t h, std::uint64_t bitek) {
+    if (kotegTuzJel_.Betesz(h)) kotegTuz_[h] = 0;
+    const std::uint64_t uj = bitek & ~kotegTuz_[h];
+    if (uj == 0) return;
+    kotegTuz_[h] |= uj;
+    const Szelet<std::int32_t> jobb = osz.jobb[h];
+    const std::size_t eleje = osz.jobb.Eleje(h);
+    for (std::size_t i = 0; i < jobb.size(); ++i) {
+      if (sors_[eleje + i] == Sors::Semaban || sors_[eleje + i] == Sors::Levezetett) tesz(jobb[i], uj);
+    }
+  };
+  const std::size_t db = felrerakott_.size();
+  const std::uint64_t mind = db == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << db) - 1;
+  for (std::size_t j = 0; j < db; ++j) {
+    for (std::int32_t c : osz.bal[felrerakott_[j]]) tesz(c, std::uint64_t{1} << j);
+  }
+  for (std::int32_t a : uresLezart_) tesz(static_cast<std::int32_t>(k_.osztaly[a]), mind);
+  for (std::uint32_t h : uresBaluak_) tuzel(h, mind);
+  while (!varo.empty()) {
+    const std::int32_t c = varo.top().second;
+    varo.pop();
+    kotegSorban_.Kivesz(static_cast<std::size_t>(c));
+    for (std::uint32_t h : osztalyCsoportjai_[static_cast<std::size_t>(c)]) {
+      std::uint64_t bitek = mind;
+      for (std::int32_t u : osz.bal[h]) {
+        bitek &= maszk(u);
+        if (bitek == 0) break;
+      }
+      if (bitek != 0) tuzel(h, bitek);
+    }
+  }
+  bool orzo = true;
+  for (std::size_t j = 0; j < db; ++j) {
+    const std::uint32_t g = felrerakott_[j];
+    const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
+    const std::size_t eleje = k_.szabalyok.jobb.Eleje(g);
+    bool nyitott = false;
+    for (std::size_t i = 0; i < kerdes.size(); ++i) {
+      if (sors_[eleje + i] != Sors::Nyitott) continue;
+      if (maszk(static_cast<std::int32_t>(k_.osztaly[kerdes[i]])) >> j & 1) {
+        sors_[eleje + i] = Sors::Levezetett;
+      } else {
+        nyitott = true;
+      }
+    }
+    if (nyitott && Teszt(g, 0) == kElveszett) orzo = false;
+  }
+  felrerakott_.clear();
+  return orzo;
+}
+
+void Motor::Alapoz() {
+  const Szomszedsag<std::int32_t>& tagok = k_.osztalyTagjai;
+  const Szabalyok& osz = k_.osztalySzabalyok;
+  std::size_t legnagyobb = 0;
+  for (std::size_t c = 1; c < tagok.Meret(); ++c) {
+    if (tagok.Db(c) > tagok.Db(legnagyobb)) legnagyobb = c;
+  }
+  if (tagok.Meret() == 0 || tagok.Db(legnagyobb) < beallitas_.alapMin) return;
+  const std::vector<std::int32_t> z = Zhalmaz(tagok[legnagyobb]);
+  alapOsztaly_.assign(tagok.Meret(), false);
+  for (std::int32_t x : z) alapOsztaly_[k_.osztaly[static_cast<std::size_t>(x)]] = true;
+  // Every class from which the largest one follows by rules inside schemes
+  // with one-class left sides has a Z that holds the base: walk those rules
+  // backwards from it.
+  const auto vissza = Szomszedsag<std::int32_t>::Epit(tagok.Meret(), [&](auto tesz) {
+    for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
+      if (osz.bal.Db(g) != 1) continue;
+      const std::size_t eleje = osz.jobb.Eleje(g);
+      for (std::size_t i = 0; i < osz.jobb.Db(g); ++i) {
+        if (sors_[eleje + i] == Sors::Semaban) {
+          tesz(static_cast<std::size_t>(osz.jobb[g][i]), osz.bal[g][0]);
+        }
+      }
+    }
+  });
+  alapKivalto_.assign(tagok.Meret(), false);
+  std::vector<std::int32_t> sor{static_cast<std::int32_t>(legnagyobb)};
+  alapKivalto_[legnagyobb] = true;
+  for (std::size_t fej = 0; fej < sor.size(); ++fej) {
+    for (std::int32_t c : vissza[static_cast<std::size_t>(sor[fej])]) {
+      if (alapKivalto_[static_cast<std::size_t>(c)]) continue;
+      alapKivalto_[static_cast<std::size_t>(c)] = true;
+      sor.push_back(c);
+    }
+  }
+  also_.Alap(&alapOsztaly_, &alapKivalto_);
 }
 
 bool Motor::Dont(bool mind) {
-  if (!tartalmazasKesz_) Tartalmazas();
+  if (!tartalmazasKesz_) {
+    Tartalmazas();
+    Alapoz();
+  }
   bool orzo = true;
   for (std::uint32_t g : Sorrend()) {
-    if (!Teszt(g)) {
+    const Kimenet k = Teszt(g, beallitas_.keret);
+    if (k == kHalasztott) {
+      felrerakott_.push_back(g);
+      if (felrerakott_.size() == 64 && !Kotegel()) orzo = false;
+    } else if (k == kElveszett) {
       orzo = false;
-      if (!mind) return false;
     }
+    if (!orzo && !mind) return false;
   }
+  if (!felrerakott_.empty() && !Kotegel()) orzo = false;
   return orzo;
 }
 
@@ -525,7 +706,13 @@ std::vector<std::int32_t> Motor::Zhalmaz(Szelet<std::int32_t> x) {
     const Szelet<std::int32_t> tagok = k_.osztalyTagjai[static_cast<std::size_t>(v)];
     z.insert(z.end(), tagok.begin(), tagok.end());
   }
+  if (also_.AlapBent()) {
+    for (std::size_t a = 0; a < n_; ++a) {
+      if (alapOsztaly_[k_.osztaly[a]]) z.push_back(static_cast<std::int32_t>(a));
+    }
+  }
   std::sort(z.begin(), z.end());
+  z.erase(std::unique(z.begin(), z.end()), z.end());
   return z;
 }
 

@@ -62,6 +62,12 @@ struct MotorBeallitas {
   std::size_t vetuletTar = std::size_t{1} << 24;
   // The first epoch of every marker; tests start just below the wrap.
   std::uint32_t kezdoKor = 1;
+  // A class of at least this many names gets its Z computed once as the base
+  // of the lower bound (below that, the closures it spares are short).
+  std::size_t alapMin = 64;
+  // A left side whose lower bound reaches more classes than this is set
+  // aside and tested with 63 others at once, bit-parallel (0: never).
+  std::size_t keret = 64;
 };
 
 // What the test found for a dependency.
@@ -139,10 +145,19 @@ class Motor {
   std::int64_t Tarto(Szelet<std::int32_t> w) const;
   // Settles the questions that lie inside a scheme.
   void Tartalmazas();
-  // The groups in the order Dont tests them.
-  std::vector<std::uint32_t> Sorrend() const;
-  // Decides the open questions of group g; false when one is lost.
-  bool Teszt(std::uint32_t g);
+  // Makes the base of the lower bound, when a class is large enough.
+  void Alapoz();
+  // The groups in the order Dont tests them (and osztalyResze_).
+  std::vector<std::uint32_t> Sorrend();
+  // What a test of a group came to.
+  enum Kimenet { kMegorzott, kElveszett, kHalasztott };
+  // Decides the open questions of group g; with `keret` (> 0) it sets the
+  // group aside when its lower bound grows past that many classes.
+  Kimenet Teszt(std::uint32_t g, std::size_t keret);
+  // The lower bounds of the groups set aside, 64 at a time, in one pass of
+  // 64-bit masks over the rules; the questions they leave open get the full
+  // test. False when one is lost.
+  bool Kotegel();
   // The standard test from the names `kezdo` (sorted), until every name of
   // `cel` is in Z (true) or nothing more follows (false); with `cel` empty it
   // runs to the end. The lower bound runs on `also`, which closes over
@@ -151,9 +166,11 @@ class Motor {
   // v of Z came from: the position of the rule that gave it (eredet >= 0), or
   // a projection, numbered -1, -2, ... in order, whose scheme and start set
   // `vetites(s, t)` was told first.
+  // With `keret` > 0 it gives up (and sets tullepve_) once the lower bound
+  // passes that many classes.
   template <typename Szabaly, typename Naplo, typename Vetites>
   bool Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel,
-              Szabaly szabaly, Naplo naplo, Vetites vetites);
+              Szabaly szabaly, Naplo naplo, Vetites vetites, std::size_t keret = 0);
   // (t)+ ∩ R_s minus t, for t sorted, made of names of s on some left side.
   Szelet<std::int32_t> Vetit(std::uint32_t s, const std::vector<std::int32_t>& t);
   bool SemabanVan(std::uint32_t s, std::int32_t a) const;
@@ -177,6 +194,10 @@ class Motor {
   Lezaro also_;
   Lezaro teljes_;
   std::unique_ptr<Lezaro> nevAlso_;
+  // The base of the lower bound: Z of the largest class, computed once, which
+  // every Z reaching that class holds whole (closure.h, Lezaro::Alap).
+  std::vector<bool> alapOsztaly_;   // per class: in the base
+  std::vector<bool> alapKivalto_;   // per class: reaches the largest class by known rules
   std::vector<std::int32_t> teljesKezdo_;  // the start set teljes_ holds the closure of
   bool teljesKezdett_ = false;
 
@@ -191,12 +212,26 @@ class Motor {
   std::vector<std::vector<std::int32_t>> zResz_;  // the pool
   std::size_t zReszDb_ = 0;                       // lists of the pool in use
   std::vector<std::uint32_t> zJobbDb_;
+  std::vector<std::uint32_t> erintett_;           // the schemes the test has met
   std::vector<std::uint32_t> varo_;               // the queue of schemes
   std::vector<std::int32_t> t_;                   // a start set being projected
   Jelolo semaJel_;                                // scratch: schemes holding a left side
   std::vector<std::uint32_t> jeloltek_;
   std::vector<std::int32_t> uresLezart_;          // (∅)+, names inside some scheme
   bool uresLezartKesz_ = false;
+
+  bool tullepve_ = false;
+
+  // The groups set aside, and the bit-parallel pass's state.
+  std::vector<std::uint32_t> felrerakott_;
+  Szomszedsag<std::uint32_t> osztalyCsoportjai_;  // class -> groups whose left side holds it
+  std::vector<std::uint32_t> uresBaluak_;         // groups with an empty left side
+  std::vector<std::uint64_t> kotegMaszk_;         // per class: which of the 64 closures hold it
+  Jelolo kotegMaszkJel_;
+  std::vector<std::uint64_t> kotegTuz_;           // per group: in which closures it fired
+  Jelolo kotegTuzJel_;
+  Jelolo kotegSorban_;
+  std::vector<std::uint32_t> osztalyResze_;       // per class: its strongly connected part
 
   // Projection cache: key (scheme, start set) -> the names it gives.
   Sorozattar vetKulcs_;

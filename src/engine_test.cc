@@ -19,8 +19,9 @@
 namespace {
 
 // The limits turned down so far that every run goes through the projection
-// cache's emptying and the epoch markers' wrap.
-constexpr MotorBeallitas kSzuk{16, 0xFFFFFFF0u};
+// cache's emptying and the epoch markers' wrap, and makes a base of the
+// largest class however small, and tests most left sides bit-parallel.
+constexpr MotorBeallitas kSzuk{16, 0xFFFFFFF0u, 1, 2};
 
 // An input read the way the tool reads it, and the dependency number of each
 // dependency line.
