@@ -69,6 +69,8 @@ void Magyarazat::Sor(std::string_view line) {
     ++osszesites_.fuggosegSor;
     if (s.szam == fuggElotte) {
       fuggSora_.push_back(sor_);
+      fuggSzoveg_.append(line);
+      fuggEleje_.push_back(fuggSzoveg_.size());
     } else {
       ismetles_.emplace_back(s.szam, sor_);
     }
@@ -152,7 +154,8 @@ void Magyarazat::Dont() {
     for (const Szelet<std::int32_t> oldal : {f_.Bal(d), f_.Jobb(d)}) {
       for (std::int32_t a : oldal) {
         char& j = jelolt[static_cast<std::size_t>(a)];
-        if (j != 0) continue;
+        // The empty name has a warning of its own on every line.
+        if (j != 0 || f_.Nevek()[a].empty()) continue;
         j = 2;
         Figyelmeztetes f;
         f.fajta = Intes::SemaNelkul;
@@ -192,6 +195,10 @@ Lanc Magyarazat::Lancolt(std::size_t i) {
   l.sorok = Sorai(l.fugg);
   l.lepesek = motor_->Levezetes(l.fugg);
   return l;
+}
+
+std::string_view Magyarazat::FuggosegSzoveg(std::uint32_t d) const {
+  return std::string_view(fuggSzoveg_).substr(fuggEleje_[d], fuggEleje_[d + 1] - fuggEleje_[d]);
 }
 
 std::string_view Magyarazat::SemaSzoveg(std::uint32_t s) const {
@@ -275,32 +282,20 @@ class Iro {
   std::string puffer_;
 };
 
-// Names joined by commas, as a line of the input writes them.
+// Names joined by commas, as a line of the input writes them; `""` for the
+// empty name alone, which would otherwise print as nothing.
 template <typename Nevek>
 void Lista(Iro& ki, const Magyarazat& m, const Nevek& nevek) {
+  if (nevek.size() == 1 && m.Nev(*nevek.begin()).empty()) {
+    ki << "\"\"";
+    return;
+  }
   bool elso = true;
   for (std::int32_t a : nevek) {
     if (!elso) ki << ",";
     elso = false;
     ki << m.Nev(a);
   }
-}
-
-// A list standing on its own: `""` when it would print as nothing (the empty
-// name alone).
-template <typename Nevek>
-void OnalloLista(Iro& ki, const Magyarazat& m, const Nevek& nevek) {
-  if (nevek.size() == 1 && m.Nev(*nevek.begin()).empty()) {
-    ki << "\"\"";
-    return;
-  }
-  Lista(ki, m, nevek);
-}
-
-void Fuggoseg(Iro& ki, const Magyarazat& m, std::uint32_t d) {
-  Lista(ki, m, m.Bontas().Bal(d));
-  ki << kNyil;
-  Lista(ki, m, m.Bontas().Jobb(d));
 }
 
 void Sorok(Iro& ki, const std::vector<std::uint64_t>& sorok) {
@@ -384,11 +379,11 @@ void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* kimene
   for (std::size_t i = 0; i < m.VesztesDb(); ++i) {
     const Vesztes v = m.Vesztett(i);
     Sorok(ki, v.sorok);
-    Fuggoseg(ki, m, v.fugg);
+    ki << m.FuggosegSzoveg(v.fugg);
     ki << "\n    the schemes give from its left side: ";
-    OnalloLista(ki, m, v.z);
+    Lista(ki, m, v.z);
     ki << "\n    missing from its right side: ";
-    OnalloLista(ki, m, v.hianyzo);
+    Lista(ki, m, v.hianyzo);
     ki << "\n";
   }
 
@@ -399,7 +394,7 @@ void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* kimene
     for (std::size_t i = 0; i < m.LancDb(); ++i) {
       const Lanc l = m.Lancolt(i);
       Sorok(ki, l.sorok);
-      Fuggoseg(ki, m, l.fugg);
+      ki << m.FuggosegSzoveg(l.fugg);
       ki << "\n";
       for (std::size_t j = 0; j < l.lepesek.size(); ++j) {
         const Lepes& lepes = l.lepesek[j];
@@ -411,10 +406,10 @@ void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* kimene
         if (lepes.ebbol.empty()) {
           ki << "nothing";
         } else {
-          OnalloLista(ki, m, lepes.ebbol);
+          Lista(ki, m, lepes.ebbol);
         }
         ki << " gives ";
-        OnalloLista(ki, m, lepes.ad);
+        Lista(ki, m, lepes.ad);
         ki << "\n";
       }
     }

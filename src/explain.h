@@ -6,8 +6,8 @@
 // it): `Magyarazat` reads the input with the tool's reader, parser and engine
 // and decides every dependency; a writer such as `SzovegIr` then walks the
 // model and prints as it goes. The model keeps only what the report cannot do
-// without: a few integers per distinct dependency, one per repeated line, the
-// text of each distinct scheme line, and the warnings. Z and the chain of a
+// without: the text and a few integers per distinct scheme and dependency,
+// two integers per repeated line, and the warnings. Z and the chain of a
 // dependency are computed when the writer asks for them and dropped once
 // written, so a report on a million dependencies is never held whole.
 #ifndef FDPRESERVE_EXPLAIN_H_
@@ -101,6 +101,8 @@ class Magyarazat {
 
   const Felbontas& Bontas() const { return f_; }
   std::string_view Nev(std::int32_t a) const { return f_.Nevek()[a]; }
+  // Dependency d as its first line wrote it.
+  std::string_view FuggosegSzoveg(std::uint32_t d) const;
   // Scheme s as its first line wrote it, and that line's number.
   std::string_view SemaSzoveg(std::uint32_t s) const;
   std::uint64_t SemaSora(std::uint32_t s) const { return semaSora_[s]; }
@@ -115,6 +117,8 @@ class Magyarazat {
   std::uint64_t sor_ = 0;  // lines so far
   Osszesites osszesites_;
   std::vector<std::uint64_t> fuggSora_;  // distinct dependency -> its first line
+  std::string fuggSzoveg_;               // the texts of those lines, back to back
+  std::vector<std::size_t> fuggEleje_{0};
   // (dependency, line) for every dependency line after the first of its kind,
   // by dependency after Dont.
   std::vector<std::pair<std::uint32_t, std::uint64_t>> ismetles_;

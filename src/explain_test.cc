@@ -145,13 +145,14 @@ TEST(ExplainTest, LostAndChains) {
        "    2. in B,C (line 2): B gives C\n"},
       {{"C,B,A", "D,E", "A->B", "D->E", "A->D", "B,A->E,C", "A->D"},
        false,
-       // Names are written in the order of their first appearance; Z is
-       // what the scheme C,B,A gives from A (through line 6 itself).
+       // A dependency is written as its first line has it; name lists in the
+       // order of first appearance. Z is what the scheme C,B,A gives from A
+       // (through line 6 itself).
        "Lost dependencies\n"
        "  lines 5, 7: A->D\n"
        "    the schemes give from its left side: C,B,A\n"
        "    missing from its right side: D\n"
-       "  line 6: B,A->C,E\n"
+       "  line 6: B,A->E,C\n"
        "    the schemes give from its left side: C,B,A\n"
        "    missing from its right side: E\n",
        "Preserved only through a chain of schemes: none\n"},
