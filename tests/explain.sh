@@ -88,7 +88,7 @@ done
 # The report names the lost dependency of examples/chain_lost.txt with its line.
 cp "$here/../examples/chain_lost.txt" in.txt
 run in.txt
-grep -qx '  line 5: B->C' stdout && ok || fail "chain_lost: the lost B->C is not reported at line 5"
+tr -d '\r' <stdout | grep -qx '  line 5: B->C' && ok || fail "chain_lost: the lost B->C is not reported at line 5"
 
 # Wrong usage: status 2, the reason and the hint on standard error, no report.
 usage() {
@@ -121,7 +121,7 @@ else
   fail "--help: status or standard error"
 fi
 run --version
-status_0_silent $? && grep -Eqx 'fdpreserve-explain [0-9]+\.[0-9]+\.[0-9]+\r?' stdout && ok ||
+status_0_silent $? && tr -d '\r' <stdout | grep -Eqx 'fdpreserve-explain [0-9]+\.[0-9]+\.[0-9]+' && ok ||
   fail "--version: $(cat stdout stderr)"
 
 # After `--` every argument is a file, also one named like an option.
