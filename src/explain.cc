@@ -262,7 +262,7 @@ class Iro {
   }
   Iro& Szam(std::uint64_t n) {
     char t[24];
-    const auto vege = std::to_chars(t, t + sizeof t, n).ptr;
+    const char* const vege = std::to_chars(t, t + sizeof t, n).ptr;
     return *this << std::string_view(t, static_cast<std::size_t>(vege - t));
   }
   void Urit() {
@@ -335,7 +335,7 @@ void Figyelmeztet(Iro& ki, const Magyarazat& m, const Figyelmeztetes& f) {
       ki << " (names keep their spaces)";
       break;
     case Intes::Nyilszeru:
-      ki << "a scheme line (it has no \"->\") that holds \"" << kNyilszeruek[f.melyik]
+      ki << R"(a scheme line (it has no "->") that holds ")" << kNyilszeruek[f.melyik]
          << "\": a dependency meant?";
       break;
     case Intes::SemaNelkul:

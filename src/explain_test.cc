@@ -69,6 +69,9 @@ TEST(ExplainTest, Warnings) {
       "at an end)\n";
   const std::string szokoz = " (names keep their spaces)\n";
   const std::string nyil = "\": a dependency meant?\n";
+  const std::string semaSor = "  line ";
+  const std::string tartja = R"(: a scheme line (it has no "->") that holds ")";
+  const std::string jobbNyil = "\xE2\x86\x92";  // U+2192 in UTF-8
   const Eset esetek[] = {
       {{"A,B", "A->B"}, "Warnings: none\n"},
       // Spaces and tabs at either end of a name, one warning per name and line;
@@ -86,17 +89,11 @@ TEST(ExplainTest, Warnings) {
            szokoz + "  line 2: the name \" A\t\" is in a dependency but in no scheme\n"},
       // Look-alikes of the arrow on a line without it; a dependency line may
       // hold them in a name.
-      {{"A,B", "A=>B",
-        "A\xE2\x86\x92"
-        "B",
-        "A- >B", "A->B=>C", "A=>B- >C"},
-       "Warnings\n"
-       "  line 2: a scheme line (it has no \"->\") that holds \"=>" +
-           nyil + "  line 3: a scheme line (it has no \"->\") that holds \"\xE2\x86\x92" + nyil +
-           "  line 4: a scheme line (it has no \"->\") that holds \"- >" + nyil +
-           "  line 5: the name \"B=>C\" is in a dependency but in no scheme\n"
-           "  line 6: a scheme line (it has no \"->\") that holds \"=>" +
-           nyil},
+      {{"A,B", "A=>B", "A" + jobbNyil + "B", "A- >B", "A->B=>C", "A=>B- >C"},
+       "Warnings\n" + semaSor + "2" + tartja + "=>" + nyil + semaSor + "3" + tartja + jobbNyil +
+           nyil + semaSor + "4" + tartja + "- >" + nyil +
+           R"(  line 5: the name "B=>C" is in a dependency but in no scheme)" + "\n" + semaSor +
+           "6" + tartja + "=>" + nyil},
       // The empty name on either side of a dependency; in a scheme it is no
       // warning (and makes "" a name some scheme holds).
       {{"A,B", "C->", "->A", "A,,B->C", "A,B->C,", "A,B,", ",->A,"},
