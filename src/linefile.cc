@@ -25,11 +25,18 @@ Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
     : path_(path), file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
   if (file_ == nullptr) throw OpenError;
   try {
-    blokk_.resize(std::max<std::size_t>(blokk, 1));
+    blokk_.resize(std::max<std::size_t>(blokk, 3));
     Tolt();
   } catch (...) {
     std::fclose(file_);
     throw OpenError;
+  }
+  const auto bajt = [this](std::size_t i) {
+    return i < vege_ ? static_cast<unsigned char>(blokk_[i]) : 0U;
+  };
+  if ((bajt(0) == 0xFF && bajt(1) == 0xFE) || (bajt(0) == 0xFE && bajt(1) == 0xFF)) {
+    std::fclose(file_);
+    throw EncodingError;
   }
 }
 

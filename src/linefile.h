@@ -21,9 +21,10 @@ enum Status { End = 0, Ok = 1 };
 
 // Thrown by value. Every one of them ends the run with status 1.
 enum Exception {
-  OpenError = 0,   // a file cannot be opened, or the input cannot be read at all
-  ReadError = 1,   // a read failed after the input was opened
-  WriteError = 2,  // a write, flush or close of the output failed
+  OpenError = 0,      // a file cannot be opened, or the input cannot be read at all
+  ReadError = 1,      // a read failed after the input was opened
+  WriteError = 2,     // a write, flush or close of the output failed
+  EncodingError = 3,  // the input starts with a UTF-16 byte-order mark
 };
 
 // A platform's text-file rules.
@@ -43,8 +44,12 @@ class Input {
  public:
   // Opens `path` and reads its first block, so a path that opens but cannot be
   // read (a folder on Linux) fails here with OpenError, before any output.
-  // `blokk` is the read size in bytes (at least 1); tests turn it down so that
-  // lines and line ends straddle blocks.
+  // An input that starts with a UTF-16 byte-order mark (FF FE or FE FF) throws
+  // EncodingError: in UTF-16 every other byte is zero and no arrow is ever
+  // found, so every line would pass for a scheme and the verdict would be a
+  // false "preserved". `blokk` is the read size in bytes (at least 3, so the
+  // mark is seen whole); tests turn it down so that lines and line ends
+  // straddle blocks.
   explicit Input(const std::string& path, Szovegmod mod = HelyiSzovegmod(),
                  std::size_t blokk = kOlvasoBlokk);
   ~Input();
