@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-Halmaz::Halmaz(const Halmaz& masik) {
+// Delegating to the default constructor makes the set whole before the first
+// node is made: an allocation that fails midway then runs the destructor, which
+// releases the nodes already copied.
+Halmaz::Halmaz(const Halmaz& masik) : Halmaz() {
   for (const Node* n = masik.first_; n != nullptr; n = n->link) Hozzafuz(n->name);
 }
 

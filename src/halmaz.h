@@ -21,10 +21,12 @@ class Halmaz {
   };
 
   Halmaz() = default;
+  // Deep copy. A failed allocation leaks nothing.
   Halmaz(const Halmaz& masik);
   Halmaz(Halmaz&& masik) noexcept;
   ~Halmaz();
-  // Deep copy; self-assignment is harmless.
+  // Deep copy; self-assignment is harmless. A failed allocation leaves the
+  // target as it was.
   Halmaz& operator=(const Halmaz& masik);
   Halmaz& operator=(Halmaz&& masik) noexcept;
 
@@ -39,7 +41,8 @@ class Halmaz {
   // Releases every node.
   void Urit();
   bool Eleme(const std::string& nev) const;
-  // Inserts `nev` unless it is present. O(1) when it is the greatest name.
+  // Inserts `nev` unless it is present. O(1) when it is the greatest name. A
+  // failed allocation leaves the set as it was.
   void Betesz(std::string nev);
   // Removes `nev` if it is present.
   void Kivesz(const std::string& nev);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "alloc_failure.h"
 
 namespace {
 
@@ -140,6 +143,61 @@ TEST(HalmazTest, ListabolSortsAndDropsRepeats) {
   const Halmaz h = Halmaz::Listabol({"C", "A", "B", "A", "", "C"});
   EpAzInvarians(h);
   EXPECT_EQ(Lista(h), (std::vector<std::string>{"", "A", "B", "C"}));
+}
+
+// Every operation that allocates, failed at each of its allocations in turn
+// (names longer than a short string, so a node and its name are two blocks):
+// nothing leaks, and the set written to keeps its names. Under
+// AddressSanitizer a leak would also be reported at exit.
+TEST(HalmazTest, AllocationFailureLeaksNothing) {
+  using Muvelet = void (*)(const Halmaz& a, const Halmaz& b, Halmaz& cel);
+  struct Eset {
+    const char* nev;
+    Muvelet muvelet;
+  };
+  const Eset esetek[] = {
+      {"copy", [](const Halmaz& a, const Halmaz& /*b*/, Halmaz& cel) { cel = Halmaz(a); }},
+      {"assignment", [](const Halmaz& a, const Halmaz& /*b*/, Halmaz& cel) { cel = a; }},
+      {"union", [](const Halmaz& a, const Halmaz& b, Halmaz& cel) { cel = a + b; }},
+      {"difference", [](const Halmaz& a, const Halmaz& b, Halmaz& cel) { cel = a - b; }},
+      {"intersection", [](const Halmaz& a, const Halmaz& b, Halmaz& cel) { cel = a * b; }},
+      {"Listabol",
+       [](const Halmaz& /*a*/, const Halmaz& /*b*/, Halmaz& cel) {
+         cel = Halmaz::Listabol({"long name number 3", "long name number 1", "long name number 2"});
+       }},
+      {"Betesz in the middle", [](const Halmaz& /*a*/, const Halmaz& /*b*/,
+                                  Halmaz& cel) { cel.Betesz("long name number 55"); }},
+      {"Betesz at the end", [](const Halmaz& /*a*/, const Halmaz& /*b*/,
+                               Halmaz& cel) { cel.Betesz("long name number 99"); }},
+  };
+  const std::vector<std::string> a_nevei = {"long name number 1", "long name number 2",
+                                            "long name number 3", "long name number 4"};
+  const std::vector<std::string> b_nevei = {"long name number 3", "long name number 4",
+                                            "long name number 5", "long name number 6"};
+  const std::vector<std::string> cel_nevei = {"long name number 0", "long name number 7"};
+  for (const Eset& e : esetek) {
+    long k = 0;
+    for (;; ++k) {
+      ASSERT_LT(k, 1000) << e.nev << ": never succeeded";
+      const Halmaz a = H(a_nevei), b = H(b_nevei);
+      Halmaz cel = H(cel_nevei);
+      const long elotte = ElokBlokkok();
+      bool sikerult = false;
+      try {
+        const Hiany hiany(k);
+        e.muvelet(a, b, cel);
+        sikerult = true;
+      } catch (const std::bad_alloc&) {
+        sikerult = false;
+      }
+      EpAzInvarians(cel);
+      if (sikerult) break;
+      EXPECT_EQ(Lista(cel), cel_nevei) << e.nev << " failed at allocation " << k;
+      EXPECT_EQ(Lista(a), a_nevei) << e.nev << " failed at allocation " << k;
+      EXPECT_EQ(ElokBlokkok(), elotte) << e.nev << " leaked after failing at allocation " << k;
+    }
+    EXPECT_GT(k, 0) << e.nev << " allocated nothing: no failure was tried";
+  }
 }
 
 // A million names, both ways round: neither building nor releasing may recurse

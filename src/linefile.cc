@@ -1,14 +1,17 @@
 #include "linefile.h"
 
+#include <algorithm>
 #include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-constexpr std::size_t kBlokk = 1 << 18;
-
-}  // namespace
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 Szovegmod HelyiSzovegmod() {
 #ifdef _WIN32
@@ -18,19 +21,43 @@ Szovegmod HelyiSzovegmod() {
 #endif
 }
 
-Input::Input(const std::string& path, Szovegmod mod)
-    : file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
+Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
+    : path_(path), file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
   if (file_ == nullptr) throw OpenError;
   try {
-    blokk_.resize(kBlokk);
+    blokk_.resize(std::max<std::size_t>(blokk, 3));
     Tolt();
   } catch (...) {
     std::fclose(file_);
     throw OpenError;
   }
+  const auto bajt = [this](std::size_t i) {
+    return i < vege_ ? static_cast<unsigned char>(blokk_[i]) : 0U;
+  };
+  if ((bajt(0) == 0xFF && bajt(1) == 0xFE) || (bajt(0) == 0xFE && bajt(1) == 0xFF)) {
+    std::fclose(file_);
+    throw EncodingError;
+  }
 }
 
 Input::~Input() { std::fclose(file_); }
+
+bool Input::UgyanazaFajl(const std::string& path) const {
+#ifdef _WIN32
+  // Windows has no inode to compare; its file index is what `equivalent`
+  // reads, which reports an error when the output does not exist yet.
+  std::error_code hiba;
+  const bool ugyanaz = std::filesystem::equivalent(path_, path, hiba);
+  return !hiba && ugyanaz;
+#else
+  // The descriptor, not the input's path: a FIFO or /dev/stdin is identified
+  // by the pipe that was opened, whatever name led to it.
+  struct stat be {};
+  struct stat ki {};
+  if (fstat(fileno(file_), &be) != 0 || stat(path.c_str(), &ki) != 0) return false;
+  return be.st_dev == ki.st_dev && be.st_ino == ki.st_ino;
+#endif
+}
 
 bool Input::Tolt() {
   eleje_ = vege_ = 0;
@@ -79,6 +106,9 @@ void Input::Read(std::string& line, Status& status) {
 Output::Output(const std::string& path, Szovegmod mod)
     : file_(std::fopen(path.c_str(), "wb")), mod_(mod) {
   if (file_ == nullptr) throw OpenError;
+  // Unbuffered: every line is flushed anyway, and after a failed write no
+  // buffered rest of the line may reach the file later, behind the cut.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 Output::~Output() {
@@ -99,20 +129,28 @@ void Output::Hiext(const std::string& line) {
   }
   if (std::fwrite(puffer_.data(), 1, puffer_.size(), file_) != puffer_.size() ||
       std::fflush(file_) != 0) {
+    Visszavag();
     throw WriteError;
   }
+  hossz_ += puffer_.size();
+}
+
+void Output::Visszavag() {
+  // The file was created empty and only this object writes it, so its length
+  // before the failed line is the count of bytes written whole. Whether the
+  // cut succeeds changes nothing here: the write has failed either way.
+#ifdef _WIN32
+  const bool vagva = _chsize_s(_fileno(file_), static_cast<__int64>(hossz_)) == 0;
+#else
+  const bool vagva = ftruncate(fileno(file_), static_cast<off_t>(hossz_)) == 0;
+#endif
+  static_cast<void>(vagva);
+  std::fclose(file_);
+  file_ = nullptr;
 }
 
 void Output::Bezar() {
   std::FILE* f = file_;
   file_ = nullptr;
   if (f != nullptr && std::fclose(f) != 0) throw WriteError;
-}
-
-bool UgyanazaFajl(const std::string& egyik, const std::string& masik) {
-  std::error_code hiba;
-  // Reports an error when the output does not exist yet, or when neither path
-  // is an ordinary file or folder; no file is shared in either case.
-  const bool ugyanaz = std::filesystem::equivalent(egyik, masik, hiba);
-  return !hiba && ugyanaz;
 }

@@ -8,6 +8,8 @@
 #ifndef FDPRESERVE_LINEFILE_H_
 #define FDPRESERVE_LINEFILE_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,9 +21,10 @@ enum Status { End = 0, Ok = 1 };
 
 // Thrown by value. Every one of them ends the run with status 1.
 enum Exception {
-  OpenError = 0,   // a file cannot be opened, or the input cannot be read at all
-  ReadError = 1,   // a read failed after the input was opened
-  WriteError = 2,  // a write, flush or close of the output failed
+  OpenError = 0,      // a file cannot be opened, or the input cannot be read at all
+  ReadError = 1,      // a read failed after the input was opened
+  WriteError = 2,     // a write, flush or close of the output failed
+  EncodingError = 3,  // the input starts with a UTF-16 byte-order mark
 };
 
 // A platform's text-file rules.
@@ -33,11 +36,22 @@ struct Szovegmod {
 // The rules of the platform the tool was built for.
 Szovegmod HelyiSzovegmod();
 
+// How many bytes Input reads at once: a read costs little per line, and a
+// line of any length still goes through a block of this size.
+constexpr std::size_t kOlvasoBlokk = std::size_t{1} << 18;
+
 class Input {
  public:
   // Opens `path` and reads its first block, so a path that opens but cannot be
   // read (a folder on Linux) fails here with OpenError, before any output.
-  explicit Input(const std::string& path, Szovegmod mod = HelyiSzovegmod());
+  // An input that starts with a UTF-16 byte-order mark (FF FE or FE FF) throws
+  // EncodingError: in UTF-16 every other byte is zero and no arrow is ever
+  // found, so every line would pass for a scheme and the verdict would be a
+  // false "preserved". `blokk` is the read size in bytes (at least 3, so the
+  // mark is seen whole); tests turn it down so that lines and line ends
+  // straddle blocks.
+  explicit Input(const std::string& path, Szovegmod mod = HelyiSzovegmod(),
+                 std::size_t blokk = kOlvasoBlokk);
   ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -46,9 +60,18 @@ class Input {
   // After End it leaves `line` as it is and reports End again. Throws ReadError.
   void Read(std::string& line, Status& status);
 
+  // True when `path` names the file this input reads, by any spelling or link:
+  // writing there would destroy the input (a file) or feed the output back
+  // into it (a pipe or FIFO, which could then wait for itself forever). On
+  // POSIX systems the opened file's device and inode are compared with those
+  // of `path`, for every kind of file; on Windows the two paths are compared.
+  // A path that names nothing (an output not yet created) is another file.
+  bool UgyanazaFajl(const std::string& path) const;
+
  private:
   bool Tolt();  // refills the block; false at the end of the input
 
+  std::string path_;
   std::FILE* file_;
   Szovegmod mod_;
   std::vector<char> blokk_;
@@ -69,21 +92,23 @@ class Output {
 
   // Writes `line` and a line end and hands both to the operating system before
   // returning, so an interrupted run keeps every line written so far. A line
-  // feed inside `line` ends a line too. Throws WriteError.
+  // feed inside `line` ends a line too. A line goes in whole or not at all: a
+  // failed write cuts the file back to its length before the line, closes it
+  // and throws WriteError, and every later call throws WriteError too. (A pipe
+  // or a device cannot be cut; there the part already written stays.)
   void Hiext(const std::string& line);
   // Closes the file; a failed close (data the system could not store) throws
   // WriteError.
   void Bezar();
 
  private:
+  // Cuts the file back to hossz_ bytes where the system can, and closes it.
+  void Visszavag();
+
   std::FILE* file_;
   Szovegmod mod_;
-  std::string puffer_;  // one line in its written form, reused
+  std::string puffer_;       // one line in its written form, reused
+  std::uint64_t hossz_ = 0;  // bytes of the lines written whole
 };
-
-// True when the two paths name one existing file (the same path spelt
-// differently, a hard link or a symbolic link): writing the output would then
-// destroy the input before it is read.
-bool UgyanazaFajl(const std::string& egyik, const std::string& masik);
 
 #endif  // FDPRESERVE_LINEFILE_H_

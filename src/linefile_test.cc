@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +45,9 @@ class LineFileTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(be), {});
   }
   // Every read up to and including the one that reports End.
-  static std::vector<std::pair<std::string, Status>> Sorok(const std::string& ut, Szovegmod mod) {
-    Input be(ut, mod);
+  static std::vector<std::pair<std::string, Status>> Sorok(const std::string& ut, Szovegmod mod,
+                                                           std::size_t blokk = kOlvasoBlokk) {
+    Input be(ut, mod, blokk);
     std::vector<std::pair<std::string, Status>> sorok;
     Status st = Ok;
     while (st == Ok) {
@@ -60,6 +67,7 @@ TEST_F(LineFileTest, ReadTable) {
     std::string tartalom;
     Szovegmod mod;
     S vart;
+    std::size_t blokk = kOlvasoBlokk;
   };
   const Eset esetek[] = {
       {"", kLinux, {{"", End}}},
@@ -85,10 +93,23 @@ TEST_F(LineFileTest, ReadTable) {
        {{"A", End}}},
       {"A\n\x1A\nB", kWindows, {{"A", Ok}, {"", End}}},
       {std::string("\0\n\0", 3), kLinux, {{std::string(1, '\0'), Ok}, {std::string(1, '\0'), End}}},
+      // Blocks of 3 bytes, the smallest: a CR that ends a block, before an LF
+      // or not, and at the end of the file; lines longer than a block; the end
+      // of the file at the end of a block; a 0x1A in a later block.
+      {"AB\r\nC\r\n", kLinux, {{"AB", Ok}, {"C", Ok}, {"", End}}, 3},
+      {"A\r\r\nB", kLinux, {{"A\r", Ok}, {"B", End}}, 3},
+      {"AB\r", kLinux, {{"AB\r", End}}, 3},
+      {"ABCDEFGHIJ\nKLMNOPQ\r\n\nR",
+       kLinux,
+       {{"ABCDEFGHIJ", Ok}, {"KLMNOPQ", Ok}, {"", Ok}, {"R", End}},
+       3},
+      {"ABCDE\nF\x1A\nG", kWindows, {{"ABCDE", Ok}, {"F", End}}, 4},
+      {"ABCDEF", kLinux, {{"ABCDEF", End}}, 3},
   };
   for (const Eset& e : esetek) {
-    EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod), e.vart)
-        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege ? " (Windows)" : "");
+    EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod, e.blokk), e.vart)
+        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege ? " (Windows)" : "")
+        << " in blocks of " << e.blokk;
   }
 }
 
@@ -120,6 +141,41 @@ TEST_F(LineFileTest, UnopenableInput) {
   EXPECT_THROW(Input(mappa_.string()), Exception);  // a folder
 }
 
+// A UTF-16 byte-order mark refuses the input with its own exception; the same
+// bytes anywhere else, or only one of them, are ordinary bytes of a name.
+TEST_F(LineFileTest, ByteOrderMarks) {
+  struct Eset {
+    std::string tartalom;
+    bool elutasitva;  // EncodingError
+  };
+  const Eset esetek[] = {
+      {std::string("\xFF\xFE"
+                   "A\0,\0B\0\n\0",
+                   10),
+       true},                                            // UTF-16 LE
+      {std::string("\xFE\xFF\0A\0,\0B\0\n", 10), true},  // UTF-16 BE
+      {"\xFF\xFE", true},
+      {std::string("\xFF\xFE\0\0", 4), true},  // UTF-32 LE starts alike
+      {"\xFF", false},
+      {"\xFE", false},
+      {"\xFF\xFF\n", false},
+      {"\xFE\xFE", false},
+      {"A\xFF\xFE", false},
+      {"\n\xFE\xFF", false},
+      {"", false},
+  };
+  for (const Eset& e : esetek) {
+    const std::string ut = Ir("be", e.tartalom);
+    try {
+      Input be(ut, kLinux);
+      EXPECT_FALSE(e.elutasitva) << ::testing::PrintToString(e.tartalom) << " was read";
+    } catch (Exception kivetel) {
+      EXPECT_TRUE(e.elutasitva) << ::testing::PrintToString(e.tartalom) << " was refused";
+      EXPECT_EQ(kivetel, EncodingError) << ::testing::PrintToString(e.tartalom);
+    }
+  }
+}
+
 TEST_F(LineFileTest, OutputLineEnds) {
   for (const Szovegmod mod : {kLinux, kWindows}) {
     const std::string ut = (mappa_ / "ki").string();
@@ -148,6 +204,9 @@ TEST_F(LineFileTest, OutputFailures) {
   if (fs::exists("/dev/full")) {
     Output ki("/dev/full", kLinux);
     EXPECT_THROW(ki.Hiext("A"), Exception);
+    // The output is closed after a failed write: nothing more goes in.
+    EXPECT_THROW(ki.Hiext("B"), Exception);
+    EXPECT_NO_THROW(ki.Bezar());
   }
 }
 
@@ -157,24 +216,53 @@ TEST_F(LineFileTest, SameFile) {
   fs::create_hard_link(a, mappa_ / "kemeny");
   std::error_code nincs_link;
   fs::create_symlink(a, mappa_ / "puha", nincs_link);
-  EXPECT_TRUE(UgyanazaFajl(a, a));
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "." / "a").string()));
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "kemeny").string()));
+  auto ugyanaz = [](const std::string& be, const std::string& ki) {
+    return Input(be, kLinux).UgyanazaFajl(ki);
+  };
+  EXPECT_TRUE(ugyanaz(a, a));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "." / "a").string()));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "kemeny").string()));
 #ifdef _WIN32
   // Windows gives symbolic links to privileged users only (MinGW makes none);
   // its names are case-blind and take either slash.
-  EXPECT_TRUE(UgyanazaFajl(a, (mappa_ / "A").string()));
-  EXPECT_TRUE(UgyanazaFajl(a, mappa_.string() + "/a"));
-  EXPECT_TRUE(UgyanazaFajl(a, mappa_.string() + "\\a"));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "A").string()));
+  EXPECT_TRUE(ugyanaz(a, mappa_.string() + "/a"));
+  EXPECT_TRUE(ugyanaz(a, mappa_.string() + "\\a"));
   if (!nincs_link) {
-    EXPECT_TRUE(UgyanazaFajl((mappa_ / "puha").string(), a));
+    EXPECT_TRUE(ugyanaz((mappa_ / "puha").string(), a));
   }
 #else
   ASSERT_FALSE(nincs_link);
-  EXPECT_TRUE(UgyanazaFajl((mappa_ / "puha").string(), a));
+  EXPECT_TRUE(ugyanaz((mappa_ / "puha").string(), a));
+  EXPECT_TRUE(ugyanaz(a, (mappa_ / "puha").string()));
 #endif
-  EXPECT_FALSE(UgyanazaFajl(a, (mappa_ / "b").string()));
-  EXPECT_FALSE(UgyanazaFajl(a, (mappa_ / "new").string()));
+  EXPECT_FALSE(ugyanaz(a, (mappa_ / "b").string()));
+  EXPECT_FALSE(ugyanaz(a, (mappa_ / "new").string()));
 }
+
+#ifndef _WIN32
+// A FIFO is neither a regular file nor a folder, and is still one file by all
+// its names. The test holds it open for reading and writing, so opening it
+// does not wait for a writer; a block of three bytes is all the input asks for.
+TEST_F(LineFileTest, SameFifo) {
+  const std::string fifo = (mappa_ / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_hard_link(fifo, mappa_ / "kemeny");
+  fs::create_symlink(fifo, mappa_ / "puha");
+  const std::string masik = Ir("masik", "x");
+  const int fd = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "AB\n", 3), 3);
+  {
+    Input be(fifo, kLinux, 3);
+    EXPECT_TRUE(be.UgyanazaFajl(fifo));
+    EXPECT_TRUE(be.UgyanazaFajl((mappa_ / "kemeny").string()));
+    EXPECT_TRUE(be.UgyanazaFajl((mappa_ / "puha").string()));
+    EXPECT_FALSE(be.UgyanazaFajl(masik));
+    EXPECT_FALSE(be.UgyanazaFajl("/dev/null"));
+  }
+  close(fd);
+}
+#endif
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <csignal>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,10 +19,19 @@ namespace {
 // writes the verdict that `itelet()` gives after the last line.
 template <typename Sor, typename Itelet>
 int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
+  // A reader that went away (SIGPIPE) and a file size limit (SIGXFSZ) would
+  // end the process by a signal; ignored, they make the write fail with an
+  // error like any other, and the run ends with status 1.
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   if (argc != 3) return 1;
   try {
     Input be(argv[1]);
-    if (UgyanazaFajl(argv[1], argv[2])) return 1;
+    if (be.UgyanazaFajl(argv[2])) return 1;
     Output ki(argv[2]);
     std::string line;
     Status status = Ok;

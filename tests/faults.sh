@@ -27,20 +27,83 @@ else
 fi
 
 # A file size limit reached midway (SIGXFSZ ignored, so the write fails with
-# EFBIG): the output is the first 8 KiB of the echo, and the run reports it.
+# EFBIG): the line that crossed the limit is cut off again, so the output is the
+# whole lines of the echo that fit in 8 KiB, and the run reports the failure.
 awk 'BEGIN { for (i = 0; i < 20000; i++) printf "A%d,B\nA%d->B\n", i, i }' >in.txt
-cp in.txt echo.txt
+awk '{ n += length($0) + 1; if (n > 8192) exit; print }' in.txt >want.txt
 (
   trap '' XFSZ
   ulimit -f 8
   exec "$bin" in.txt out.txt >stdout 2>stderr
 )
 if check_status "file size limit" 1 $?; then
-  if [ "$(stat -c %s out.txt)" -ne 8192 ]; then
-    fail "file size limit: the output holds $(stat -c %s out.txt) bytes, expected 8192"
-  elif ! is_prefix out.txt echo.txt; then
-    fail "file size limit: the output is not the start of the echo"
-  else ok; fi
+  if cmp -s out.txt want.txt; then ok; else
+    fail "file size limit: the output holds $(stat -c %s out.txt) bytes, not the $(stat -c %s want.txt) bytes of whole echoed lines"
+  fi
+fi
+
+# The limit reached inside the verdict (the empty line, the verdict and its line
+# feed go out in one write): the output must be the echo exactly, with no part
+# of the verdict. `fit` is how many bytes of the verdict's 14 (18 for "nem")
+# the 1 KiB limit leaves room for; with room for all of it the run succeeds.
+for case in 0:yes 1:yes 2:yes 7:yes 13:yes 17:no 14:yes 18:no; do
+  fit=${case%%:*}
+  if [ "${case#*:}" = yes ]; then head='A,B\nA->B\n'; verdict=$verdict_yes; else
+    head='A,B\nA->C\n'
+    verdict=$verdict_no
+  fi
+  # The echo is the two lines above and one scheme line that fills it up to 1024 - fit bytes.
+  printf "$head" >in.txt
+  pad=$((1024 - fit - $(stat -c %s in.txt) - 1))
+  head -c "$pad" /dev/zero | tr '\0' x >>in.txt
+  printf '\n' >>in.txt
+  (
+    trap '' XFSZ
+    ulimit -f 1
+    exec "$bin" in.txt out.txt >stdout 2>stderr
+  )
+  status=$?
+  if [ "$fit" -ge $((${#verdict} + 2)) ]; then
+    check_status "limit after the verdict ($fit bytes free)" 0 $status &&
+      { cmp -s out.txt <(cat in.txt; printf '\n%s\n' "$verdict") && ok ||
+        fail "limit after the verdict: wrong output"; }
+  else
+    check_status "limit inside the verdict ($fit of its bytes fit)" 1 $status &&
+      { cmp -s out.txt in.txt && ok ||
+        fail "limit inside the verdict ($fit of its bytes fit): the output is $(stat -c %s out.txt) bytes, not the echo"; }
+  fi
+done
+
+# --- write failures raised as signals ---
+
+# Without `trap '' XFSZ` a file size limit sends SIGXFSZ, and a reader that has
+# gone sends SIGPIPE; the tool ignores both, so the write fails and the status
+# is 1, not 153 or 141. A signal ignored by whoever started this script would be
+# ignored by the tool as well, and prove nothing: each case first checks that
+# the signal still ends an ordinary program.
+# (The control runs in a shell of its own, which reports the signal on the
+# stderr thrown away here.)
+sh -c 'ulimit -f 1; head -c 2048 /dev/zero >control.txt; exit $?' 2>/dev/null
+if [ $? -ne 153 ]; then
+  skip "SIGXFSZ is ignored by the caller"
+else
+  awk 'BEGIN { for (i = 0; i < 20000; i++) printf "A%d,B\nA%d->B\n", i, i }' >in.txt
+  (
+    ulimit -f 8
+    exec "$bin" in.txt out.txt >stdout 2>stderr
+  )
+  check_status "file size limit, SIGXFSZ not ignored" 1 $? &&
+    { cmp -s out.txt want.txt && ok || fail "file size limit, SIGXFSZ not ignored: wrong output"; }
+fi
+yes | head -c 1 >/dev/null
+if [ "${PIPESTATUS[0]}" -ne 141 ]; then
+  skip "SIGPIPE is ignored by the caller"
+else
+  awk 'BEGIN { for (i = 0; i < 100000; i++) printf "A%d,B\nA%d->B\n", i, i }' >in.txt
+  : >stdout
+  "$bin" in.txt /dev/stdout 2>stderr | head -c 10 >head.txt
+  check_status "a reader that goes away" 1 "${PIPESTATUS[0]}" &&
+    { cmp -s head.txt <(head -c 10 in.txt) && ok || fail "a reader that goes away: wrong bytes"; }
 fi
 
 # --- read failures ---
@@ -132,6 +195,39 @@ for pair in "sub/same.txt linkdir/same.txt" "linkdir/same.txt sub/same.txt" \
   check_status "same file: $input and $output" 1 $? &&
     { [ "$(cat sub/same.txt)" = $'A,B\nA->B' ] && ok || fail "same file: $input and $output: changed"; }
 done
+
+# --- input and output on one FIFO or pipe ---
+
+# A FIFO is one file by all its names too, and writing the echo into the pipe
+# being read would lose it, or wait for itself forever on a large input. Each
+# run has a time limit (status 124 if it hangs), and so has the writer, which
+# the tool ends by closing the FIFO unread.
+printf 'A,B\nA->B\n' >small.txt
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "A%d,B\nA%d->B\n", i, i }' >large.txt
+mkfifo fifo
+ln fifo fifo_hard
+ln -s fifo fifo_soft
+for pair in "fifo fifo small" "fifo fifo large" "fifo fifo_hard small" "fifo_soft fifo_hard large"; do
+  read -r input output size <<<"$pair"
+  timeout 10 sh -c 'cat "$1" >fifo' sh "$size.txt" 2>/dev/null &
+  writer=$!
+  timeout 10 "$bin" "$input" "$output" >stdout 2>stderr
+  check_status "same FIFO: $input and $output, $size input" 1 $? && ok
+  wait "$writer"
+done
+# /dev/stdin twice: the pipe from printf, by the same name.
+printf 'A,B\nA->B\n' | timeout 10 "$bin" /dev/stdin /dev/stdin >stdout 2>stderr
+check_status "/dev/stdin as input and output" 1 "${PIPESTATUS[1]}" && ok
+# ...while a FIFO or a pipe read into an ordinary file is an ordinary run.
+timeout 10 sh -c 'cat small.txt >fifo' &
+writer=$!
+timeout 10 "$bin" fifo fifo.out >stdout 2>stderr
+check_status "a FIFO as input" 0 $? &&
+  { [ "$(tail -n 1 fifo.out)" = "$verdict_yes" ] && ok || fail "a FIFO as input: wrong output"; }
+wait "$writer"
+cat small.txt | timeout 10 "$bin" /dev/stdin pipe.out >stdout 2>stderr
+check_status "/dev/stdin as input" 0 "${PIPESTATUS[1]}" &&
+  { [ "$(tail -n 1 pipe.out)" = "$verdict_yes" ] && ok || fail "/dev/stdin as input: wrong output"; }
 
 # ...while a copy, or a link's target beside the input, is an ordinary run.
 cp sub/same.txt copy.txt
