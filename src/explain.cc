@@ -537,6 +537,11 @@ int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) 
         return Baj(hiba, "cannot read '" + path + "'", hibaszam);
       case WriteError:
         return Baj(hiba, "cannot write the report", hibaszam);
+      case EncodingError:
+        return Baj(hiba,
+                   "cannot read '" + path + "': it is UTF-16 text; convert it first, e.g. " +
+                       "iconv -f UTF-16 -t UTF-8 '" + path + "' > utf8.txt",
+                   0);
     }
     return Baj(hiba, "cannot read '" + path + "'", hibaszam);
   } catch (const std::bad_alloc&) {
