@@ -3,6 +3,7 @@
 #include <csignal>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "halmaz.h"
@@ -31,6 +32,7 @@ int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
     std::string sor;
     Status status = Ok;
     bool ures_elotte = false;
+    std::size_t eleje = be.ElsoSorEleje();  // past a byte-order mark on the first line
     while (status == Ok) {
       be.Read(sor, status);
       if (sor.empty()) {
@@ -40,7 +42,9 @@ int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
       if (ures_elotte) ki.Hiext("");
       ures_elotte = false;
       ki.Hiext(sor);
-      Besorol(sor, listak);
+      // A first line of nothing but the mark is echoed and holds no names.
+      if (sor.size() > eleje) Besorol(std::string_view(sor).substr(eleje), listak);
+      eleje = 0;
     }
     ki.Hiext(Itelet(elemzo(listak.semak, listak.fuggosegek)));
     ki.Bezar();
