@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a read reports: End when it ran into the end of the input (the line it
@@ -26,6 +27,10 @@ enum Exception {
   WriteError = 2,     // a write, flush or close of the output failed
   EncodingError = 3,  // the input starts with a UTF-16 byte-order mark
 };
+
+// The UTF-8 byte-order mark, which some Windows editors write at the start of
+// a file.
+constexpr std::string_view kUtf8Jel = "\xEF\xBB\xBF";
 
 // A platform's text-file rules.
 struct Szovegmod {
@@ -60,6 +65,12 @@ class Input {
   // After End it leaves `line` as it is and reports End again. Throws ReadError.
   void Read(std::string& line, Status& status);
 
+  // Where the text of the first line starts: kUtf8Jel.size() when the input
+  // starts with the UTF-8 byte-order mark, else 0. Read delivers the first line
+  // with the mark, which the echo copies as read; whoever parses the line
+  // starts here, so the mark does not become part of the first name.
+  std::size_t ElsoSorEleje() const { return elso_sor_eleje_; }
+
   // True when `path` names the file this input reads, by any spelling or link:
   // writing there would destroy the input (a file) or feed the output back
   // into it (a pipe or FIFO, which could then wait for itself forever). On
@@ -79,6 +90,7 @@ class Input {
   std::size_t vege_ = 0;   // one past the last valid byte of the block
   bool fajlvege_ = false;  // the file has no more bytes to give
   bool lezarva_ = false;   // End has been reported
+  std::size_t elso_sor_eleje_ = 0;
 };
 
 class Output {
