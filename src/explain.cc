@@ -460,17 +460,21 @@ int Baj(std::FILE* hiba, const std::string& uzenet, int hibaszam) {
   return 2;
 }
 
-// Hands every line of the file `path` to `sor`, as the tool reads it.
+// Hands every line of the file `path` to `sor`, as the tool reads it: the
+// first line from past a UTF-8 byte-order mark (a line of nothing but the
+// mark holds no names, as an empty line).
 template <typename Sor>
 void Olvas(const std::string& path, Sor sor) {
   Input be(path);
   std::string line;
   Status status = Ok;
+  std::size_t eleje = be.ElsoSorEleje();
   while (status == Ok) {
     be.Read(line, status);
     // The text after the last line feed is a line only when it is not empty.
     if (status == End && line.empty()) break;
-    sor(line);
+    sor(std::string_view(line).substr(std::min(eleje, line.size())));
+    eleje = 0;
   }
 }
 
@@ -515,14 +519,14 @@ int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) 
       // The verdict alone, as the tool finds it: the engine may stop at the
       // first lost dependency.
       Felbontas f;
-      Olvas(path, [&f](const std::string& line) {
+      Olvas(path, [&f](std::string_view line) {
         if (!line.empty()) f.Hozzaad(line);
       });
       olvasva = true;
       return Motor(f).Dont(false) ? 0 : 1;
     }
     Magyarazat m;
-    Olvas(path, [&m](const std::string& line) { m.Sor(line); });
+    Olvas(path, [&m](std::string_view line) { m.Sor(line); });
     olvasva = true;
     m.Dont();
     beallitas.kodlap = KimenetKodlapja();

@@ -43,6 +43,7 @@ table=(
   "warnings|warnings|1|"
   "empty|empty|0|"
   "bom_utf8|bom_utf8|0|"
+  "bom_utf8_alone|bom_utf8_alone|0|"
   "utf16le|utf16le|2|"
   "utf16be|utf16be|2|"
 )
