@@ -64,10 +64,15 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
 }  // namespace
 
 int Futtat(int argc, const char* const* argv) {
-  Felbontas felbontas;
-  return Korul(
-      argc, argv, [&felbontas](std::string_view line) { felbontas.Hozzaad(line); },
-      [&felbontas] { return Motor(felbontas).Dont(false); });
+  try {
+    // Its tables allocate already when made: memory may run out here too.
+    Felbontas felbontas;
+    return Korul(
+        argc, argv, [&felbontas](std::string_view line) { felbontas.Hozzaad(line); },
+        [&felbontas] { return Motor(felbontas).Dont(false); });
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
 }
 
 int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
