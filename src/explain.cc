@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <utility>
@@ -446,17 +447,18 @@ constexpr const char* kSugo =
     "\n"
     "Exit status: 0 preserved, 1 not preserved, 2 trouble.\n";
 
-int RosszHasznalat(std::FILE* hiba, const std::string& ok) {
-  std::fprintf(hiba, "%s: %s\nTry '%s --help'\n", kProgram, ok.c_str(), kProgram);
-  return 2;
+// A message on standard error, "fdpreserve-explain: " and the pieces. It
+// allocates nothing, so that it can also report that memory ran out.
+void Uzen(std::FILE* hiba, std::initializer_list<const char*> reszek) {
+  std::fputs(kProgram, hiba);
+  std::fputs(": ", hiba);
+  for (const char* resz : reszek) std::fputs(resz, hiba);
+  std::fputs("\n", hiba);
 }
 
-int Baj(std::FILE* hiba, const std::string& uzenet, int hibaszam) {
-  if (hibaszam != 0) {
-    std::fprintf(hiba, "%s: %s: %s\n", kProgram, uzenet.c_str(), std::strerror(hibaszam));
-  } else {
-    std::fprintf(hiba, "%s: %s\n", kProgram, uzenet.c_str());
-  }
+int RosszHasznalat(std::FILE* hiba, std::initializer_list<const char*> ok) {
+  Uzen(hiba, ok);
+  std::fputs("Try 'fdpreserve-explain --help'\n", hiba);
   return 2;
 }
 
@@ -501,20 +503,19 @@ int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) 
         std::fprintf(ki, "%s %s\n", kProgram, FDPRESERVE_VERSION);
         return std::fflush(ki) == 0 ? 0 : 2;
       } else {
-        return RosszHasznalat(hiba, "unknown option '" + std::string(arg) + "'");
+        return RosszHasznalat(hiba, {"unknown option '", argv[i], "'"});
       }
     } else if (bemenet != nullptr) {
-      return RosszHasznalat(hiba, "one input file only, got '" + std::string(bemenet) + "' and '" +
-                                      std::string(arg) + "'");
+      return RosszHasznalat(hiba, {"one input file only, got '", bemenet, "' and '", argv[i], "'"});
     } else {
       bemenet = argv[i];
     }
   }
-  if (bemenet == nullptr) return RosszHasznalat(hiba, "no input file");
-  const std::string path = bemenet;
+  if (bemenet == nullptr) return RosszHasznalat(hiba, {"no input file"});
   bool olvasva = false;
   errno = 0;
   try {
+    const std::string path = bemenet;
     if (csendes) {
       // The verdict alone, as the tool finds it: the engine may stop at the
       // first lost dependency.
@@ -533,24 +534,29 @@ int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) 
     SzovegIr(m, beallitas, ki);
     return m.Osszegzes().orzo ? 0 : 1;
   } catch (Exception e) {
+    // The system's reason, when the failed call left one.
     const int hibaszam = errno;
+    const char* kettospont = hibaszam != 0 ? ": " : "";
+    const char* rendszer = hibaszam != 0 ? std::strerror(hibaszam) : "";
     switch (e) {
       case OpenError:
-        return Baj(hiba, "cannot open '" + path + "'", hibaszam);
+        Uzen(hiba, {"cannot open '", bemenet, "'", kettospont, rendszer});
+        break;
       case ReadError:
-        return Baj(hiba, "cannot read '" + path + "'", hibaszam);
+        Uzen(hiba, {"cannot read '", bemenet, "'", kettospont, rendszer});
+        break;
       case WriteError:
-        return Baj(hiba, "cannot write the report", hibaszam);
+        Uzen(hiba, {"cannot write the report", kettospont, rendszer});
+        break;
       case EncodingError:
-        return Baj(hiba,
-                   "cannot read '" + path + "': it is UTF-16 text; convert it first, e.g. " +
-                       "iconv -f UTF-16 -t UTF-8 '" + path + "' > utf8.txt",
-                   0);
+        Uzen(hiba, {"cannot read '", bemenet,
+                    "': it is UTF-16 text; convert it first, e.g. iconv -f UTF-16 -t UTF-8 '",
+                    bemenet, "' > utf8.txt"});
+        break;
     }
-    return Baj(hiba, "cannot read '" + path + "'", hibaszam);
+    return 2;
   } catch (const std::bad_alloc&) {
-    return Baj(hiba,
-               std::string("out of memory ") + (olvasva ? "deciding '" : "reading '") + path + "'",
-               0);
+    Uzen(hiba, {"out of memory ", olvasva ? "deciding '" : "reading '", bemenet, "'"});
+    return 2;
   }
 }

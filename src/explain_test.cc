@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "alloc_failure.h"
 #include "closure.h"
 #include "definition.h"
 #include "halmaz.h"
@@ -186,6 +189,59 @@ TEST(ExplainTest, HungarianVerdictInCodePages) {
   }
   // Code page 1250 gives the bytes of the tool's output file.
   for (bool orzo : {true, false}) EXPECT_EQ("\n" + MagyarItelet(orzo, 1250), Itelet(orzo));
+}
+
+// Memory that runs out at any allocation of a run: status 2 and the one-line
+// reason, never a crash, and what the report had printed is its start. Once
+// enough allocations succeed, the report is whole.
+TEST(ExplainTest, AllocationFailureGivesStatusTwo) {
+  namespace fs = std::filesystem;
+  const fs::path mappa = fs::temp_directory_path() / "fdpreserve_explain_allocation";
+  fs::remove_all(mappa);
+  fs::create_directories(mappa);
+  const std::string be = (mappa / "in").string();
+  std::ofstream(be, std::ios::binary) << "A,B\nB,C\nA,D\n\nA->B\nB->C\nA->C\nD->B\n A->D\n";
+  const char* argv[] = {"fdpreserve-explain", be.c_str()};
+  auto futtat = [&argv](long k, std::string& kimenet, std::string& uzenet) {
+    std::FILE* ki = std::tmpfile();
+    std::FILE* hiba = std::tmpfile();
+    if (ki == nullptr || hiba == nullptr) return -1;
+    int status = -1;
+    {
+      const Hiany hiany(k);
+      status = Magyaraz(2, argv, ki, hiba);
+    }
+    kimenet = Felolvas(ki);
+    uzenet = Felolvas(hiba);
+    std::fclose(ki);
+    std::fclose(hiba);
+    return status;
+  };
+  std::string teljes, uzenet;
+  ASSERT_EQ(futtat(1L << 40, teljes, uzenet), 1);
+  ASSERT_NE(teljes.find("  line 8: D->B"), std::string::npos) << teljes;
+  long k = 0;
+  for (;; ++k) {
+    ASSERT_LT(k, 100000) << "the run never completed";
+    std::string kimenet;
+    const int status = futtat(k, kimenet, uzenet);
+    if (status != 2) {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(kimenet, teljes);
+      EXPECT_EQ(uzenet, "");
+      break;
+    }
+    // The reader reports a block it could not allocate as an input it could
+    // not open.
+    ASSERT_TRUE(uzenet == "fdpreserve-explain: out of memory reading '" + be + "'\n" ||
+                uzenet == "fdpreserve-explain: out of memory deciding '" + be + "'\n" ||
+                uzenet == "fdpreserve-explain: cannot open '" + be + "'\n")
+        << "after " << k << " allocations: " << uzenet;
+    ASSERT_EQ(teljes.compare(0, kimenet.size(), kimenet), 0)
+        << "after " << k << " allocations the report is not the start of the whole";
+  }
+  EXPECT_GT(k, 0);
+  fs::remove_all(mappa);
 }
 
 // Random inputs: names with the awkward bytes a user may write, empty lines,
