@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -218,7 +219,7 @@ TEST(ExplainTest, AllocationFailureGivesStatusTwo) {
     return status;
   };
   std::string teljes, uzenet;
-  ASSERT_EQ(futtat(1L << 40, teljes, uzenet), 1);
+  ASSERT_EQ(futtat(std::numeric_limits<long>::max(), teljes, uzenet), 1);
   ASSERT_NE(teljes.find("  line 8: D->B"), std::string::npos) << teljes;
   long k = 0;
   for (;; ++k) {
