@@ -47,12 +47,15 @@ void Magyarazat::SzelNevek(std::string_view szoveg, std::uint64_t sor) {
   Vag(szoveg, [&](std::string_view nev) {
     if (nev.empty() || !(Szel(nev.front()) || Szel(nev.back()))) return;
     // A name twice on one line is one slip.
-    if (std::find(munka_.begin(), munka_.end(), nev) != munka_.end()) return;
-    munka_.push_back(nev);
+    const std::int32_t a = f_.Nevek().Keres(nev);
+    const auto i = static_cast<std::size_t>(a);
+    if (i >= szelSor_.size()) szelSor_.resize(f_.Nevek().Meret(), 0);
+    if (szelSor_[i] == sor) return;
+    szelSor_[i] = sor;
     Figyelmeztetes f;
     f.fajta = Intes::SzelNev;
     f.sor = sor;
-    f.nev = f_.Nevek().Keres(nev);
+    f.nev = a;
     f.elol = Szel(nev.front()) ? nev.front() : '\0';
     f.hatul = Szel(nev.back()) ? nev.back() : '\0';
     intesek_.push_back(f);
@@ -62,7 +65,6 @@ void Magyarazat::SzelNevek(std::string_view szoveg, std::uint64_t sor) {
 void Magyarazat::Sor(std::string_view line) {
   ++sor_;
   if (line.empty()) return;
-  munka_.clear();
   const std::size_t semaElotte = f_.SemaDb();
   const std::size_t fuggElotte = f_.FuggosegDb();
   const Felbontas::Sor s = f_.Hozzaad(line);

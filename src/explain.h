@@ -61,18 +61,18 @@ enum class Intes : std::uint8_t {
 };
 
 struct Figyelmeztetes {
-  Intes fajta = Intes::SzelNev;
   std::uint64_t sor = 0;  // the line it is about
+  // IsmetlodoSema: the line of the first scheme with these names.
+  std::uint64_t elso = 0;
   // SzelNev, SemaNelkul: the name.
   std::int32_t nev = -1;
+  Intes fajta = Intes::SzelNev;
   // SzelNev: the first and last byte of the name when a space or tab, else 0.
   char elol = 0;
   char hatul = 0;
   // Nyilszeru: which look-alike (kNyilszeruek); UresNev: 1 left side, 2 right
   // side, 3 both.
   std::uint8_t melyik = 0;
-  // IsmetlodoSema: the line of the first scheme with these names.
-  std::uint64_t elso = 0;
 };
 
 // What a scheme line may hold in place of the arrow, as the warning prints it.
@@ -128,7 +128,9 @@ class Magyarazat {
   std::vector<std::uint32_t> vesztes_;     // lost distinct dependencies
   std::vector<std::uint32_t> lanc_;        // those preserved through a chain
   std::vector<Figyelmeztetes> intesek_;
-  std::vector<std::string_view> munka_;  // scratch: names of a line
+  // Per name: the last line that warned about its spaces, so that a line
+  // warns once per name however often it repeats it.
+  std::vector<std::uint64_t> szelSor_;
 };
 
 // The verdict line `fdpreserve` writes, in the bytes of a console's code page:
