@@ -1,33 +1,53 @@
 #!/usr/bin/env bash
 # The benchmark: builds a Release binary, generates the input families (cached
-# in bench/cache/, keyed by the generator's source), runs each several times
-# with hyperfine, takes the peak memory from /usr/bin/time -v, and prints one
-# table. A verdict other than the expected one fails the run.
+# in bench/cache/, keyed by the generator's source), times each, takes the peak
+# memory from /usr/bin/time, and prints one table. A verdict other than the
+# expected one fails the run.
 #
 #   bash bench/run.sh            the full families
 #   bash bench/run.sh --smoke    textbook and a small version of each family (CI)
-#   bash bench/run.sh --sweep    the growth series alone (dependencies,
-#                                attributes, schemes, ring length)
-#   options: --runs N (runs per family, default 5), --timeout S (limit for the
-#   straightforward test, default 60; 0 leaves it out)
+#   bash bench/run.sh --sweep    every family at three sizes, with the growth
+#                                exponent between consecutive sizes
+#   bash bench/run.sh --worst    the worst-case families at their reference sizes
+#                                and at about a million dependencies
+#   options: --runs N (runs per family: 5, smoke 3, worst 1), --limit S (limit
+#   per run of the tool: 0 none (full), 60 (smoke, sweep), 120 (worst); a run
+#   over it prints >S and, except in --smoke, does not fail the benchmark),
+#   --timeout S (limit for the straightforward test: 60 (full), 20 (smoke), 0
+#   (sweep, worst), 0 leaves it out), --only REGEX (families whose name matches)
+#
+# Columns: input MB, scheme and dependency lines, the tool's time (median of
+# --runs runs with hyperfine when more than one), peak resident memory and its
+# ratio to the input size, throughput, growth (log(t2/t1) / log(bytes2/bytes1)
+# against the row before it in the same series, a series being the rows whose
+# names agree up to the last '-'), expected and produced verdict, and the
+# straightforward test beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=full
-runs=5
-limit=60
+runs=
+limit=
+straight_limit=
+only=
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) mode=smoke ;;
     --sweep) mode=sweep ;;
+    --worst) mode=worst ;;
     --runs) runs=$2; shift ;;
-    --timeout) limit=$2; shift ;;
-    *) echo "usage: bash bench/run.sh [--smoke|--sweep] [--runs N] [--timeout S]" >&2; exit 2 ;;
+    --limit) limit=$2; shift ;;
+    --timeout) straight_limit=$2; shift ;;
+    --only) only=$2; shift ;;
+    *)
+      echo "usage: bash bench/run.sh [--smoke|--sweep|--worst] [--runs N] [--limit S] [--timeout S] [--only REGEX]" >&2
+      exit 2
+      ;;
   esac
   shift
 done
 
-for tool in hyperfine /usr/bin/time; do
+for tool in hyperfine /usr/bin/time timeout; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (apt-get install hyperfine time)" >&2; exit 2; }
 done
 
@@ -65,6 +85,8 @@ full_families=(
   "ring-300|ring 300|yes|-"
   "hidden-40|hidden 40|yes|-"
 )
+# The worst-case families at sizes where the straightforward test checks their
+# verdicts within a few seconds.
 smoke_families=(
   "textbook|textbook|yes|1.5x cat"
   "line-10k|line 10000|yes|-"
@@ -73,6 +95,21 @@ smoke_families=(
   "lost-1k|lost 1000|no|-"
   "ring-100|ring 100|yes|-"
   "hidden-40|hidden 40|yes|-"
+  "star-1k|star 1000|yes|-"
+  "repeat-300|repeat 300|yes|-"
+  "repeatlost-300|repeatlost 300|no|-"
+  "collide-300|collide 300|yes|-"
+  "random-300|random 300|yes|-"
+  "chain-30|chain 30|yes|-"
+  "synthesis-50|synthesis 50|yes|-"
+  "synonyms-30|synonyms 30|yes|-"
+  "tenant-200|tenant 200 1000|yes|-"
+  "ringsum-20|ringsum 20|yes|-"
+  "hiddenpad-20|hiddenpad 20|yes|-"
+  "ringfull-100|ringfull 100|yes|-"
+  "hiddenfull-20|hiddenfull 20|yes|-"
+  "wide-300|wide 600 300|yes|-"
+  "padded-30|padded 30|yes|-"
 )
 sweep_families=(
   "deps-100k|discovered 100000|yes|-"
@@ -90,19 +127,137 @@ sweep_families=(
   "hidden-1k|hidden 1000|yes|-"
   "hidden-3k|hidden 3000|yes|-"
   "hidden-10k|hidden 10000|yes|-"
+  "star-10k|star 10000|yes|-"
+  "star-100k|star 100000|yes|-"
+  "star-1m|star 1000000|yes|-"
+  "repeat-10k|repeat 10000|yes|-"
+  "repeat-100k|repeat 100000|yes|-"
+  "repeat-1m|repeat 1000000|yes|-"
+  "repeatlost-10k|repeatlost 10000|no|-"
+  "repeatlost-100k|repeatlost 100000|no|-"
+  "repeatlost-1m|repeatlost 1000000|no|-"
+  "collide-10k|collide 10000|yes|-"
+  "collide-100k|collide 100000|yes|-"
+  "collide-1m|collide 1000000|yes|-"
+  "random-10k|random 10000|yes|-"
+  "random-100k|random 100000|yes|-"
+  "random-1m|random 1000000|yes|-"
+  "chain-5k|chain 5000|yes|-"
+  "chain-50k|chain 50000|yes|-"
+  "chain-500k|chain 500000|yes|-"
+  "synthesis-3k|synthesis 3000|yes|-"
+  "synthesis-30k|synthesis 30000|yes|-"
+  "synthesis-300k|synthesis 300000|yes|-"
+  "synonyms-1k|synonyms 1000|yes|-"
+  "synonyms-10k|synonyms 10000|yes|-"
+  "synonyms-100k|synonyms 100000|yes|-"
+  "tenant-1k|tenant 1000 5000|yes|-"
+  "tenant-10k|tenant 10000 50000|yes|-"
+  "tenant-100k|tenant 100000 500000|yes|-"
+  "ringsum-250|ringsum 250|yes|-"
+  "ringsum-2500|ringsum 2500|yes|-"
+  "ringsum-25k|ringsum 25000|yes|-"
+  "hiddenpad-1k|hiddenpad 1000|yes|-"
+  "hiddenpad-10k|hiddenpad 10000|yes|-"
+  "hiddenpad-100k|hiddenpad 100000|yes|-"
+  "ringfull-10k|ringfull 10000|yes|-"
+  "ringfull-100k|ringfull 100000|yes|-"
+  "ringfull-1m|ringfull 1000000|yes|-"
+  "hiddenfull-1k|hiddenfull 1000|yes|-"
+  "hiddenfull-10k|hiddenfull 10000|yes|-"
+  "hiddenfull-100k|hiddenfull 100000|yes|-"
+  "wide-10k|wide 2000 10000|yes|-"
+  "wide-100k|wide 2000 100000|yes|-"
+  "wide-300k|wide 2000 300000|yes|-"
+  "padded-1k|padded 1000|yes|-"
+  "padded-10k|padded 10000|yes|-"
+  "padded-100k|padded 100000|yes|-"
+)
+# The sizes of the issue's table, then about a million dependencies (inputs up
+# to about 100 MB). Targets: 2 s at the reference size, 10 s at a million.
+worst_families=(
+  "star-100k|star 100000|yes|2 s"
+  "star-300k|star 300000|yes|10 s"
+  "star-1m|star 1000000|yes|10 s"
+  "repeat-100k|repeat 100000|yes|2 s"
+  "repeat-1m|repeat 1000000|yes|10 s"
+  "repeatlost-100k|repeatlost 100000|no|2 s"
+  "repeatlost-1m|repeatlost 1000000|no|10 s"
+  "collide-200k|collide 200000|yes|2 s"
+  "collide-1m|collide 1000000|yes|10 s"
+  "random-200k|random 200000|yes|2 s"
+  "random-1m|random 1000000|yes|10 s"
+  "chain-50k|chain 50000|yes|2 s"
+  "chain-500k|chain 500000|yes|10 s"
+  "synthesis-50k|synthesis 50000|yes|2 s"
+  "synthesis-100k|synthesis 100000|yes|10 s"
+  "synthesis-300k|synthesis 300000|yes|10 s"
+  "synonyms-10k|synonyms 10000|yes|2 s"
+  "synonyms-190k|synonyms 190000|yes|10 s"
+  "tenant-100k|tenant 100000 500000|yes|2 s"
+  "tenant-200k|tenant 200000 1000000|yes|10 s"
+  "ringsum-2500|ringsum 2500|yes|2 s"
+  "ringsum-200k|ringsum 200000|yes|10 s"
+  "hiddenpad-10k|hiddenpad 10000|yes|2 s"
+  "hiddenpad-200k|hiddenpad 200000|yes|10 s"
+  "wide-100k|wide 2000 100000|yes|2 s"
+  "wide-300k|wide 2000 300000|yes|10 s"
+  "padded-10k|padded 10000|yes|2 s"
+  "padded-250k|padded 250000|yes|10 s"
+  "hidden-100k|hidden 100000|yes|2 s"
+  "hiddenfull-100k|hiddenfull 100000|yes|2 s"
+  "hiddenfull-250k|hiddenfull 250000|yes|10 s"
+  "ring-1m|ring 1000000|yes|10 s"
+  "ringfull-1m|ringfull 1000000|yes|10 s"
 )
 case "$mode" in
-  smoke) families=("${smoke_families[@]}"); runs=3; limit=20 ;;
-  full) families=("${full_families[@]}") ;;
-  sweep) families=("${sweep_families[@]}") ;;
+  smoke) families=("${smoke_families[@]}"); : "${runs:=3}" "${limit:=60}" "${straight_limit:=20}" ;;
+  full) families=("${full_families[@]}"); : "${runs:=5}" "${limit:=0}" "${straight_limit:=60}" ;;
+  sweep) families=("${sweep_families[@]}"); : "${runs:=5}" "${limit:=60}" "${straight_limit:=0}" ;;
+  worst) families=("${worst_families[@]}"); : "${runs:=1}" "${limit:=120}" "${straight_limit:=0}" ;;
 esac
 
-# median SECONDS of `hyperfine` over the command given, output to $work/out.
+# measure LIMIT COMMAND...: runs the command once, its standard output to
+# $work/stdout, stopped after LIMIT seconds (0: never). Sets run_s (wall
+# seconds), run_kib (peak resident memory of the command) and run_status (124
+# when it was stopped). Any program that takes its input as arguments can be
+# timed this way beside the tool.
+measure() {
+  local lim=$1 start end
+  shift
+  local guard=()
+  [ "$lim" != 0 ] && guard=(timeout -k 5 "$lim")
+  start=$(date +%s%N)
+  run_status=0
+  /usr/bin/time -f %M -o "$work/rss" "${guard[@]}" "$@" >"$work/stdout" || run_status=$?
+  end=$(date +%s%N)
+  run_s=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
+  run_kib=$(tail -n 1 "$work/rss")
+  [[ $run_kib =~ ^[0-9]+$ ]] || run_kib=0
+}
+
+# median N COMMAND...: the median wall time of N runs (hyperfine, one warm-up).
 median() {
   local n=$1
   shift
   hyperfine -N --style none --warmup 1 --runs "$n" --export-csv "$work/h.csv" "$*" >/dev/null 2>&1
-  awk -F, 'NR == 2 { print $4 }' "$work/h.csv"
+  awk -F, 'NR == 2 { printf "%.4f", $4 }' "$work/h.csv"
+}
+
+# Runs shorter than this many seconds are repeated for a median (the smoke run
+# keeps its straightforward tests to one run each beyond it).
+repeat_below=5
+[ "$mode" = smoke ] && repeat_below=1
+
+# timed N LIMIT COMMAND...: measure once; when that took less than
+# $repeat_below seconds and N > 1, run_s becomes the median of N runs.
+timed() {
+  local n=$1 lim=$2
+  shift 2
+  measure "$lim" "$@"
+  if [ "$run_status" = 0 ] && [ "$n" -gt 1 ] && awk -v s="$run_s" -v m="$repeat_below" 'BEGIN { exit !(s < m) }'; then
+    run_s=$(median "$n" "$@")
+  fi
 }
 
 # verdict FILE: yes, no, or what the last line was.
@@ -113,11 +268,16 @@ verdict() {
 }
 
 failures=0
-printf '%-16s %8s %7s %9s %9s %8s %8s %4s %4s %10s %8s  %s\n' family MB schemes deps median_s \
-  RSS_MiB MB/s exp got straight_s speedup target
+series=
+prev_t=
+prev_bytes=
+format='%-16s %7s %7s %8s %9s %8s %6s %7s %6s %4s %4s %10s %8s  %s\n'
+# shellcheck disable=SC2059
+printf "$format" family MB schemes deps time_s RSS_MiB xIn MB/s growth want got straight_s speedup target
 for entry in "${families[@]}"; do
   IFS='|' read -r name args expected target <<<"$entry"
-  in=$cache/$name.txt
+  [ -n "$only" ] && ! [[ $name =~ $only ]] && continue
+  in=$cache/${args// /_}.txt
   if [ ! -s "$in" ]; then
     # shellcheck disable=SC2086
     "$generate" "$in.tmp" $args
@@ -125,60 +285,89 @@ for entry in "${families[@]}"; do
   fi
   bytes=$(stat -c %s "$in")
   mb=$(awk -v b="$bytes" 'BEGIN { printf "%.2f", b / 1e6 }')
-  deps=$(grep -c -e '->' "$in" || true)
-  schemes=$(grep -c -v -e '->' -e '^$' "$in" || true)
+  deps=$(grep -a -c -e '->' "$in" || true)
+  schemes=$(grep -a -c -v -e '->' -e '^$' "$in" || true)
 
   out=$work/out
-  "$bin" "$in" "$out"
-  got=$(verdict "$out")
   n=$runs
   [ "$name" = textbook ] && n=$((runs * 40))
-  t=$(median "$n" "$bin" "$in" "$out")
-  rss=$(/usr/bin/time -v "$bin" "$in" "$out" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ { printf "%.1f", $2 / 1024 }')
-  rate=$(awk -v b="$bytes" -v t="$t" 'BEGIN { printf "%.1f", b / 1e6 / t }')
-
-  # The straightforward test, side by side, where it finishes within the limit.
-  st=-
-  ratio=-
-  start=$(date +%s.%N)
-  if [ "$limit" = 0 ]; then
-    st=skipped
-  elif timeout "$limit" "$straight" "$in" "$work/straight.out"; then
-    single=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { print e - s }')
-    sgot=$(verdict "$work/straight.out")
-    if [ "$sgot" != "$expected" ]; then
-      echo "bench: $name: the straightforward test says $sgot, expected $expected" >&2
+  timed "$n" "$limit" "$bin" "$in" "$out"
+  rss=$(awk -v k="$run_kib" 'BEGIN { printf "%.1f", k / 1024 }')
+  ratio=$(awk -v k="$run_kib" -v b="$bytes" 'BEGIN { r = k * 1024 / b; printf(r < 100 ? "%.1f" : "%.0f", r) }')
+  if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
+    t=">$limit"
+    got=-
+    rate=-
+    if [ "$mode" = smoke ]; then
+      echo "bench: $name: over the limit of $limit s" >&2
       failures=$((failures + 1))
     fi
-    if awk -v s="$single" 'BEGIN { exit !(s < 5) }'; then
-      st=$(median "$n" "$straight" "$in" "$work/straight.out")
-    else
-      st=$single
-    fi
-    ratio=$(awk -v a="$st" -v b="$t" 'BEGIN { printf "%.1fx", a / b }')
-    st=$(awk -v a="$st" 'BEGIN { printf "%.4f", a }')
+  elif [ "$run_status" != 0 ]; then
+    t="status$run_status"
+    got=-
+    rate=-
+    echo "bench: $name: exit status $run_status" >&2
+    failures=$((failures + 1))
   else
-    st=">$limit"
+    t=$run_s
+    got=$(verdict "$out")
+    rate=$(awk -v b="$bytes" -v t="$t" 'BEGIN { printf "%.1f", b / 1e6 / t }')
+    if [ "$got" != "$expected" ]; then
+      echo "bench: $name: verdict $got, expected $expected" >&2
+      failures=$((failures + 1))
+    fi
   fi
 
-  printf '%-16s %8s %7s %9s %9.4f %8s %8s %4s %4s %10s %8s  %s\n' "$name" "$mb" "$schemes" "$deps" \
-    "$t" "$rss" "$rate" "$expected" "$got" "$st" "$ratio" "$target"
-  if [ "$got" != "$expected" ]; then
-    echo "bench: $name: verdict $got, expected $expected" >&2
-    failures=$((failures + 1))
+  # Growth against the previous size of the same series; a lower bound when
+  # this run was stopped.
+  growth=-
+  if [ "${name%-*}" = "$series" ] && [ -n "$prev_t" ] && [ "$bytes" != "$prev_bytes" ]; then
+    growth=$(awk -v t1="$prev_t" -v t2="${t#>}" -v b1="$prev_bytes" -v b2="$bytes" -v over="${t:0:1}" \
+      'BEGIN { g = log(t2 / t1) / log(b2 / b1); printf "%s%.2f", (over == ">" ? ">" : ""), g }')
   fi
+  series=${name%-*}
+  prev_bytes=$bytes
+  if [[ $t =~ ^[0-9.]+$ ]]; then prev_t=$t; else prev_t=; fi
+
+  # The straightforward test, side by side, where it finishes within its limit.
+  st=-
+  speedup=-
+  if [ "$straight_limit" = 0 ]; then
+    st=skipped
+  else
+    measure "$straight_limit" "$straight" "$in" "$work/straight.out"
+    if [ "$run_status" = 0 ]; then
+      sgot=$(verdict "$work/straight.out")
+      if [ "$sgot" != "$expected" ]; then
+        echo "bench: $name: the straightforward test says $sgot, expected $expected" >&2
+        failures=$((failures + 1))
+      fi
+      if awk -v s="$run_s" -v m="$repeat_below" 'BEGIN { exit !(s < m) }'; then
+        st=$(median "$n" "$straight" "$in" "$work/straight.out")
+      else
+        st=$run_s
+      fi
+      [[ $t =~ ^[0-9.]+$ ]] && speedup=$(awk -v a="$st" -v b="$t" 'BEGIN { printf "%.1fx", a / b }')
+    else
+      st=">$straight_limit"
+    fi
+  fi
+
+  # shellcheck disable=SC2059
+  printf "$format" "$name" "$mb" "$schemes" "$deps" "$t" "$rss" "$ratio" "$rate" "$growth" \
+    "$expected" "$got" "$st" "$speedup" "$target"
   if [ "$name" = textbook ]; then
     # Both copy to /dev/null: truncating and rewriting a file on ext4 adds a
     # writeback on close that would dwarf the program's own start-up.
     c=$(median "$n" cat "$in")
     tn=$(median "$n" "$bin" "$in" /dev/null)
-    printf '%-16s %8s %7s %9s %9.4f   fdpreserve to /dev/null %.4f s = %.2f x cat\n' "  cat" "$mb" - - \
+    printf '%-16s %7s %7s %8s %9s   fdpreserve to /dev/null %.4f s = %.2f x cat\n' "  cat" "$mb" - - \
       "$c" "$tn" "$(awk -v a="$tn" -v b="$c" 'BEGIN { print a / b }')"
   fi
 done
 
 if [ "$failures" -gt 0 ]; then
-  echo "bench: $failures wrong verdict(s)" >&2
+  echo "bench: $failures failure(s)" >&2
   exit 1
 fi
 echo "bench: every verdict as expected"

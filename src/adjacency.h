@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 // A read-only view of consecutive values.
@@ -55,11 +57,70 @@ class Szomszedsag {
   // numbered across all keys, which lets callers keep data per value.
   std::size_t Eleje(std::size_t k) const { return eleje_[k]; }
   std::size_t Osszes() const { return tagok_.size(); }
+  // The key whose list holds the value at flat position i; O(log keys).
+  std::size_t Kulcsa(std::size_t i) const {
+    return static_cast<std::size_t>(std::upper_bound(eleje_.begin(), eleje_.end(), i) -
+                                    eleje_.begin()) -
+           1;
+  }
   const T& Tag(std::size_t i) const { return tagok_[i]; }
 
  private:
   std::vector<std::size_t> eleje_;  // key k's values are tagok_[eleje_[k] .. eleje_[k+1])
   std::vector<T> tagok_;
 };
+
+// The strongly connected components of the graph on nodes 0..n-1 whose node
+// v has the successors el(v, 0) .. el(v, fok(v) - 1): component numbers per
+// node, numbered so that every edge leads to a component of the same or a
+// smaller number (sinks first). Tarjan's algorithm, with an explicit stack so
+// that a path of a million nodes needs no deep recursion; O(nodes + edges).
+template <typename Fok, typename El>
+std::vector<std::uint32_t> Komponensek(std::size_t n, Fok fok, El el) {
+  constexpr std::uint32_t kNincs = ~std::uint32_t{0};
+  std::vector<std::uint32_t> sorszam(n, kNincs);
+  std::vector<std::uint32_t> mely(n, 0);
+  std::vector<std::uint32_t> komponens(n, kNincs);
+  std::vector<std::uint32_t> verem;
+  std::vector<std::pair<std::uint32_t, std::size_t>> hivas;  // node, its next edge
+  std::uint32_t kovetkezo = 0;
+  std::uint32_t komponensDb = 0;
+  for (std::size_t gyoker = 0; gyoker < n; ++gyoker) {
+    if (sorszam[gyoker] != kNincs) continue;
+    auto belep = [&](std::uint32_t v) {
+      sorszam[v] = mely[v] = kovetkezo++;
+      verem.push_back(v);
+      hivas.emplace_back(v, 0);
+    };
+    belep(static_cast<std::uint32_t>(gyoker));
+    while (!hivas.empty()) {
+      const std::uint32_t v = hivas.back().first;
+      std::size_t& i = hivas.back().second;
+      if (i < fok(v)) {
+        const auto w = static_cast<std::uint32_t>(el(v, i++));
+        if (sorszam[w] == kNincs) {
+          belep(w);
+        } else if (komponens[w] == kNincs) {
+          mely[v] = std::min(mely[v], sorszam[w]);  // w is still on the stack
+        }
+        continue;
+      }
+      hivas.pop_back();
+      if (!hivas.empty()) {
+        const std::uint32_t szulo = hivas.back().first;
+        mely[szulo] = std::min(mely[szulo], mely[v]);
+      }
+      if (mely[v] != sorszam[v]) continue;
+      for (;;) {
+        const std::uint32_t w = verem.back();
+        verem.pop_back();
+        komponens[w] = komponensDb;
+        if (w == v) break;
+      }
+      ++komponensDb;
+    }
+  }
+  return komponens;
+}
 
 #endif  // FDPRESERVE_ADJACENCY_H_

@@ -37,8 +37,7 @@ std::uint32_t Felbontas::SemaFelvesz(std::uint32_t halmaz) {
 }
 
 std::uint32_t Felbontas::FuggosegFelvesz(std::uint32_t bal, std::uint32_t jobb) {
-  const std::int32_t par[2] = {static_cast<std::int32_t>(bal), static_cast<std::int32_t>(jobb)};
-  return fuggosegek_.Felvesz(par, 2);
+  return fuggosegek_.Felvesz(bal, jobb);
 }
 
 Felbontas::Sor Felbontas::Hozzaad(std::string_view line) {

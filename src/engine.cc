@@ -56,7 +56,81 @@ Motor::Kerdesek Motor::Kerdez(const Felbontas& f) {
       for (std::size_t i = eleje[g]; i < eleje[g + 1]; ++i) tesz(g, tagok[i]);
     }
   });
+  Osztalyoz(f, k);
   return k;
+}
+
+void Motor::Osztalyoz(const Felbontas& f, Kerdesek& k) {
+  const Szabalyok& sz = k.szabalyok;
+  const std::size_t n = sz.nevDb;
+  // The graph of the dependencies with one-name left sides, and its strongly
+  // connected parts: names of one part reach each other.
+  const auto egyNevu = Szomszedsag<std::int32_t>::Epit(n, [&](auto tesz) {
+    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+      if (sz.bal.Db(g) != 1) continue;
+      for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(sz.bal[g][0]), b);
+    }
+  });
+  const std::vector<std::uint32_t> resz = Komponensek(
+      n, [&](std::uint32_t v) { return egyNevu.Db(v); },
+      [&](std::uint32_t v, std::size_t i) { return egyNevu[v][i]; });
+  // Names of one part that share a scheme are equivalent; union-find joins
+  // them across schemes.
+  std::vector<std::uint32_t> szulo(n);
+  for (std::uint32_t a = 0; a < n; ++a) szulo[a] = a;
+  auto gyoker = [&szulo](std::uint32_t a) {
+    while (szulo[a] != a) a = szulo[a] = szulo[szulo[a]];
+    return a;
+  };
+  std::vector<std::pair<std::uint32_t, std::int32_t>> parok;
+  for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
+    parok.clear();
+    for (std::int32_t a : f.Sema(s)) {
+      if (egyNevu.Db(static_cast<std::size_t>(a)) > 0) parok.emplace_back(resz[a], a);
+    }
+    std::sort(parok.begin(), parok.end());
+    for (std::size_t i = 1; i < parok.size(); ++i) {
+      if (parok[i].first != parok[i - 1].first) continue;
+      const std::uint32_t x = gyoker(static_cast<std::uint32_t>(parok[i - 1].second));
+      const std::uint32_t y = gyoker(static_cast<std::uint32_t>(parok[i].second));
+      if (x != y) szulo[std::max(x, y)] = std::min(x, y);
+    }
+  }
+  // Classes numbered in the order of their first name.
+  k.osztaly.assign(n, 0);
+  std::uint32_t osztalyDb = 0;
+  for (std::uint32_t a = 0; a < n; ++a) {
+    const std::uint32_t r = gyoker(a);
+    k.osztaly[a] = r == a ? osztalyDb++ : k.osztaly[r];
+  }
+  k.osztalyTagjai = Szomszedsag<std::int32_t>::Epit(osztalyDb, [&](auto tesz) {
+    for (std::uint32_t a = 0; a < n; ++a) tesz(k.osztaly[a], static_cast<std::int32_t>(a));
+  });
+  // The rules over classes: left sides as sets of classes, right sides mapped
+  // entry by entry so that positions stay the same.
+  Szabalyok& osz = k.osztalySzabalyok;
+  osz.nevDb = osztalyDb;
+  std::vector<std::int32_t> bal;
+  std::vector<std::int32_t> balok;
+  std::vector<std::size_t> eleje(sz.bal.Meret() + 1, 0);
+  for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+    bal.clear();
+    for (std::int32_t a : sz.bal[g]) bal.push_back(static_cast<std::int32_t>(k.osztaly[a]));
+    std::sort(bal.begin(), bal.end());
+    bal.erase(std::unique(bal.begin(), bal.end()), bal.end());
+    balok.insert(balok.end(), bal.begin(), bal.end());
+    eleje[g + 1] = balok.size();
+  }
+  osz.bal = Szomszedsag<std::int32_t>::Epit(sz.bal.Meret(), [&](auto tesz) {
+    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+      for (std::size_t i = eleje[g]; i < eleje[g + 1]; ++i) tesz(g, balok[i]);
+    }
+  });
+  osz.jobb = Szomszedsag<std::int32_t>::Epit(sz.jobb.Meret(), [&](auto tesz) {
+    for (std::uint32_t g = 0; g < sz.jobb.Meret(); ++g) {
+      for (std::int32_t b : sz.jobb[g]) tesz(g, static_cast<std::int32_t>(k.osztaly[b]));
+    }
+  });
 }
 
 Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
@@ -64,7 +138,7 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
       beallitas_(beallitas),
       n_(felbontas.Nevek().Meret()),
       k_(Kerdez(felbontas)),
-      also_(k_.szabalyok, beallitas.kezdoKor),
+      also_(k_.osztalySzabalyok, beallitas.kezdoKor),
       teljes_(k_.szabalyok, beallitas.kezdoKor),
       cel_(n_, beallitas.kezdoKor),
       semaErintve_(felbontas.SemaDb(), beallitas.kezdoKor),
@@ -74,11 +148,7 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
   const Szabalyok& sz = k_.szabalyok;
   const std::size_t semaDb = f_.SemaDb();
   sors_.assign(sz.jobb.Osszes(), Sors::Nyitott);
-  tanu_.assign(sz.jobb.Osszes(), -1);
-  kerdesCsoportja_.resize(sz.jobb.Osszes());
-  for (std::uint32_t g = 0; g < sz.jobb.Meret(); ++g) {
-    for (std::size_t i = 0; i < sz.jobb.Db(g); ++i) kerdesCsoportja_[sz.jobb.Eleje(g) + i] = g;
-  }
+  tanu_.assign(sz.jobb.Osszes(), 0);
   nevSemai_ = Szomszedsag<std::uint32_t>::Epit(n_, [&](auto tesz) {
     for (std::uint32_t s = 0; s < semaDb; ++s) {
       for (std::int32_t a : f_.Sema(s)) tesz(static_cast<std::size_t>(a), s);
@@ -97,7 +167,7 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
   for (std::uint32_t s = 0; s < semaDb; ++s) {
     for (std::int32_t a : f_.Sema(s)) semaJobbDb_[s] += jobbon_[static_cast<std::size_t>(a)];
   }
-  zResz_.resize(semaDb);
+  zReszHelye_.assign(semaDb, 0);
   zJobbDb_.assign(semaDb, 0);
 }
 
@@ -184,77 +254,39 @@ void Motor::Tartalmazas() {
       }
       if (tanu >= 0) {
         sors_[eleje + i] = Sors::Semaban;
-        tanu_[eleje + i] = tanu;
+        tanu_[eleje + i] = static_cast<std::uint32_t>(tanu);
       }
     }
   }
 }
 
 std::vector<std::uint32_t> Motor::Sorrend() const {
-  // Tarjan's strongly connected components, iteratively, over the graph of
-  // names (0..n-1) and groups (n..): name -> the groups whose left side holds
-  // it, group -> its question names. Components come out sinks first.
-  const Szabalyok& sz = k_.szabalyok;
-  const std::size_t csoportDb = sz.bal.Meret();
-  const auto nevCsoportjai = Szomszedsag<std::uint32_t>::Epit(n_, [&](auto tesz) {
+  // The strongly connected parts of the graph of classes (0..c-1) and groups
+  // (c..): class -> the groups whose left side holds it, group -> the classes
+  // of its question names. Parts come sinks first.
+  const Szabalyok& osz = k_.osztalySzabalyok;
+  const std::size_t c = osz.nevDb;
+  const std::size_t csoportDb = osz.bal.Meret();
+  const auto osztalyCsoportjai = Szomszedsag<std::uint32_t>::Epit(c, [&](auto tesz) {
     for (std::uint32_t g = 0; g < csoportDb; ++g) {
-      if (sz.jobb[g].empty()) continue;
-      for (std::int32_t a : sz.bal[g]) tesz(static_cast<std::size_t>(a), g);
+      if (osz.jobb[g].empty()) continue;
+      for (std::int32_t a : osz.bal[g]) tesz(static_cast<std::size_t>(a), g);
     }
   });
-  const std::size_t csucsDb = n_ + csoportDb;
-  constexpr std::uint32_t kNincs = ~std::uint32_t{0};
-  std::vector<std::uint32_t> sorszam(csucsDb, kNincs);
-  std::vector<std::uint32_t> mely(csucsDb, 0);
-  std::vector<bool> veremben(csucsDb, false);
-  std::vector<std::uint32_t> verem;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> hivas;  // node, next edge
+  const std::vector<std::uint32_t> resz = Komponensek(
+      c + csoportDb,
+      [&](std::uint32_t v) { return v < c ? osztalyCsoportjai.Db(v) : osz.jobb.Db(v - c); },
+      [&](std::uint32_t v, std::size_t i) -> std::uint32_t {
+        if (v < c) return static_cast<std::uint32_t>(c + osztalyCsoportjai[v][i]);
+        return static_cast<std::uint32_t>(osz.jobb[v - c][i]);
+      });
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> parok;
+  parok.reserve(csoportDb);
+  for (std::uint32_t g = 0; g < csoportDb; ++g) parok.emplace_back(resz[c + g], g);
+  std::sort(parok.begin(), parok.end());
   std::vector<std::uint32_t> sorrend;
   sorrend.reserve(csoportDb);
-  std::uint32_t kovetkezo = 0;
-  auto el = [&](std::uint32_t v, std::uint32_t i) -> std::uint32_t {
-    if (v < n_) return static_cast<std::uint32_t>(n_) + nevCsoportjai[v][i];
-    return static_cast<std::uint32_t>(sz.jobb[v - n_][i]);
-  };
-  auto fok = [&](std::uint32_t v) -> std::size_t {
-    return v < n_ ? nevCsoportjai.Db(v) : sz.jobb.Db(v - n_);
-  };
-  for (std::uint32_t gyoker = static_cast<std::uint32_t>(n_); gyoker < csucsDb; ++gyoker) {
-    if (sorszam[gyoker] != kNincs) continue;
-    auto belep = [&](std::uint32_t v) {
-      sorszam[v] = mely[v] = kovetkezo++;
-      verem.push_back(v);
-      veremben[v] = true;
-      hivas.emplace_back(v, 0);
-    };
-    belep(gyoker);
-    while (!hivas.empty()) {
-      auto& [v, i] = hivas.back();
-      if (i < fok(v)) {
-        const std::uint32_t w = el(v, i++);
-        if (sorszam[w] == kNincs) {
-          belep(w);  // invalidates v and i
-        } else if (veremben[w]) {
-          mely[v] = std::min(mely[v], sorszam[w]);
-        }
-        continue;
-      }
-      const std::uint32_t kesz = v;
-      hivas.pop_back();
-      if (!hivas.empty()) {
-        const std::uint32_t szulo = hivas.back().first;
-        mely[szulo] = std::min(mely[szulo], mely[kesz]);
-      }
-      if (mely[kesz] != sorszam[kesz]) continue;
-      for (;;) {
-        const std::uint32_t w = verem.back();
-        verem.pop_back();
-        veremben[w] = false;
-        if (w >= n_) sorrend.push_back(w - static_cast<std::uint32_t>(n_));
-        if (w == kesz) break;
-      }
-    }
-  }
+  for (const auto& par : parok) sorrend.push_back(par.second);
   return sorrend;
 }
 
@@ -307,8 +339,8 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
 }
 
 template <typename Szabaly, typename Naplo, typename Vetites>
-bool Motor::Zteszt(Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo,
-                   Vetites vetites) {
+bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
+                   Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo, Vetites vetites) {
   if (!uresLezartKesz_) {
     // Every scheme R adds (∅)+ ∩ R to every Z: the same names for each test.
     uresLezartKesz_ = true;
@@ -320,77 +352,89 @@ bool Motor::Zteszt(Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel, Szabaly
       if (nevSemai_.Db(static_cast<std::size_t>(a)) > 0) uresLezart_.push_back(a);
     }
   }
+  // The lower bound's nodes: classes, or names.
+  auto csucs = [&](std::int32_t a) {
+    return osztalyos ? static_cast<std::int32_t>(k_.osztaly[static_cast<std::size_t>(a)]) : a;
+  };
   cel_.Urit();
   std::size_t hiany = 0;
-  for (std::int32_t b : cel) hiany += cel_.Betesz(static_cast<std::size_t>(b));
+  for (std::int32_t b : cel) hiany += cel_.Betesz(static_cast<std::size_t>(csucs(b)));
   const bool vegig = hiany == 0;
   semaErintve_.Urit();
+  zReszDb_ = 0;
   sorban_.Urit();
   varo_.clear();
   // Z's bookkeeping per scheme starts once the lower bound is exhausted: most
   // tests end before, and then it would be wasted.
   bool konyvel = false;
   std::int64_t aktualis = -1;  // the scheme whose projection is being added
-  auto konyvelj = [&](std::int32_t x) {
+  auto konyvelNev = [&](std::int32_t x) {
     const auto xi = static_cast<std::size_t>(x);
     for (std::uint32_t s : nevSemai_[xi]) {
       if (semaErintve_.Betesz(s)) {
-        zResz_[s].clear();
+        if (zReszDb_ == zResz_.size()) zResz_.emplace_back();
+        zReszHelye_[s] = static_cast<std::uint32_t>(zReszDb_);
+        zResz_[zReszDb_++].clear();
         zJobbDb_[s] = 0;
       }
       zJobbDb_[s] += jobbon_[xi];
       // Only a name that starts a rule can make a projection give more.
       if (balon_[xi]) {
-        zResz_[s].push_back(x);
+        zResz_[zReszHelye_[s]].push_back(x);
         if (s != aktualis && sorban_.Betesz(s)) varo_.push_back(s);
       }
     }
   };
-  // Called for every name entering Z; true once nothing is sought any more.
-  auto belep = [&](std::int32_t x, std::int64_t eredet) {
-    naplo(x, eredet);
-    if (konyvel) konyvelj(x);
-    if (vegig || !cel_.Benne(static_cast<std::size_t>(x))) return false;
-    cel_.Kivesz(static_cast<std::size_t>(x));
+  auto konyvelj = [&](std::int32_t v) {
+    if (!osztalyos) return konyvelNev(v);
+    for (std::int32_t x : k_.osztalyTagjai[static_cast<std::size_t>(v)]) konyvelNev(x);
+  };
+  // Called for every node entering Z; true once nothing is sought any more.
+  auto belep = [&](std::int32_t v, std::int64_t eredet) {
+    naplo(v, eredet);
+    if (konyvel) konyvelj(v);
+    if (vegig || !cel_.Benne(static_cast<std::size_t>(v))) return false;
+    cel_.Kivesz(static_cast<std::size_t>(v));
     return --hiany == 0;
   };
-  also_.Kezd();
+  also.Kezd();
   for (std::int32_t a : kezdo) {
-    if (also_.Tesz(a)) naplo(a, kBalbol);
+    if (also.Tesz(csucs(a)) && belep(csucs(a), kBalbol)) return true;
   }
   for (std::int32_t a : uresLezart_) {
-    if (also_.Tesz(a) && belep(a, kUresbol)) return true;
+    if (also.Tesz(csucs(a)) && belep(csucs(a), kUresbol)) return true;
   }
   std::int64_t vetitesSzama = 0;
   std::size_t fej = 0;
   for (;;) {
-    if (also_.Fut(szabaly, [&](std::int32_t b, std::size_t poz) {
-          return belep(b, static_cast<std::int64_t>(poz));
+    if (also.Fut(szabaly, [&](std::int32_t v, std::size_t poz) {
+          return belep(v, static_cast<std::int64_t>(poz));
         })) {
       return true;
     }
     if (!konyvel) {
       konyvel = true;
-      for (std::int32_t x : also_.Tagok()) konyvelj(x);
+      for (std::int32_t v : also.Tagok()) konyvelj(v);
     }
     bool adott = false;
     while (!adott && fej < varo_.size()) {
       const std::uint32_t s = varo_[fej++];
       sorban_.Kivesz(s);
       if (zJobbDb_[s] == semaJobbDb_[s]) continue;  // Z holds all that s could give
-      t_.assign(zResz_[s].begin(), zResz_[s].end());
+      const std::vector<std::int32_t>& resz = zResz_[zReszHelye_[s]];
+      t_.assign(resz.begin(), resz.end());
       std::sort(t_.begin(), t_.end());
       const Szelet<std::int32_t> ad = Vetit(s, t_);
       aktualis = s;
       const std::int64_t eredet = -(vetitesSzama + 1);
       for (std::int32_t b : ad) {
-        if (!also_.Tesz(b)) continue;
+        if (!also.Tesz(csucs(b))) continue;
         if (!adott) {
           ++vetitesSzama;
           vetites(s, t_);
         }
         adott = true;
-        if (belep(b, eredet)) return true;
+        if (belep(csucs(b), eredet)) return true;
       }
       aktualis = -1;
     }
@@ -401,21 +445,29 @@ bool Motor::Zteszt(Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel, Szabaly
 bool Motor::Teszt(std::uint32_t g) {
   const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
   const std::size_t eleje = k_.szabalyok.jobb.Eleje(g);
+  const Szelet<std::int32_t> balOsztalyai = k_.osztalySzabalyok.bal[g];
   std::vector<std::int32_t> cel;
   for (std::size_t i = 0; i < kerdes.size(); ++i) {
-    if (sors_[eleje + i] == Sors::Nyitott) cel.push_back(kerdes[i]);
+    if (sors_[eleje + i] != Sors::Nyitott) continue;
+    // A name equivalent to one of the left side is in every Z of it.
+    if (Benne(balOsztalyai, static_cast<std::int32_t>(k_.osztaly[kerdes[i]]))) {
+      sors_[eleje + i] = Sors::Levezetett;
+    } else {
+      cel.push_back(kerdes[i]);
+    }
   }
   if (cel.empty()) return true;
   const bool mind = Zteszt(
-      k_.szabalyok.bal[g], Szelet<std::int32_t>(cel.data(), cel.size()),
+      also_, true, k_.szabalyok.bal[g], Szelet<std::int32_t>(cel.data(), cel.size()),
       [this](std::size_t poz) {
         return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
       },
       [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {});
   for (std::size_t i = 0; i < kerdes.size(); ++i) {
     if (sors_[eleje + i] != Sors::Nyitott) continue;
-    sors_[eleje + i] = mind || !cel_.Benne(static_cast<std::size_t>(kerdes[i])) ? Sors::Levezetett
-                                                                              : Sors::Elveszett;
+    sors_[eleje + i] = also_.Benne(static_cast<std::int32_t>(k_.osztaly[kerdes[i]]))
+                           ? Sors::Levezetett
+                           : Sors::Elveszett;
   }
   return mind;
 }
@@ -463,12 +515,16 @@ std::vector<std::int32_t> Motor::Z(std::uint32_t d) { return Zhalmaz(f_.Bal(d));
 std::vector<std::int32_t> Motor::Zhalmaz(Szelet<std::int32_t> x) {
   if (!tartalmazasKesz_) Tartalmazas();
   Zteszt(
-      x, Szelet<std::int32_t>(),
+      also_, true, x, Szelet<std::int32_t>(),
       [this](std::size_t poz) {
         return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
       },
       [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {});
-  std::vector<std::int32_t> z = also_.Tagok();
+  std::vector<std::int32_t> z;
+  for (std::int32_t v : also_.Tagok()) {
+    const Szelet<std::int32_t> tagok = k_.osztalyTagjai[static_cast<std::size_t>(v)];
+    z.insert(z.end(), tagok.begin(), tagok.end());
+  }
   std::sort(z.begin(), z.end());
   return z;
 }
@@ -486,8 +542,9 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
   // noting where every name of Z came from.
   std::vector<std::int64_t> eredet(n_, kBalbol);
   std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> vetitesek;
+  if (!nevAlso_) nevAlso_ = std::make_unique<Lezaro>(k_.szabalyok, beallitas_.kezdoKor);
   const bool megvan = Zteszt(
-      bal, Szelet<std::int32_t>(cel.data(), cel.size()),
+      *nevAlso_, false, bal, Szelet<std::int32_t>(cel.data(), cel.size()),
       [this](std::size_t poz) { return sors_[poz] == Sors::Semaban; },
       [&eredet](std::int32_t x, std::int64_t e) { eredet[static_cast<std::size_t>(x)] = e; },
       [&vetitesek](std::uint32_t s, const std::vector<std::int32_t>& t) {
@@ -498,7 +555,7 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
   // step starts from it; each needed name keeps the step that gave it.
   std::vector<bool> kell(n_, false);
   for (std::int32_t b : cel) kell[static_cast<std::size_t>(b)] = true;
-  const std::vector<std::int32_t>& tagok = also_.Tagok();
+  const std::vector<std::int32_t>& tagok = nevAlso_->Tagok();
   std::vector<std::int32_t> megtartott;
   for (std::size_t i = tagok.size(); i-- > 0;) {
     const std::int32_t x = tagok[i];
@@ -506,7 +563,7 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
     if (!kell[static_cast<std::size_t>(x)] || e == kBalbol) continue;
     megtartott.push_back(x);
     if (e >= 0) {
-      for (std::int32_t a : k_.szabalyok.bal[kerdesCsoportja_[static_cast<std::size_t>(e)]]) {
+      for (std::int32_t a : k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))]) {
         kell[static_cast<std::size_t>(a)] = true;
       }
     } else if (e != kUresbol) {
@@ -525,8 +582,8 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
     std::uint32_t sema = 0;
     std::vector<std::int32_t> ebbol;
     if (e >= 0) {
-      sema = static_cast<std::uint32_t>(tanu_[static_cast<std::size_t>(e)]);
-      const Szelet<std::int32_t> b = k_.szabalyok.bal[kerdesCsoportja_[static_cast<std::size_t>(e)]];
+      sema = tanu_[static_cast<std::size_t>(e)];
+      const Szelet<std::int32_t> b = k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))];
       ebbol.assign(b.begin(), b.end());
     } else if (e == kUresbol) {
       sema = nevSemai_[static_cast<std::size_t>(x)][0];
@@ -537,8 +594,8 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
     }
     const bool ugyanaz = !lepesek.empty() && sema == elozoSema &&
                          (e < 0 ? e == elozo
-                                : elozo >= 0 && kerdesCsoportja_[static_cast<std::size_t>(e)] ==
-                                                    kerdesCsoportja_[static_cast<std::size_t>(elozo)]);
+                                : elozo >= 0 && k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e)) ==
+                                                    k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(elozo)));
     if (ugyanaz) {
       lepesek.back().ad.push_back(x);
     } else {

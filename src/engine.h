@@ -46,6 +46,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "adjacency.h"
@@ -109,12 +110,25 @@ class Motor {
  private:
   // Left sides grouped, and their questions: group g's left side gives the
   // names szabalyok.jobb[g]; a question is identified by its position there.
+  //
+  // Names are also grouped into classes of names known to be equivalent in
+  // the projections, each giving the other: two names of one scheme that
+  // reach each other through dependencies with one-name left sides (one
+  // strongly connected part of that graph) give each other inside the
+  // scheme, and equivalence carries across schemes. Every Z that holds one
+  // name of a class holds all of it, so the lower bound runs on classes: a
+  // ring of two-name schemes is one class, and a question round it is
+  // answered at once instead of by a walk round the ring.
   struct Kerdesek {
     std::vector<std::uint32_t> fuggCsoportja;  // dependency -> group
     std::vector<std::uint32_t> csoportFuggje;  // group -> a dependency with that left side
-    Szabalyok szabalyok;
+    Szabalyok szabalyok;                       // over names
+    std::vector<std::uint32_t> osztaly;        // name -> class
+    Szomszedsag<std::int32_t> osztalyTagjai;   // class -> names
+    Szabalyok osztalySzabalyok;                // the same rules over classes, same positions
   };
   static Kerdesek Kerdez(const Felbontas& f);
+  static void Osztalyoz(const Felbontas& f, Kerdesek& k);
 
   // Where a name of Z came from, besides a rule position (>= 0) or a
   // projection (-1, -2, ...).
@@ -129,15 +143,17 @@ class Motor {
   std::vector<std::uint32_t> Sorrend() const;
   // Decides the open questions of group g; false when one is lost.
   bool Teszt(std::uint32_t g);
-  // The standard test from the names `kezdo` (sorted), until every name of `cel` is
-  // in Z (true) or nothing more follows (false); with `cel` empty it runs to
-  // the end. The lower bound uses the rules for which `szabaly(poz)` holds.
-  // `naplo(b, eredet)` is told where each name of Z came from: the position
-  // of the rule that gave it (eredet >= 0), or a projection, numbered -1, -2,
-  // ... in order, whose scheme and start set `vetites(s, t)` was told first.
+  // The standard test from the names `kezdo` (sorted), until every name of
+  // `cel` is in Z (true) or nothing more follows (false); with `cel` empty it
+  // runs to the end. The lower bound runs on `also`, which closes over
+  // classes (osztalyos) or over single names, with the rules for which
+  // `szabaly(poz)` holds. `naplo(v, eredet)` is told where each class or name
+  // v of Z came from: the position of the rule that gave it (eredet >= 0), or
+  // a projection, numbered -1, -2, ... in order, whose scheme and start set
+  // `vetites(s, t)` was told first.
   template <typename Szabaly, typename Naplo, typename Vetites>
-  bool Zteszt(Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo,
-              Vetites vetites);
+  bool Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel,
+              Szabaly szabaly, Naplo naplo, Vetites vetites);
   // (t)+ ∩ R_s minus t, for t sorted, made of names of s on some left side.
   Szelet<std::int32_t> Vetit(std::uint32_t s, const std::vector<std::int32_t>& t);
   bool SemabanVan(std::uint32_t s, std::int32_t a) const;
@@ -147,28 +163,34 @@ class Motor {
   std::size_t n_;  // names
   Kerdesek k_;
   std::vector<Sors> sors_;                  // per question
-  std::vector<std::uint32_t> kerdesCsoportja_;  // per question: its group
-  std::vector<std::int64_t> tanu_;          // per question inside a scheme: the scheme
+  std::vector<std::uint32_t> tanu_;         // per question inside a scheme: the scheme
   Szomszedsag<std::uint32_t> nevSemai_;     // name -> schemes holding it
   std::vector<bool> balon_;                 // the name is on a left side that gives something
   std::vector<bool> jobbon_;                // the name is asked by some question
   std::vector<std::uint32_t> semaJobbDb_;   // per scheme: its names that some question asks
   bool tartalmazasKesz_ = false;
 
-  // The two closures: `also_` under the rules known to hold in the
-  // projections (the lower bound), `teljes_` under every dependency (the
-  // projections themselves).
+  // The closures: `also_` over classes under the rules known to hold in the
+  // projections (the lower bound), `teljes_` over names under every
+  // dependency (the projections themselves); `nevAlso_` is the lower bound
+  // over single names, which derivations need (made when first asked).
   Lezaro also_;
   Lezaro teljes_;
+  std::unique_ptr<Lezaro> nevAlso_;
   std::vector<std::int32_t> teljesKezdo_;  // the start set teljes_ holds the closure of
   bool teljesKezdett_ = false;
 
   // Standard-test state, per scheme, reset lazily by epoch.
-  Jelolo cel_;                                    // names still sought
+  Jelolo cel_;                                    // classes or names still sought
   Jelolo semaErintve_;                            // the scheme has state in this test
   Jelolo sorban_;                                 // the scheme waits in the queue
-  std::vector<std::vector<std::int32_t>> zResz_;  // Z ∩ R: its names on some left side
-  std::vector<std::uint32_t> zJobbDb_;            // Z ∩ R: how many names some question asks
+  // Z ∩ R for the schemes a test touches, in a pool of lists reused from
+  // test to test: its names on some left side, and how many of its names
+  // some question asks.
+  std::vector<std::uint32_t> zReszHelye_;         // scheme -> its list in the pool
+  std::vector<std::vector<std::int32_t>> zResz_;  // the pool
+  std::size_t zReszDb_ = 0;                       // lists of the pool in use
+  std::vector<std::uint32_t> zJobbDb_;
   std::vector<std::uint32_t> varo_;               // the queue of schemes
   std::vector<std::int32_t> t_;                   // a start set being projected
   Jelolo semaJel_;                                // scratch: schemes holding a left side

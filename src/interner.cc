@@ -80,48 +80,41 @@ HasitoKulcs VeletlenKulcs() {
 
 Hasitotabla::Hasitotabla() : helyek_(16, 0) {}
 
-std::uint32_t Hasitotabla::Betesz(std::size_t hely, std::uint64_t h) {
-  const auto k = static_cast<std::uint32_t>(hasitok_.size());
-  hasitok_.push_back(h);
-  helyek_[hely] = k + 1;
-  if (hasitok_.size() * 2 > helyek_.size()) {
-    helyek_.assign(helyek_.size() * 2, 0);
-    const std::size_t maszk = helyek_.size() - 1;
-    for (std::uint32_t e = 0; e < hasitok_.size(); ++e) {
-      std::size_t i = hasitok_[e] & maszk;
-      while (helyek_[i] != 0) i = (i + 1) & maszk;
-      helyek_[i] = e + 1;
-    }
-  }
-  return k;
-}
-
 void Hasitotabla::Urit() {
   helyek_.assign(16, 0);
-  hasitok_.clear();
+  db_ = 0;
 }
 
 Nevtar::Nevtar(HasitoKulcs kulcs) : kulcs_(kulcs) {}
 
+std::uint64_t Nevtar::Hasit(std::string_view nev) const {
+  return SipHash<1, 3>(nev.data(), nev.size(), kulcs_);
+}
+
 std::int32_t Nevtar::Felvesz(std::string_view nev) {
-  const std::uint64_t h = SipHash<1, 3>(nev.data(), nev.size(), kulcs_);
+  const std::uint64_t h = Hasit(nev);
   const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[k] == nev; });
   if (!tabla_.Szabad(hely)) return static_cast<std::int32_t>(tabla_.Szam(hely));
   bajtok_.append(nev);
   eleje_.push_back(bajtok_.size());
-  return static_cast<std::int32_t>(tabla_.Betesz(hely, h));
+  return static_cast<std::int32_t>(
+      tabla_.Betesz(hely, h, [this](std::uint32_t k) { return Hasit((*this)[k]); }));
 }
 
 std::int32_t Nevtar::Keres(std::string_view nev) const {
-  const std::uint64_t h = SipHash<1, 3>(nev.data(), nev.size(), kulcs_);
+  const std::uint64_t h = Hasit(nev);
   const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[k] == nev; });
   return tabla_.Szabad(hely) ? -1 : static_cast<std::int32_t>(tabla_.Szam(hely));
 }
 
 Sorozattar::Sorozattar(HasitoKulcs kulcs) : kulcs_(kulcs) {}
 
+std::uint64_t Sorozattar::Hasit(const std::int32_t* elemek, std::size_t db) const {
+  return SipHash<1, 3>(elemek, db * sizeof(std::int32_t), kulcs_);
+}
+
 std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj) {
-  const std::uint64_t h = SipHash<1, 3>(elemek, db * sizeof(std::int32_t), kulcs_);
+  const std::uint64_t h = Hasit(elemek, db);
   const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) {
     const Szelet<std::int32_t> s = (*this)[k];
     return s.size() == db && (db == 0 || std::memcmp(s.begin(), elemek, db * sizeof(*elemek)) == 0);
@@ -130,11 +123,27 @@ std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bo
   if (!tabla_.Szabad(hely)) return tabla_.Szam(hely);
   tar_.insert(tar_.end(), elemek, elemek + db);
   eleje_.push_back(tar_.size());
-  return tabla_.Betesz(hely, h);
+  return tabla_.Betesz(hely, h, [this](std::uint32_t k) {
+    const Szelet<std::int32_t> s = (*this)[k];
+    return Hasit(s.begin(), s.size());
+  });
 }
 
 void Sorozattar::Urit() {
   tar_.clear();
   eleje_.assign(1, 0);
   tabla_.Urit();
+}
+
+Partar::Partar(HasitoKulcs kulcs) : kulcs_(kulcs) {}
+
+std::uint64_t Partar::Hasit(std::uint64_t par) const { return SipHash<1, 3>(&par, sizeof par, kulcs_); }
+
+std::uint32_t Partar::Felvesz(std::uint32_t a, std::uint32_t b) {
+  const std::uint64_t par = (std::uint64_t{a} << 32) | b;
+  const std::uint64_t h = Hasit(par);
+  const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return parok_[k] == par; });
+  if (!tabla_.Szabad(hely)) return tabla_.Szam(hely);
+  parok_.push_back(par);
+  return tabla_.Betesz(hely, h, [this](std::uint32_t k) { return Hasit(parok_[k]); });
 }

@@ -31,9 +31,9 @@ HasitoKulcs VeletlenKulcs();
 template <int c, int d>
 std::uint64_t SipHash(const void* adat, std::size_t db, HasitoKulcs kulcs);
 
-// Open addressing over numbered entries, linear probing, at most half full.
-// Each entry's hash is kept, so growing never rehashes the entries themselves
-// and a probe compares the entries only when their hashes are equal.
+// Open addressing over numbered entries, linear probing, at most 3/4 full.
+// Half of each entry's hash sits in its slot, so a probe compares entries
+// only when their hashes agree.
 class Hasitotabla {
  public:
   Hasitotabla();
@@ -42,24 +42,48 @@ class Hasitotabla {
   template <typename Egyenlo>
   std::size_t Hely(std::uint64_t h, Egyenlo egyenlo) const {
     const std::size_t maszk = helyek_.size() - 1;
+    const std::uint64_t cimke = Cimke(h);
     std::size_t i = h & maszk;
     for (; helyek_[i] != 0; i = (i + 1) & maszk) {
-      const std::uint32_t k = helyek_[i] - 1;
-      if (hasitok_[k] == h && egyenlo(k)) break;
+      if ((helyek_[i] & kCimkeMaszk) == cimke && egyenlo(Szam(i))) break;
     }
     return i;
   }
   bool Szabad(std::size_t hely) const { return helyek_[hely] == 0; }
-  std::uint32_t Szam(std::size_t hely) const { return helyek_[hely] - 1; }
+  std::uint32_t Szam(std::size_t hely) const {
+    return static_cast<std::uint32_t>(helyek_[hely] & 0xffffffffu) - 1;
+  }
   // Puts the next entry (number Meret()) with hash `h` into the free slot
-  // `hely` that Hely returned, and returns its number.
-  std::uint32_t Betesz(std::size_t hely, std::uint64_t h);
-  std::size_t Meret() const { return hasitok_.size(); }
+  // `hely` that Hely returned, and returns its number. Growing the table
+  // places every entry again by `hasit(number)`, its hash computed anew:
+  // keeping the hashes would cost more memory than computing them twice.
+  template <typename Hasit>
+  std::uint32_t Betesz(std::size_t hely, std::uint64_t h, Hasit hasit) {
+    const auto k = static_cast<std::uint32_t>(db_++);
+    helyek_[hely] = Cimke(h) | (std::uint64_t{k} + 1);
+    if (db_ * 4 > helyek_.size() * 3) {
+      helyek_.assign(helyek_.size() * 2, 0);
+      const std::size_t maszk = helyek_.size() - 1;
+      for (std::uint32_t e = 0; e < db_; ++e) {
+        const std::uint64_t he = hasit(e);
+        std::size_t i = he & maszk;
+        while (helyek_[i] != 0) i = (i + 1) & maszk;
+        helyek_[i] = Cimke(he) | (std::uint64_t{e} + 1);
+      }
+    }
+    return k;
+  }
+  std::size_t Meret() const { return db_; }
   void Urit();
 
  private:
-  std::vector<std::uint32_t> helyek_;  // entry number + 1, 0 when free
-  std::vector<std::uint64_t> hasitok_;
+  static constexpr std::uint64_t kCimkeMaszk = ~std::uint64_t{0} << 32;
+  // The upper half of the hash, kept in the slot beside the number: a probe
+  // then touches only the slots, and an entry only when its tag matches.
+  static std::uint64_t Cimke(std::uint64_t h) { return h & kCimkeMaszk; }
+
+  std::vector<std::uint64_t> helyek_;  // tag | (entry number + 1); 0 when free
+  std::size_t db_ = 0;                 // entries
 };
 
 // Names, as byte strings.
@@ -76,6 +100,8 @@ class Nevtar {
   std::size_t Meret() const { return eleje_.size() - 1; }
 
  private:
+  std::uint64_t Hasit(std::string_view nev) const;
+
   HasitoKulcs kulcs_;
   std::string bajtok_;                   // every name, back to back
   std::vector<std::size_t> eleje_{0};    // name k is bajtok_[eleje_[k] .. eleje_[k+1])
@@ -98,9 +124,29 @@ class Sorozattar {
   void Urit();
 
  private:
+  std::uint64_t Hasit(const std::int32_t* elemek, std::size_t db) const;
+
   HasitoKulcs kulcs_;
   std::vector<std::int32_t> tar_;
   std::vector<std::size_t> eleje_{0};
+  Hasitotabla tabla_;
+};
+
+// Pairs of numbers; a dependency line is the pair of its two sides' sets.
+class Partar {
+ public:
+  explicit Partar(HasitoKulcs kulcs = VeletlenKulcs());
+  // The number of the pair (a, b), new ones added.
+  std::uint32_t Felvesz(std::uint32_t a, std::uint32_t b);
+  std::size_t Meret() const { return parok_.size(); }
+  std::uint32_t Elso(std::uint32_t k) const { return static_cast<std::uint32_t>(parok_[k] >> 32); }
+  std::uint32_t Masodik(std::uint32_t k) const { return static_cast<std::uint32_t>(parok_[k]); }
+
+ private:
+  std::uint64_t Hasit(std::uint64_t par) const;
+
+  HasitoKulcs kulcs_;
+  std::vector<std::uint64_t> parok_;  // a << 32 | b
   Hasitotabla tabla_;
 };
 
