@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Linux package: builds the .deb with cpack, unpacks it into a scratch
-# folder, runs the installed binary on the shipped examples and checks that the
-# installed manual page renders without a warning.
+# folder, runs the installed binaries on the shipped examples and checks that
+# the installed manual pages render without a warning and that the copyright
+# file is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +29,11 @@ dpkg-deb -x "$deb" "$scratch/root"
 bin=$scratch/root/usr/bin/fdpreserve
 docs=$scratch/root/usr/share/doc/fdpreserve
 
+# The copyright file a .deb must carry, in the machine-readable format.
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$docs/copyright"
+grep -q '^License: Expat' "$docs/copyright"
+echo "copyright file in place"
+
 # The shipped examples, each with its verdict: the echo (these examples have no
 # runs of empty lines to fold), an empty line, the verdict in ISO 8859-2.
 yes=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
@@ -44,14 +50,32 @@ for example in address:"$yes" chain:"$yes" chain_lost:"nem $yes" company:"$yes" 
 done
 echo "installed binary: examples give their verdicts"
 
-# The manual page as installed, in a UTF-8 and in an ASCII terminal.
-page=$scratch/root/usr/share/man/man1/fdpreserve.1.gz
-for lang in C.UTF-8 C; do
-  LANG=$lang LC_ALL=$lang MANWIDTH=80 man -l --warnings "$page" >"$scratch/page.txt" 2>"$scratch/page.err"
-  if [ -s "$scratch/page.err" ] || ! grep -q 'EXIT STATUS' "$scratch/page.txt"; then
-    echo "manual page ($lang):" >&2
-    cat "$scratch/page.err" >&2
+# The installed companion on the same examples: its status tells the verdict,
+# and the report names the lost dependency with its line.
+explain=$scratch/root/usr/bin/fdpreserve-explain
+for example in address:0 chain:0 chain_lost:1 company:0 cycle:0 teaching_lost:1; do
+  name=${example%%:*}
+  status=0
+  "$explain" "$docs/examples/$name.txt" >"$scratch/$name.report" || status=$?
+  if [ "$status" != "${example#*:}" ] || ! grep -q '^Summary' "$scratch/$name.report"; then
+    echo "installed fdpreserve-explain: status $status for examples/$name.txt" >&2
     exit 1
   fi
 done
-echo "manual page renders without warnings"
+grep -qx '  line 5: B->C' "$scratch/chain_lost.report"
+echo "installed fdpreserve-explain: examples give their statuses and reports"
+
+# The manual pages as installed, in a UTF-8 and in an ASCII terminal.
+for name in fdpreserve fdpreserve-explain; do
+  page=$scratch/root/usr/share/man/man1/$name.1.gz
+  for lang in C.UTF-8 C; do
+    LANG=$lang LC_ALL=$lang MANWIDTH=80 man -l --warnings "$page" >"$scratch/page.txt" 2>"$scratch/page.err"
+    if [ -s "$scratch/page.err" ] || ! grep -q 'EXIT STATUS' "$scratch/page.txt" ||
+      ! grep -q 'SEE ALSO' "$scratch/page.txt"; then
+      echo "manual page $name ($lang):" >&2
+      cat "$scratch/page.err" >&2
+      exit 1
+    fi
+  done
+done
+echo "manual pages render without warnings"

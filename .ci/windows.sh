@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows build: cross-compiles fdpreserve.exe and its unit tests with
-# MinGW-w64, runs both test suites under Wine with the Windows text rules
-# expected, and makes the .zip a Windows user downloads.
+# The Windows build: cross-compiles fdpreserve.exe, fdpreserve-explain.exe
+# and the unit tests with MinGW-w64, runs the test suites under Wine with the
+# Windows text rules expected, and makes the .zip a Windows user downloads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
@@ -37,15 +37,18 @@ cmake -S . -B "$build/fdpreserve" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DFDPRESER
 cmake --build "$build/fdpreserve" -j2
 exe=$build/fdpreserve/fdpreserve.exe
 
-# Only system DLLs: the .exe must run from the .zip on a bare Windows.
-dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
-echo "fdpreserve.exe imports: $dlls"
-for dll in $dlls; do
-  case $dll in kernel32.dll | msvcrt.dll) ;; *)
-    echo "fdpreserve.exe needs $dll" >&2
-    exit 1
-    ;;
-  esac
+# Only system DLLs: the .exe files must run from the .zip on a bare Windows.
+for program in fdpreserve fdpreserve-explain; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$build/fdpreserve/$program.exe" | sed -n 's/^\s*DLL Name: //p' |
+    tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')
+  echo "$program.exe imports: $dlls"
+  for dll in $dlls; do
+    case $dll in kernel32.dll | msvcrt.dll) ;; *)
+      echo "$program.exe needs $dll" >&2
+      exit 1
+      ;;
+    esac
+  done
 done
 
 # A fresh Wine prefix of our own, with no Mono or Gecko installer prompts and
@@ -64,6 +67,7 @@ if [ "$tests" = ON ]; then
   timeout 600 wine "$build/fdpreserve/fdpreserve_test.exe"
 fi
 FDPRESERVE_RUNNER=wine timeout 900 bash tests/blackbox.sh "$exe" windows
+FDPRESERVE_RUNNER=wine timeout 900 bash tests/explain.sh "$build/fdpreserve/fdpreserve-explain.exe" windows
 
 # The .zip, and the tool run from it as a user would after unpacking it.
 (cd "$build/fdpreserve" && rm -f ./*.zip && cpack -G ZIP)
@@ -73,8 +77,14 @@ unpacked=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-zip.XXXXXX")
 trap 'cleanup; rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked"
 top=$(ls -d "$unpacked"/fdpreserve-*-win64)
-[ -f "$top/README.md" ] && [ -f "$top/examples/chain.txt" ]
+[ -f "$top/README.md" ] && [ -f "$top/LICENSE" ] && [ -f "$top/examples/chain.txt" ]
 (cd "$top" && wine fdpreserve.exe examples\\chain.txt chain.out </dev/null)
 { sed 's/$/\r/' examples/chain.txt; printf '\r\nf\xfcgg\xf5s\xe9g\xf5rz\xf5\r\n'; } >"$unpacked/want"
 cmp "$top/chain.out" "$unpacked/want"
 echo "fdpreserve.exe from the .zip: examples/chain.txt gives its verdict with CR LF"
+# The companion from the .zip: the lost dependency of examples/chain_lost.txt,
+# status 1, the report's lines ended by CR LF.
+status=0
+(cd "$top" && wine fdpreserve-explain.exe examples\\chain_lost.txt </dev/null >"$unpacked/report") || status=$?
+[ "$status" = 1 ] && grep -q $'^  line 5: B->C\r$' "$unpacked/report"
+echo "fdpreserve-explain.exe from the .zip: examples/chain_lost.txt reports its lost dependency"

@@ -7,8 +7,11 @@
 // - the verdict: whenever the input holds at most 8 distinct names, the answer
 //   from the definition (closure under the projections onto every subset of
 //   every scheme), on lines parsed here by a parser of our own.
-// A run on a readable file must always end with status 0. The same file is
-// also read under the Windows text rules, where a byte 0x1A ends the input.
+// A run on a readable file must always end with status 0, and one on a file
+// that starts with a UTF-16 byte-order mark with status 1 and no output; a
+// UTF-8 byte-order mark is echoed but is no part of the first name. The same
+// file is also read under the Windows text rules, where a byte 0x1A ends the
+// input.
 #include <unistd.h>
 
 #include <cstddef>
@@ -120,10 +123,11 @@ Halmaz Halmazza(const std::set<std::string>& nevek) {
 // The verdict from the definition; false in `ismert` when the input has too many
 // names for it. Repeated lines are dropped first: they change nothing, and the
 // definition's cost grows with every scheme.
-bool Definicio(const std::vector<std::string>& sorok, bool& ismert) {
+bool Definicio(std::vector<std::string> sorok, bool& ismert) {
   std::set<std::set<std::string>> semak;
   std::set<std::pair<std::set<std::string>, std::set<std::string>>> fuggosegek;
   std::set<std::string> osszes;
+  if (sorok[0].compare(0, 3, "\xEF\xBB\xBF") == 0) sorok[0].erase(0, 3);
   for (const std::string& sor : sorok) {
     if (sor.empty()) continue;
     const std::size_t nyil = sor.find("->");
@@ -166,10 +170,16 @@ void Beolvasas(const std::string& ut, Szovegmod mod, const std::vector<std::stri
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t meret) {
   static const Mappa mappa;
   Ir(mappa.be, adat, meret);
+  std::remove(mappa.ki.c_str());
   const char* argv[] = {"fdpreserve", mappa.be.c_str(), mappa.ki.c_str(), nullptr};
-  Ellenoriz(Futtat(3, argv) == 0);
+  const int status = Futtat(3, argv);
 
   const std::string bemenet(reinterpret_cast<const char*>(adat), meret);
+  if (bemenet.compare(0, 2, "\xFF\xFE") == 0 || bemenet.compare(0, 2, "\xFE\xFF") == 0) {
+    Ellenoriz(status == 1 && access(mappa.ki.c_str(), F_OK) != 0);
+    return 0;
+  }
+  Ellenoriz(status == 0);
   const std::vector<std::string> sorok = Sorok(bemenet);
   Beolvasas(mappa.be, Szovegmod{true, true}, Sorok(bemenet.substr(0, bemenet.find('\x1A'))));
   const std::string kimenet = Olvas(mappa.ki);

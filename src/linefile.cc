@@ -25,11 +25,21 @@ Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
     : path_(path), file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
   if (file_ == nullptr) throw OpenError;
   try {
-    blokk_.resize(std::max<std::size_t>(blokk, 1));
+    blokk_.resize(std::max<std::size_t>(blokk, 3));
     Tolt();
   } catch (...) {
     std::fclose(file_);
     throw OpenError;
+  }
+  const auto bajt = [this](std::size_t i) {
+    return i < vege_ ? static_cast<unsigned char>(blokk_[i]) : 0U;
+  };
+  if ((bajt(0) == 0xFF && bajt(1) == 0xFE) || (bajt(0) == 0xFE && bajt(1) == 0xFF)) {
+    std::fclose(file_);
+    throw EncodingError;
+  }
+  if (std::string_view(blokk_.data(), vege_).substr(0, kUtf8Jel.size()) == kUtf8Jel) {
+    elso_sor_eleje_ = kUtf8Jel.size();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a read reports: End when it ran into the end of the input (the line it
@@ -21,10 +22,15 @@ enum Status { End = 0, Ok = 1 };
 
 // Thrown by value. Every one of them ends the run with status 1.
 enum Exception {
-  OpenError = 0,   // a file cannot be opened, or the input cannot be read at all
-  ReadError = 1,   // a read failed after the input was opened
-  WriteError = 2,  // a write, flush or close of the output failed
+  OpenError = 0,      // a file cannot be opened, or the input cannot be read at all
+  ReadError = 1,      // a read failed after the input was opened
+  WriteError = 2,     // a write, flush or close of the output failed
+  EncodingError = 3,  // the input starts with a UTF-16 byte-order mark
 };
+
+// The UTF-8 byte-order mark, which some Windows editors write at the start of
+// a file.
+constexpr std::string_view kUtf8Jel = "\xEF\xBB\xBF";
 
 // A platform's text-file rules.
 struct Szovegmod {
@@ -43,8 +49,12 @@ class Input {
  public:
   // Opens `path` and reads its first block, so a path that opens but cannot be
   // read (a folder on Linux) fails here with OpenError, before any output.
-  // `blokk` is the read size in bytes (at least 1); tests turn it down so that
-  // lines and line ends straddle blocks.
+  // An input that starts with a UTF-16 byte-order mark (FF FE or FE FF) throws
+  // EncodingError: in UTF-16 every other byte is zero and no arrow is ever
+  // found, so every line would pass for a scheme and the verdict would be a
+  // false "preserved". `blokk` is the read size in bytes (at least 3, so the
+  // mark is seen whole); tests turn it down so that lines and line ends
+  // straddle blocks.
   explicit Input(const std::string& path, Szovegmod mod = HelyiSzovegmod(),
                  std::size_t blokk = kOlvasoBlokk);
   ~Input();
@@ -54,6 +64,12 @@ class Input {
   // Replaces `line` with the next line, without its line end, and sets `status`.
   // After End it leaves `line` as it is and reports End again. Throws ReadError.
   void Read(std::string& line, Status& status);
+
+  // Where the text of the first line starts: kUtf8Jel.size() when the input
+  // starts with the UTF-8 byte-order mark, else 0. Read delivers the first line
+  // with the mark, which the echo copies as read; whoever parses the line
+  // starts here, so the mark does not become part of the first name.
+  std::size_t ElsoSorEleje() const { return elso_sor_eleje_; }
 
   // True when `path` names the file this input reads, by any spelling or link:
   // writing there would destroy the input (a file) or feed the output back
@@ -74,6 +90,7 @@ class Input {
   std::size_t vege_ = 0;   // one past the last valid byte of the block
   bool fajlvege_ = false;  // the file has no more bytes to give
   bool lezarva_ = false;   // End has been reported
+  std::size_t elso_sor_eleje_ = 0;
 };
 
 class Output {

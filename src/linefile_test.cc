@@ -93,17 +93,18 @@ TEST_F(LineFileTest, ReadTable) {
        {{"A", End}}},
       {"A\n\x1A\nB", kWindows, {{"A", Ok}, {"", End}}},
       {std::string("\0\n\0", 3), kLinux, {{std::string(1, '\0'), Ok}, {std::string(1, '\0'), End}}},
-      // Small blocks: a CR that ends a block, before an LF or not, and at the
-      // end of the file; lines longer than a block; a 0x1A in a later block.
-      {"A\r\nB\r\n", kLinux, {{"A", Ok}, {"B", Ok}, {"", End}}, 2},
-      {"A\r\r\nB", kLinux, {{"A\r", Ok}, {"B", End}}, 2},
+      // Blocks of 3 bytes, the smallest: a CR that ends a block, before an LF
+      // or not, and at the end of the file; lines longer than a block; the end
+      // of the file at the end of a block; a 0x1A in a later block.
+      {"AB\r\nC\r\n", kLinux, {{"AB", Ok}, {"C", Ok}, {"", End}}, 3},
+      {"A\r\r\nB", kLinux, {{"A\r", Ok}, {"B", End}}, 3},
       {"AB\r", kLinux, {{"AB\r", End}}, 3},
       {"ABCDEFGHIJ\nKLMNOPQ\r\n\nR",
        kLinux,
        {{"ABCDEFGHIJ", Ok}, {"KLMNOPQ", Ok}, {"", Ok}, {"R", End}},
        3},
       {"ABCDE\nF\x1A\nG", kWindows, {{"ABCDE", Ok}, {"F", End}}, 4},
-      {"ABC", kLinux, {{"ABC", End}}, 1},
+      {"ABCDEF", kLinux, {{"ABCDEF", End}}, 3},
   };
   for (const Eset& e : esetek) {
     EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod, e.blokk), e.vart)
@@ -138,6 +139,65 @@ TEST_F(LineFileTest, ReadAfterEndKeepsLine) {
 TEST_F(LineFileTest, UnopenableInput) {
   EXPECT_THROW(Input((mappa_ / "missing").string()), Exception);
   EXPECT_THROW(Input(mappa_.string()), Exception);  // a folder
+}
+
+// A UTF-16 byte-order mark refuses the input with its own exception; a UTF-8
+// one stays in the first line and moves the start of its text. The same bytes
+// anywhere else, or only some of them, are ordinary bytes of a name.
+TEST_F(LineFileTest, ByteOrderMarks) {
+  struct Eset {
+    std::string tartalom;
+    bool elutasitva;    // EncodingError
+    std::size_t eleje;  // ElsoSorEleje
+  };
+  const Eset esetek[] = {
+      {std::string("\xFF\xFE"
+                   "A\0,\0B\0\n\0",
+                   10),
+       true, 0},                                            // UTF-16 LE
+      {std::string("\xFE\xFF\0A\0,\0B\0\n", 10), true, 0},  // UTF-16 BE
+      {"\xFF\xFE", true, 0},
+      {std::string("\xFF\xFE\0\0", 4), true, 0},  // UTF-32 LE starts alike
+      {"\xFF", false, 0},
+      {"\xFE", false, 0},
+      {"\xFF\xFF\n", false, 0},
+      {"\xFE\xFE", false, 0},
+      {"A\xFF\xFE", false, 0},
+      {"\n\xFE\xFF", false, 0},
+      {"", false, 0},
+      {"\xEF\xBB\xBF"
+       "A,B\nC",
+       false, 3},
+      {"\xEF\xBB\xBF", false, 3},
+      {"\xEF\xBB\xBF\r\nA", false, 3},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "A",
+       false, 3},  // only the first is a mark
+      {"\xEF\xBB"
+       "A",
+       false, 0},
+      {"A\xEF\xBB\xBF", false, 0},
+      {"\n\xEF\xBB\xBF", false, 0},
+  };
+  for (const Eset& e : esetek) {
+    const std::string ut = Ir("be", e.tartalom);
+    const std::string nev = ::testing::PrintToString(e.tartalom);
+    try {
+      Input be(ut, kLinux, 3);
+      EXPECT_FALSE(e.elutasitva) << nev << " was read";
+      EXPECT_EQ(be.ElsoSorEleje(), e.eleje) << nev;
+      // The first line keeps the mark.
+      std::string sor;
+      Status st = Ok;
+      be.Read(sor, st);
+      std::string vart = e.tartalom.substr(0, e.tartalom.find('\n'));
+      if (!vart.empty() && vart.back() == '\r') vart.pop_back();
+      EXPECT_EQ(sor, vart) << nev;
+    } catch (Exception kivetel) {
+      EXPECT_TRUE(e.elutasitva) << nev << " was refused";
+      EXPECT_EQ(kivetel, EncodingError) << nev;
+    }
+  }
 }
 
 TEST_F(LineFileTest, OutputLineEnds) {
@@ -207,7 +267,7 @@ TEST_F(LineFileTest, SameFile) {
 #ifndef _WIN32
 // A FIFO is neither a regular file nor a folder, and is still one file by all
 // its names. The test holds it open for reading and writing, so opening it
-// does not wait for a writer; a block of two bytes is all the input asks for.
+// does not wait for a writer; a block of three bytes is all the input asks for.
 TEST_F(LineFileTest, SameFifo) {
   const std::string fifo = (mappa_ / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -216,9 +276,9 @@ TEST_F(LineFileTest, SameFifo) {
   const std::string masik = Ir("masik", "x");
   const int fd = open(fifo.c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "A\n", 2), 2);
+  ASSERT_EQ(write(fd, "AB\n", 3), 3);
   {
-    Input be(fifo, kLinux, 2);
+    Input be(fifo, kLinux, 3);
     EXPECT_TRUE(be.UgyanazaFajl(fifo));
     EXPECT_TRUE(be.UgyanazaFajl((mappa_ / "kemeny").string()));
     EXPECT_TRUE(be.UgyanazaFajl((mappa_ / "puha").string()));

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decomposition.h"
@@ -36,6 +37,7 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
     std::string line;
     Status status = Ok;
     bool ures_elotte = false;
+    std::size_t eleje = be.ElsoSorEleje();  // past a byte-order mark on the first line
     while (status == Ok) {
       be.Read(line, status);
       if (line.empty()) {
@@ -45,7 +47,9 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
       if (ures_elotte) ki.Hiext("");
       ures_elotte = false;
       ki.Hiext(line);
-      sor(line);
+      // A first line of nothing but the mark is echoed and holds no names.
+      if (line.size() > eleje) sor(std::string_view(line).substr(eleje));
+      eleje = 0;
     }
     ki.Hiext(::Itelet(itelet()));
     ki.Bezar();
@@ -60,15 +64,20 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
 }  // namespace
 
 int Futtat(int argc, const char* const* argv) {
-  Felbontas felbontas;
-  return Korul(
-      argc, argv, [&felbontas](const std::string& line) { felbontas.Hozzaad(line); },
-      [&felbontas] { return Motor(felbontas).Dont(false); });
+  try {
+    // Its tables allocate already when made: memory may run out here too.
+    Felbontas felbontas;
+    return Korul(
+        argc, argv, [&felbontas](std::string_view line) { felbontas.Hozzaad(line); },
+        [&felbontas] { return Motor(felbontas).Dont(false); });
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
 }
 
 int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
   Listak listak;
   return Korul(
-      argc, argv, [&listak](const std::string& line) { Besorol(line, listak); },
+      argc, argv, [&listak](std::string_view line) { Besorol(line, listak); },
       [&listak, elemzo] { return elemzo(listak.semak, listak.fuggosegek); });
 }

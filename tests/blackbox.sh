@@ -69,6 +69,21 @@ for input in missing.txt folder; do
   check_status "input $input" 1 $? && { [ "$(cat out.txt)" = keep ] && ok || fail "input $input: output changed"; }
 done
 
+# UTF-16, little- and big-endian, with its byte-order mark (as Notepad's
+# "Unicode" and PowerShell's `>` write it): refused as unreadable, so no
+# verdict is made up from it; no output is created, an existing one is kept.
+for utf16 in 'le:\xff\xfeA\0,\0B\0\n\0A\0-\0>\0C\0\n\0' 'be:\xfe\xff\0A\0,\0B\0\n\0A\0-\0>\0C\0\n'; do
+  name=${utf16%%:*}
+  printf "${utf16#*:}" >in.txt
+  rm -f out.txt
+  run in.txt out.txt
+  check_status "UTF-16 $name" 1 $? && { [ ! -e out.txt ] && ok || fail "UTF-16 $name: output created"; }
+  printf 'keep\n' >out.txt
+  run in.txt out.txt
+  check_status "UTF-16 $name, existing output" 1 $? &&
+    { [ "$(cat out.txt)" = keep ] && ok || fail "UTF-16 $name: output changed"; }
+done
+
 # An output in a folder that does not exist.
 printf 'A\n' >in.txt
 run in.txt no/such/folder/out.txt

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Injected faults, black-box on the built binary: every fault gives status 1 (or,
-# for memory exhaustion, possibly an abnormal end), never 0, and whatever was
-# echoed before the fault stays in the output, with no verdict after it.
+# Injected faults, black-box on the built binary: every fault gives status 1,
+# never 0 and never an end by a signal, and the lines echoed before the fault
+# stay in the output, with no verdict after them.
 #
 #   tests/faults.sh BINARY
 #
@@ -137,6 +137,8 @@ else
   status=$?
   if [ "$status" -eq 0 ]; then
     fail "memory exhaustion: status 0 (the limit did not bite?)"
+  elif [ "$status" -ne 1 ]; then
+    fail "memory exhaustion: status $status, expected 1"
   elif [ -s stdout ] || [ -s stderr ]; then
     fail "memory exhaustion: wrote to the console"
   elif cmp -s out.txt short.txt || cmp -s out.txt in.txt; then

@@ -1,0 +1,162 @@
+// fdpreserve-explain: the report that tells why a decomposition does or does
+// not preserve its dependencies.
+//
+// The report is built in two halves, so that more than one form of it can be
+// written from the same model (the text for the terminal here, others beside
+// it): `Magyarazat` reads the input with the tool's reader, parser and engine
+// and decides every dependency; a writer such as `SzovegIr` then walks the
+// model and prints as it goes. The model keeps only what the report cannot do
+// without: the text and a few integers per distinct scheme and dependency,
+// two integers per repeated line, and the warnings. Z and the chain of a
+// dependency are computed when the writer asks for them and dropped once
+// written, so a report on a million dependencies is never held whole.
+#ifndef FDPRESERVE_EXPLAIN_H_
+#define FDPRESERVE_EXPLAIN_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "decomposition.h"
+#include "engine.h"
+
+// The counts of the summary. Dependency lines are counted per line: a line
+// that repeats an earlier one counts again, in the class of the first.
+struct Osszesites {
+  std::uint64_t semaSor = 0;      // scheme lines
+  std::uint64_t fuggosegSor = 0;  // dependency lines
+  std::uint64_t nevDb = 0;        // distinct names
+  std::uint64_t trivialis = 0;    // right side within the left side
+  std::uint64_t semaban = 0;      // all names inside one scheme
+  std::uint64_t levezetett = 0;   // preserved only through two or more schemes
+  std::uint64_t elveszett = 0;    // lost
+  bool orzo = true;               // the verdict
+};
+
+// A lost dependency, with the lines that state it.
+struct Vesztes {
+  std::uint32_t fugg = 0;             // its number in the Felbontas
+  std::vector<std::uint64_t> sorok;   // the lines that state it, ascending
+  std::vector<std::int32_t> z;        // what the schemes give from its left side
+  std::vector<std::int32_t> hianyzo;  // the names of its right side outside z
+};
+
+// A dependency preserved only through a chain of schemes.
+struct Lanc {
+  std::uint32_t fugg = 0;
+  std::vector<std::uint64_t> sorok;
+  std::vector<Lepes> lepesek;  // in the order they give the names (engine.h)
+};
+
+// What a warning is about. None of them changes the verdict.
+enum class Intes : std::uint8_t {
+  SzelNev,        // a name begins or ends with a space or a tab
+  Nyilszeru,      // a scheme line holds something like an arrow
+  SemaNelkul,     // a name of a dependency is in no scheme
+  UresNev,        // a side of a dependency holds the empty name
+  IsmetlodoSema,  // a scheme line has the names of an earlier one
+};
+
+struct Figyelmeztetes {
+  std::uint64_t sor = 0;  // the line it is about
+  // IsmetlodoSema: the line of the first scheme with these names.
+  std::uint64_t elso = 0;
+  // SzelNev, SemaNelkul: the name.
+  std::int32_t nev = -1;
+  Intes fajta = Intes::SzelNev;
+  // SzelNev: the first and last byte of the name when a space or tab, else 0.
+  char elol = 0;
+  char hatul = 0;
+  // Nyilszeru: which look-alike (kNyilszeruek); UresNev: 1 left side, 2 right
+  // side, 3 both.
+  std::uint8_t melyik = 0;
+};
+
+// What a scheme line may hold in place of the arrow, as the warning prints it.
+constexpr std::string_view kNyilszeruek[] = {"=>", "\xE2\x86\x92", "- >"};
+
+class Magyarazat {
+ public:
+  explicit Magyarazat(MotorBeallitas beallitas = {});
+
+  // The next line of the input, empty or not, as Input::Read gives it; lines
+  // are numbered from 1 in the order they come.
+  void Sor(std::string_view line);
+  // After the last line: decides every dependency. The lines cannot be added
+  // to afterwards.
+  void Dont();
+
+  const Osszesites& Osszegzes() const { return osszesites_; }
+  // The lost dependencies and the chains, one entry per distinct dependency,
+  // in the order of their first lines. Each entry is computed when asked for.
+  std::size_t VesztesDb() const { return vesztes_.size(); }
+  Vesztes Vesztett(std::size_t i);
+  std::size_t LancDb() const { return lanc_.size(); }
+  Lanc Lancolt(std::size_t i);
+  // The warnings, ordered by line.
+  const std::vector<Figyelmeztetes>& Figyelmeztetesek() const { return intesek_; }
+
+  const Felbontas& Bontas() const { return f_; }
+  std::string_view Nev(std::int32_t a) const { return f_.Nevek()[a]; }
+  // Dependency d as its first line wrote it.
+  std::string_view FuggosegSzoveg(std::uint32_t d) const;
+  // Scheme s as its first line wrote it, and that line's number.
+  std::string_view SemaSzoveg(std::uint32_t s) const;
+  std::uint64_t SemaSora(std::uint32_t s) const { return semaSora_[s]; }
+
+ private:
+  std::vector<std::uint64_t> Sorai(std::uint32_t d) const;
+  void SzelNevek(std::string_view szoveg, std::uint64_t sor);
+
+  MotorBeallitas beallitas_;
+  Felbontas f_;
+  std::unique_ptr<Motor> motor_;
+  std::uint64_t sor_ = 0;  // lines so far
+  Osszesites osszesites_;
+  std::vector<std::uint64_t> fuggSora_;  // distinct dependency -> its first line
+  std::string fuggSzoveg_;               // the texts of those lines, back to back
+  std::vector<std::size_t> fuggEleje_{0};
+  // (dependency, line) for every dependency line after the first of its kind,
+  // by dependency after Dont.
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> ismetles_;
+  std::vector<std::uint64_t> semaSora_;    // distinct scheme -> its first line
+  std::string semaSzoveg_;                 // their texts, back to back
+  std::vector<std::size_t> semaEleje_{0};  // scheme s is [semaEleje_[s], semaEleje_[s+1])
+  std::vector<std::uint32_t> vesztes_;     // lost distinct dependencies
+  std::vector<std::uint32_t> lanc_;        // those preserved through a chain
+  std::vector<Figyelmeztetes> intesek_;
+  // Per name: the last line that warned about its spaces, so that a line
+  // warns once per name however often it repeats it.
+  std::vector<std::uint64_t> szelSor_;
+};
+
+// The verdict line `fdpreserve` writes, in the bytes of a console's code page:
+// 65001 UTF-8, 1250 Windows-1250 (the ISO 8859-2 bytes), 852 the DOS Central
+// European page, any other page plain ASCII ("fuggosegorzo"). No line end.
+std::string MagyarItelet(bool orzo, unsigned kodlap);
+
+// The code page that standard output shows text in: the console's on Windows,
+// UTF-8 when standard output is not a console and everywhere else.
+unsigned KimenetKodlapja();
+
+// How the text report is written.
+struct SzovegBeallitas {
+  bool csakVesztes = false;  // leave out the chains
+  unsigned kodlap = 65001;   // for the Hungarian verdict line
+};
+
+// Writes the report of `m` (after Dont) to `ki` in English: the summary, the
+// lost dependencies, the chains, the warnings. Names are written as the input
+// holds them. Throws WriteError when the stream fails.
+void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* ki);
+
+// One run of `fdpreserve-explain [OPTIONS] IN`: the report on `ki`, messages on
+// `hiba`. Returns the exit status: 0 preserved, 1 not preserved, 2 trouble
+// (wrong usage, an input that cannot be read or is UTF-16, a failed write,
+// memory exhaustion); --help and --version give 0.
+int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba);
+
+#endif  // FDPRESERVE_EXPLAIN_H_

@@ -1,0 +1,58 @@
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "alloc_failure.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Olvas(const fs::path& ut) {
+  std::ifstream be(ut, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(be), {});
+}
+
+// Memory that runs out at any point of a run, from the first allocation to the
+// last: the run ends with status 1, never by a crash, and the output holds
+// whole lines of the echo and no verdict. Once enough allocations succeed, the
+// run is complete.
+TEST(RunTest, AllocationFailureGivesStatusOne) {
+  const fs::path mappa = fs::temp_directory_path() / "fdpreserve_run_allocation";
+  fs::remove_all(mappa);
+  fs::create_directories(mappa);
+  const std::string be = (mappa / "in").string(), ki = (mappa / "out").string();
+  const std::string echo = "A,B\nB,C\n\nA->B\nB->C\nA->C\n";
+  std::ofstream(be, std::ios::binary) << echo;
+  const char* argv[] = {"fdpreserve", be.c_str(), ki.c_str()};
+  long k = 0;
+  for (;; ++k) {
+    ASSERT_LT(k, 100000) << "the run never completed";
+    fs::remove(ki);
+    int status = -1;
+    {
+      const Hiany hiany(k);
+      status = Futtat(3, argv);
+    }
+    const std::string kimenet = Olvas(ki);
+    if (status == 0) {
+      EXPECT_EQ(kimenet.substr(0, echo.size()), echo);
+      EXPECT_GT(kimenet.size(), echo.size()) << "no verdict";
+      break;
+    }
+    ASSERT_EQ(status, 1) << "memory ran out after " << k << " allocations";
+    ASSERT_EQ(echo.compare(0, kimenet.size(), kimenet), 0)
+        << "after " << k << " allocations the output is not the start of the echo";
+    ASSERT_TRUE(kimenet.empty() || kimenet.back() == '\n')
+        << "after " << k << " allocations the output ends inside a line";
+  }
+  EXPECT_GT(k, 0);
+  fs::remove_all(mappa);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Black-box tests of fdpreserve-explain: runs the real binary in a scratch
+# folder and compares its report, its messages and its exit status as text.
+#
+#   tests/explain.sh BINARY [linux|windows]
+#
+# With `windows` the binary is a Windows build (run through $FDPRESERVE_RUNNER,
+# for instance wine), whose console text ends its lines with CR LF.
+#
+# The table below runs tests/explain_cases/INPUT.in as in.txt with the options
+# given and expects the status given, NAME.out on standard output and NAME.err
+# on standard error (nothing where the file is missing).
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+platform=${2:-linux}
+read -r -a runner <<<"${FDPRESERVE_RUNNER:-}"
+# shellcheck source=tests/harness.sh
+source "$here/harness.sh"
+cases=$here/explain_cases
+
+run() { "${runner[@]}" "$bin" "$@" </dev/null >stdout 2>stderr; }
+
+# LF-ended text in the form the platform under test writes it.
+expected() {
+  if [ "$platform" = windows ]; then sed 's/$/\r/' "$@"; else cat "$@"; fi
+}
+
+# same NAME FILE WANT-FILE: FILE holds exactly what WANT-FILE (LF-ended) says.
+same() {
+  if cmp -s "$2" <(expected "$3"); then return 0; fi
+  fail "$1: $2 differs"
+  diff <(expected "$3") "$2" | head -20
+  return 1
+}
+
+# NAME | INPUT | STATUS | OPTIONS
+table=(
+  "lost|lost|1|"
+  "chains|chains|0|"
+  "mixed|mixed|1|"
+  "mixed_lost_only|mixed|1|--lost-only"
+  "warnings|warnings|1|"
+  "empty|empty|0|"
+  "bom_utf8|bom_utf8|0|"
+  "bom_utf8_alone|bom_utf8_alone|0|"
+  "utf16le|utf16le|2|"
+  "utf16be|utf16be|2|"
+)
+for row in "${table[@]}"; do
+  IFS='|' read -r name input status options <<<"$row"
+  cp "$cases/$input.in" in.txt
+  # shellcheck disable=SC2086
+  run $options in.txt
+  got=$?
+  [ "$got" = "$status" ] || { fail "$name: exit status $got, expected $status"; continue; }
+  for stream in out err; do
+    want=$cases/$name.$stream
+    [ -f "$want" ] || want=/dev/null
+    [ $stream = out ] && file=stdout || file=stderr
+    same "$name" $file "$want" || continue 2
+  done
+  ok
+done
+
+# Every fixture is in the table.
+for input in "$cases"/*.in; do
+  name=$(basename "$input" .in)
+  printf '%s\n' "${table[@]}" | grep -q "^[^|]*|$name|" || fail "$name.in is in no row of the table"
+done
+
+# The shipped examples: the status tells the verdict, and -q prints nothing.
+for example in address:0 chain:0 chain_lost:1 company:0 cycle:0 teaching_lost:1; do
+  name=${example%%:*}
+  status=${example#*:}
+  cp "$here/../examples/$name.txt" in.txt
+  run in.txt
+  got=$?
+  if [ "$got" != "$status" ] || [ -s stderr ] || ! grep -q '^Summary' stdout; then
+    fail "example $name: status $got, expected $status, or no report"
+    continue
+  fi
+  for quiet in -q --quiet; do
+    run $quiet in.txt
+    check_status "example $name $quiet" "$status" $? && ok
+  done
+done
+
+# The report names the lost dependency of examples/chain_lost.txt with its line.
+cp "$here/../examples/chain_lost.txt" in.txt
+run in.txt
+tr -d '\r' <stdout | grep -qx '  line 5: B->C' && ok || fail "chain_lost: the lost B->C is not reported at line 5"
+
+# Wrong usage: status 2, the reason and the hint on standard error, no report.
+usage() {
+  local reason=$1
+  shift
+  run "$@"
+  local got=$?
+  printf 'fdpreserve-explain: %s\nTry '"'"'fdpreserve-explain --help'"'"'\n' "$reason" >want
+  if [ "$got" != 2 ] || [ -s stdout ]; then
+    fail "usage '$*': status $got or a report"
+  else
+    same "usage '$*'" stderr want && ok
+  fi
+}
+printf 'A\n' >in.txt
+usage "no input file"
+usage "no input file" -q
+usage "one input file only, got 'in.txt' and 'in.txt'" in.txt in.txt
+usage "unknown option '-x'" -x in.txt
+usage "unknown option '--lost'" --lost in.txt
+usage "unknown option '-qq'" -qq in.txt
+
+# --help and --version: status 0, on standard output.
+status_0_silent() { [ "$1" = 0 ] && [ ! -s stderr ]; }
+run --help
+if status_0_silent $?; then
+  grep -q '^Usage: fdpreserve-explain \[OPTIONS\] IN' stdout && grep -q '^ *fdpreserve IN OUT' stdout &&
+    grep -q 'A,B->C' stdout && ok || fail "--help: usage or grammar missing"
+else
+  fail "--help: status or standard error"
+fi
+run --version
+status_0_silent $? && tr -d '\r' <stdout | grep -Eqx 'fdpreserve-explain [0-9]+\.[0-9]+\.[0-9]+' && ok ||
+  fail "--version: $(cat stdout stderr)"
+
+# After `--` every argument is a file, also one named like an option.
+printf 'A,B\nA->B\n' >-q
+run -- -q
+[ $? = 0 ] && grep -q '^Summary' stdout && ok || fail "-- -q: the file -q was not read"
+rm -f ./-q
+
+# Trouble: status 2, one line naming the file and the system's message, also
+# with -q; nothing on standard output.
+trouble() {
+  local name=$1 want=$2
+  shift 2
+  run "$@"
+  local got=$?
+  if [ "$got" != 2 ] || [ -s stdout ]; then
+    fail "$name: status $got or a report"
+    return
+  fi
+  printf '%s\n' "$want" >want
+  same "$name" stderr want && ok
+}
+trouble "missing input" "fdpreserve-explain: cannot open 'missing.txt': No such file or directory" \
+  missing.txt
+trouble "missing input, quiet" \
+  "fdpreserve-explain: cannot open 'missing.txt': No such file or directory" -q missing.txt
+mkdir -p folder
+run folder
+[ $? = 2 ] && [ ! -s stdout ] && grep -q "^fdpreserve-explain: cannot open 'folder': " stderr &&
+  [ "$(wc -l <stderr)" = 1 ] && ok || fail "folder as input: $(cat stderr)"
+if [ "$platform" = linux ] && [ -w /dev/full ]; then
+  printf 'A,B\nA->B\n' >in.txt
+  "$bin" in.txt >/dev/full 2>stderr
+  got=$?
+  printf 'fdpreserve-explain: cannot write the report: No space left on device\n' >want
+  [ $got = 2 ] && same "report to /dev/full" stderr want && ok ||
+    fail "report to /dev/full: status $got"
+fi
+
+# Out of memory: a scheme of two million distinct names in 64 MiB of address
+# space (not under the sanitizers, which reserve terabytes).
+if [ "$platform" = linux ] && [ -z "${FDPRESERVE_SANITIZED:-}" ]; then
+  awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "Name%d,", i; printf "X\nA->X\n" }' >big.txt
+  (ulimit -v 65536 && exec "$bin" big.txt >stdout 2>stderr)
+  got=$?
+  printf "fdpreserve-explain: out of memory reading 'big.txt'\n" >want
+  [ $got = 2 ] && [ ! -s stdout ] && same "out of memory" stderr want && ok ||
+    fail "out of memory: status $got"
+  rm -f big.txt
+fi
+
+# It never writes a file: the folder holds what the cases made, and the input
+# is unchanged.
+rm -rf ./*
+printf 'A,B\nB,C\nA->C\n' >in.txt
+run in.txt
+[ "$(ls | sort | tr '\n' ' ')" = "in.txt stderr stdout " ] &&
+  [ "$(cat in.txt)" = $'A,B\nB,C\nA->C' ] && ok || fail "a file was written or changed: $(ls)"
+
+summary
