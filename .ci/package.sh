@@ -44,6 +44,19 @@ for example in address:"$yes" chain:"$yes" chain_lost:"nem $yes" company:"$yes" 
 done
 echo "installed binary: examples give their verdicts"
 
+# The browser page, when it was built before the package (bash .ci/web.sh).
+if [ -f build-web/page/index.html ]; then
+  for file in index.html fdpreserve.js; do
+    if ! cmp "build-web/page/$file" "$docs/web/$file"; then
+      echo "package: the browser page's $file is missing or differs" >&2
+      exit 1
+    fi
+  done
+  echo "package: the browser page is in /usr/share/doc/fdpreserve/web/"
+else
+  echo "package: no browser page built (bash .ci/web.sh), none packaged"
+fi
+
 # The manual page as installed, in a UTF-8 and in an ASCII terminal.
 page=$scratch/root/usr/share/man/man1/fdpreserve.1.gz
 for lang in C.UTF-8 C; do

@@ -40,6 +40,11 @@ let wasmBajtok = null;
 // message to the answer, and the whole from Check).
 const utolso = {sorszam: 0};
 let futasok = 0;
+// How many files have been opened, for the tests.
+let megnyitott = 0;
+// When the checker first became ready, in ms since the page began to load, and
+// how long it warmed up.
+let betoltve = null;
 
 function Rogzit(adatok) {
   for (const kulcs of Object.keys(utolso)) delete utolso[kulcs];
@@ -114,6 +119,7 @@ async function FajltMegnyit(fajl) {
   await BajtokatMutat(eleje, fajl.name, 'fajl', fajl);
   forras.meret = fajl.size;
   ForrastMutat();
+  ++megnyitott;
 }
 
 async function Bajtok() {
@@ -145,6 +151,7 @@ function MunkastIndit() {
 
 function Uzenet(u) {
   if (u.tipus === 'kesz') {
+    if (betoltve === null) betoltve = {kesz: performance.now(), bemelegites: u.bemelegites, idok: u.idok};
     kesz = true;
     ellenorzoGomb.disabled = false;
     if (!futo) halad.textContent = 'Ready.';
@@ -360,5 +367,5 @@ PeldakatMutat();
 wasmBajtok = Base64Bajtok(FDPRESERVE_WASM).buffer;
 MunkastIndit();
 
-window.Fdpreserve = {JelentestMutat, utolso};
+window.Fdpreserve = {JelentestMutat, utolso, betoltve: () => betoltve, megnyitott: () => megnyitott};
 })();

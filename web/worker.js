@@ -23,6 +23,9 @@ const HALAD_LEPES = 1 << 20;
 
 let modul = null;
 let iteletek = null;  // [not preserving, preserving]: the bytes that end the output
+let bemelegites = 0;  // ms spent warming up
+let idok = [];
+const BEMELEGITO_FUTASOK = 3;
 
 // The verdict text as the library holds it, plus the line feed that ends it.
 function Itelet(orzo) {
@@ -66,6 +69,43 @@ function HaladastFigyel(FS) {
   };
 }
 
+// A made-up exercise that walks every part of a run: schemes of twelve names
+// with dependencies inside them, and a ring of two-name schemes whose far
+// dependencies hold only through chains.
+function Bemelegito() {
+  const sorok = [];
+  for (let s = 0; s < 30; ++s) {
+    const nevek = [];
+    for (let j = 0; j < 12; ++j) nevek.push('N' + ((s * 7 + j * 13) % 100));
+    sorok.push(nevek.join(','));
+    for (let d = 0; d < 60; ++d) {
+      sorok.push(nevek[d % 12] + ',' + nevek[(d * 5 + 1) % 12] + '->' + nevek[(d * 7 + 3) % 12]);
+    }
+  }
+  for (let i = 0; i < 300; ++i) {
+    sorok.push('R' + i + ',R' + (i + 1), 'R' + i + '->R' + (i + 1), 'R' + (i + 1) + '->R' + i);
+  }
+  for (let i = 0; i < 300; i += 10) sorok.push('R' + i + '->R' + ((i + 150) % 300));
+  return new TextEncoder().encode(sorok.join('\n') + '\n');
+}
+
+// The engine compiles the module's code quickly and its hot functions again,
+// optimised, once they have run for a while: a few runs on a made-up exercise
+// at load time spare the user's first real run the slow code.
+function Bemelegit() {
+  const FS = modul.FS;
+  const bajtok = Bemelegito();
+  idok = [bajtok.length];
+  for (let i = 0; i < BEMELEGITO_FUTASOK; ++i) {
+    FS.writeFile(BE, bajtok);
+    const t = performance.now();
+    modul.ccall('OldalFuttat', 'number', ['string', 'string'], [BE, KI]);
+    idok.push(performance.now() - t);
+  }
+  FS.unlink(BE);
+  FS.unlink(KI);
+}
+
 async function Betolt(wasm) {
   modul = await FdpreserveModul({
     wasmBinary: wasm,
@@ -73,6 +113,9 @@ async function Betolt(wasm) {
     printErr() {},
   });
   iteletek = [Itelet(false), Itelet(true)];
+  const kezdet = performance.now();
+  Bemelegit();
+  bemelegites = performance.now() - kezdet;
   HaladastFigyel(modul.FS);
 }
 
@@ -111,7 +154,7 @@ self.onmessage = async (esemeny) => {
   try {
     if (kerdes.tipus === 'betolt') {
       await Betolt(kerdes.wasm);
-      self.postMessage({tipus: 'kesz'});
+      self.postMessage({tipus: 'kesz', bemelegites, idok});
     } else if (kerdes.tipus === 'futtat') {
       Futtat(kerdes.bajtok);
     }

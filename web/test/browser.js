@@ -102,4 +102,51 @@ function Nativ(bemenet) {
   }
 }
 
-module.exports = {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ};
+// Opens the page and waits until the checker is ready. Everything the page
+// requests and every error it reports is kept in lap.kerdesek and lap.hibak.
+async function Megnyit(bongeszo, cim, meret = {width: 1024, height: 800}) {
+  const lap = await bongeszo.newPage();
+  await lap.setViewport(meret);
+  lap.kerdesek = [];
+  lap.hibak = [];
+  lap.on('request', (k) => lap.kerdesek.push(k.url()));
+  lap.on('pageerror', (e) => lap.hibak.push('page error: ' + e.message));
+  lap.on('console', (u) => {
+    if (u.type() === 'error' || u.type() === 'warning') lap.hibak.push('console: ' + u.text());
+  });
+  await lap.goto(cim);
+  await lap.waitForFunction(() => document.getElementById('progress').textContent === 'Ready.');
+  return lap;
+}
+
+async function Utolso(lap) {
+  return lap.evaluate(() => Object.assign({}, window.Fdpreserve.utolso));
+}
+
+// Does `inditas` (which starts a check) and waits for the answer.
+async function Valasz(lap, inditas, idokorlat = 30000) {
+  const elotte = (await Utolso(lap)).sorszam;
+  await inditas();
+  await lap.waitForFunction((n) => window.Fdpreserve.utolso.sorszam > n, {timeout: idokorlat},
+                            elotte);
+  return {
+    ...(await Utolso(lap)),
+    itelet: await lap.$eval('#verdict', (e) => e.textContent),
+    magyar: await lap.$eval('#line', (e) => e.textContent),
+    reszlet: await lap.$eval('#detail', (e) => e.textContent),
+    letoltheto: await lap.$eval('#download', (e) => !e.hidden && e.hasAttribute('href')),
+    jelentes: await lap.$eval('#report', (e) => !e.hidden),
+  };
+}
+
+// Opens `fajl` through the page's file input, as a user would.
+async function FajltNyit(lap, fajl) {
+  const elotte = await lap.evaluate(() => window.Fdpreserve.megnyitott());
+  const [valaszto] = await Promise.all([lap.waitForFileChooser(), lap.click('#open')]);
+  await valaszto.accept([fajl]);
+  await lap.waitForFunction((n) => window.Fdpreserve.megnyitott() > n, {}, elotte);
+}
+
+module.exports = {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ, Megnyit,
+                  Utolso, Valasz, FajltNyit};
+

@@ -13,8 +13,9 @@ const {describe, it, before, after} = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ} =
+const {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ, FajltNyit, Valasz} =
     require('./browser');
+const MegnyitIn = require('./browser').Megnyit;
 
 const KEPEK = path.resolve(process.env.FDPRESERVE_SHOTS || path.join(FORRAS, 'build-web', 'screenshots'));
 const IGEN = 'Dependency preserving';
@@ -49,21 +50,8 @@ after(async () => {
   if (munka) fs.rmSync(munka, {recursive: true, force: true});
 });
 
-// Opens the page and waits until the checker is ready. Everything the page
-// requests and every error it reports is kept for Tiszta().
-async function Megnyit(cim, meret = {width: 1024, height: 800}) {
-  const lap = await bongeszo.newPage();
-  await lap.setViewport(meret);
-  lap.kerdesek = [];
-  lap.hibak = [];
-  lap.on('request', (k) => lap.kerdesek.push(k.url()));
-  lap.on('pageerror', (e) => lap.hibak.push('page error: ' + e.message));
-  lap.on('console', (u) => {
-    if (u.type() === 'error' || u.type() === 'warning') lap.hibak.push('console: ' + u.text());
-  });
-  await lap.goto(cim);
-  await lap.waitForFunction(() => document.getElementById('progress').textContent === 'Ready.');
-  return lap;
+async function Megnyit(cim, meret) {
+  return MegnyitIn(bongeszo, cim, meret);
 }
 
 // No error on the page, and nothing requested from outside the page's folder.
@@ -76,37 +64,10 @@ async function Tiszta(lap, cim) {
   await lap.close();
 }
 
-async function Utolso(lap) {
-  return lap.evaluate(() => Object.assign({}, window.Fdpreserve.utolso));
-}
-
-// Does `inditas` (which starts a check) and waits for the answer.
-async function Valasz(lap, inditas, idokorlat = 30000) {
-  const elotte = (await Utolso(lap)).sorszam;
-  await inditas();
-  await lap.waitForFunction((n) => window.Fdpreserve.utolso.sorszam > n, {timeout: idokorlat},
-                            elotte);
-  return {
-    ...(await Utolso(lap)),
-    itelet: await lap.$eval('#verdict', (e) => e.textContent),
-    magyar: await lap.$eval('#line', (e) => e.textContent),
-    reszlet: await lap.$eval('#detail', (e) => e.textContent),
-    letoltheto: await lap.$eval('#download', (e) => !e.hidden && e.hasAttribute('href')),
-    jelentes: await lap.$eval('#report', (e) => !e.hidden),
-  };
-}
-
 async function CtrlEnter(lap) {
   await lap.keyboard.down('Control');
   await lap.keyboard.press('Enter');
   await lap.keyboard.up('Control');
-}
-
-async function FajltNyit(lap, fajl) {
-  const [valaszto] = await Promise.all([lap.waitForFileChooser(), lap.click('#open')]);
-  await valaszto.accept([fajl]);
-  await lap.waitForFunction((nev) => document.getElementById('source').textContent.includes(nev),
-                           {}, path.basename(fajl));
 }
 
 async function Letolt(lap, gomb = () => lap.click('#download')) {
@@ -318,6 +279,7 @@ describe('the page used by keyboard alone', () => {
     const [valaszto] = await Promise.all([lap.waitForFileChooser(), lap.keyboard.press('Enter')]);
     await valaszto.accept([path.join(FORRAS, 'examples/cycle.txt')]);
     await lap.waitForFunction(() => document.getElementById('source').textContent.includes('cycle'));
+    assert.match(await lap.$eval('#text', (e) => e.value), /^A,B\nB,C\nC,D\n/);
     await Tabbal(lap, (f) => f.id === 'check', 'the Check button');
     valasz = await Valasz(lap, () => lap.keyboard.press('Enter'));
     assert.equal(valasz.itelet, IGEN);
