@@ -14,7 +14,7 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get update || true
   apt-get install -y "${need[@]}"
 fi
-emcc --version | head -n 1
+emcc --version | sed -n 1p
 /usr/bin/chromium --version
 node --version
 

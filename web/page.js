@@ -25,12 +25,16 @@ const jelentesTorzs = $('report-body');
 // A file larger than this is checked but not shown in the text area: a text
 // area holding megabytes makes typing slow.
 const MUTATHATO = 1 << 20;
+// After a run on more than this, the worker is replaced: the module's memory
+// only grows, and a large input leaves it at many times its size.
+const FRISSITENDO = 16 << 20;
 
 // What Check runs on: the typed text (as UTF-8), or the bytes of a file or of
 // an example as they are, until the text is edited.
 let forras = {tipus: 'szoveg'};
 let munkas = null;
 let kesz = false;
+let csendes = false;
 let futo = null;       // the run in progress: {kezdet, meret, nev, elso}
 let letoltUrl = null;
 let wasmBajtok = null;
@@ -102,7 +106,7 @@ function ForrastMutat() {
   }
 }
 
-async function BajtokatMutat(bajtok, nev, tipus, fajl) {
+function BajtokatMutat(bajtok, nev, tipus, fajl) {
   forras = {tipus, nev, meret: bajtok.length, fajl, bajtok: fajl ? null : bajtok};
   let mutat = bajtok.length <= MUTATHATO ? Mutathato(bajtok) : null;
   if (bajtok.length > MUTATHATO) {
@@ -116,7 +120,7 @@ async function BajtokatMutat(bajtok, nev, tipus, fajl) {
 
 async function FajltMegnyit(fajl) {
   const eleje = new Uint8Array(await fajl.slice(0, MUTATHATO + 1).arrayBuffer());
-  await BajtokatMutat(eleje, fajl.name, 'fajl', fajl);
+  BajtokatMutat(eleje, fajl.name, 'fajl', fajl);
   forras.meret = fajl.size;
   ForrastMutat();
   ++megnyitott;
@@ -128,8 +132,10 @@ async function Bajtok() {
   return forras.bajtok.slice().buffer;
 }
 
-function MunkastIndit() {
+// Starts a worker with the module. `halkan`: the status line keeps what it says.
+function MunkastIndit(halkan = false) {
   kesz = false;
+  csendes = halkan;
   ellenorzoGomb.disabled = true;
   const forraskod = new Blob([FDPRESERVE_WORKER], {type: 'text/javascript'});
   const url = URL.createObjectURL(forraskod);
@@ -154,7 +160,7 @@ function Uzenet(u) {
     if (betoltve === null) betoltve = {kesz: performance.now(), bemelegites: u.bemelegites, idok: u.idok};
     kesz = true;
     ellenorzoGomb.disabled = false;
-    if (!futo) halad.textContent = 'Ready.';
+    if (!futo && !csendes) halad.textContent = 'Ready.';
   } else if (u.tipus === 'halad' && futo) {
     HaladastMutat(u.olvasva, u.meret);
   } else if (u.tipus === 'eredmeny' && futo) {
@@ -180,6 +186,12 @@ function Hiba(szovegMi) {
   FutasVege();
   if (munkas) munkas.terminate();
   munkas = null;
+  if (!kesz && !volt) {
+    // It never got ready: the browser cannot run it, and trying again won't help.
+    halad.textContent = 'This browser cannot run the checker (' + szovegMi + '). A browser ' +
+        'from 2022 or later can.';
+    return;
+  }
   if (volt) {
     Rogzit({allapot: null, orzo: null});
     ValasztMutat('refused', 'The check failed', '',
@@ -256,6 +268,10 @@ function EredmenytMutat(u) {
   const run = futo;
   const most = performance.now();
   FutasVege();
+  if (run.meret > FRISSITENDO) {
+    munkas.terminate();
+    MunkastIndit(true);
+  }
   Rogzit({meret: run.meret, allapot: u.allapot, orzo: u.orzo, futas: u.ms,
           korut: most - run.elkuldve, osszesen: most - run.kezdet});
   if (u.allapot !== 0) {

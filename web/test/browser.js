@@ -114,9 +114,16 @@ async function Megnyit(bongeszo, cim, meret = {width: 1024, height: 800}) {
   lap.on('console', (u) => {
     if (u.type() === 'error' || u.type() === 'warning') lap.hibak.push('console: ' + u.text());
   });
+  lap.valaszto = await FajlValaszto(lap);
   await lap.goto(cim);
   await lap.waitForFunction(() => document.getElementById('progress').textContent === 'Ready.');
   return lap;
+}
+
+// Whether the element is drawn at all (the hidden attribute alone may be
+// overridden by a style).
+async function Latszik(lap, valaszto) {
+  return lap.$eval(valaszto, (e) => e.getClientRects().length > 0);
 }
 
 async function Utolso(lap) {
@@ -134,19 +141,39 @@ async function Valasz(lap, inditas, idokorlat = 30000) {
     itelet: await lap.$eval('#verdict', (e) => e.textContent),
     magyar: await lap.$eval('#line', (e) => e.textContent),
     reszlet: await lap.$eval('#detail', (e) => e.textContent),
-    letoltheto: await lap.$eval('#download', (e) => !e.hidden && e.hasAttribute('href')),
-    jelentes: await lap.$eval('#report', (e) => !e.hidden),
+    letoltheto: (await Latszik(lap, '#download')) &&
+        (await lap.$eval('#download', (e) => e.hasAttribute('href'))),
+    jelentes: await Latszik(lap, '#report'),
+    leallito: await Latszik(lap, '#stop'),
   };
 }
 
-// Opens `fajl` through the page's file input, as a user would.
-async function FajltNyit(lap, fajl) {
+// Takes over the page's file chooser: Valaszt(inditas, fajl) does `inditas`,
+// which must open the chooser, and chooses `fajl` in it. The interception is
+// on before anything can open a chooser (waitForFileChooser turns it on while
+// the chooser may already be opening).
+async function FajlValaszto(lap) {
+  const cdp = await lap.createCDPSession();
+  await cdp.send('Page.enable');
+  await cdp.send('Page.setInterceptFileChooserDialog', {enabled: true});
+  return {
+    async Valaszt(inditas, fajl) {
+      const nyitva = new Promise((kesz) => cdp.once('Page.fileChooserOpened', kesz));
+      await inditas();
+      const {backendNodeId} = await nyitva;
+      await cdp.send('DOM.setFileInputFiles', {files: [fajl], backendNodeId});
+    },
+  };
+}
+
+// Opens `fajl` through the page's file input, as a user would, by `inditas`
+// (a click on the button by default).
+async function FajltNyit(lap, fajl, inditas = () => lap.click('#open')) {
   const elotte = await lap.evaluate(() => window.Fdpreserve.megnyitott());
-  const [valaszto] = await Promise.all([lap.waitForFileChooser(), lap.click('#open')]);
-  await valaszto.accept([fajl]);
+  await lap.valaszto.Valaszt(inditas, fajl);
   await lap.waitForFunction((n) => window.Fdpreserve.megnyitott() > n, {}, elotte);
 }
 
 module.exports = {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ, Megnyit,
-                  Utolso, Valasz, FajltNyit};
+                  Latszik, Utolso, Valasz, FajltNyit};
 

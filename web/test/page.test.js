@@ -13,8 +13,8 @@ const {describe, it, before, after} = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ, FajltNyit, Valasz} =
-    require('./browser');
+const {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ, FajltNyit, Latszik,
+       Valasz} = require('./browser');
 const MegnyitIn = require('./browser').Megnyit;
 
 const KEPEK = path.resolve(process.env.FDPRESERVE_SHOTS || path.join(FORRAS, 'build-web', 'screenshots'));
@@ -103,6 +103,7 @@ async function Osszevet(lap, fajl, valasz) {
     return valasz;
   }
   assert.equal(valasz.allapot, 0, eset + ': status');
+  assert.equal(valasz.leallito, false, eset + ': Stop still shown after the run');
   const magyar = NativItelet(nativ.kimenet);
   assert.equal(valasz.itelet, magyar.startsWith('nem') ? NEM : IGEN, eset + ': verdict');
   // (the quotation marks around it are the style's)
@@ -276,9 +277,8 @@ describe('the page used by keyboard alone', () => {
     assert.ok(kimenet.bajtok.equals(Nativ(path.join(FORRAS, 'examples/teaching_lost.txt')).kimenet));
 
     await Tabbal(lap, (f) => f.id === 'file', 'the file input');
-    const [valaszto] = await Promise.all([lap.waitForFileChooser(), lap.keyboard.press('Enter')]);
-    await valaszto.accept([path.join(FORRAS, 'examples/cycle.txt')]);
-    await lap.waitForFunction(() => document.getElementById('source').textContent.includes('cycle'));
+    await FajltNyit(lap, path.join(FORRAS, 'examples/cycle.txt'), () => lap.keyboard.press('Enter'));
+    assert.match(await lap.$eval('#source', (e) => e.textContent), /cycle\.txt/);
     assert.match(await lap.$eval('#text', (e) => e.value), /^A,B\nB,C\nC,D\n/);
     await Tabbal(lap, (f) => f.id === 'check', 'the Check button');
     valasz = await Valasz(lap, () => lap.keyboard.press('Enter'));
@@ -381,7 +381,7 @@ describe('the page on a 50 MB file', () => {
     await lap.click('#check');
     await lap.waitForFunction(() => /read [1-9]/.test(document.getElementById('progress').textContent),
                               {timeout: 60000});
-    assert.equal(await lap.$eval('#stop', (e) => e.hidden), false);
+    assert.equal(await Latszik(lap, '#stop'), true);
     await lap.click('#stop');
     await lap.waitForFunction(() => document.getElementById('progress').textContent === 'Ready.');
     const kicsi = await Valasz(lap, async () => {
@@ -395,8 +395,8 @@ describe('the page on a 50 MB file', () => {
     const jegyzetek = new Set();
     const valasz = await Valasz(lap, async () => {
       await lap.click('#check');
-      await lap.waitForFunction(() => !document.getElementById('stop').hidden);
-      while (await lap.evaluate(() => !document.getElementById('stop').hidden)) {
+      await lap.waitForFunction(() => document.getElementById('stop').getClientRects().length > 0);
+      while (await Latszik(lap, '#stop')) {
         jegyzetek.add(await lap.$eval('#progress', (e) => e.textContent));
         await new Promise((r) => setTimeout(r, 100));
       }
@@ -405,6 +405,14 @@ describe('the page on a 50 MB file', () => {
     assert.ok(olvasasok.length >= 2, 'progress notes seen: ' + JSON.stringify([...jegyzetek]));
     assert.equal(valasz.itelet, NEM);
     await Osszevet(lap, nagy, valasz);
+
+    // The worker that held the large run is replaced; the new one answers.
+    await lap.waitForFunction(() => !document.getElementById('check').disabled);
+    const utana = await Valasz(lap, async () => {
+      await lap.click('button[aria-label="Load the example chain_lost.txt"]');
+      await CtrlEnter(lap);
+    });
+    assert.equal(utana.itelet, NEM);
     await Tiszta(lap, cim);
   });
 });
