@@ -4,7 +4,10 @@
 // to the worker, the run, the output handed back and shown) against the native
 // tool's on the same file (hyperfine), with the run inside the worker apart.
 //
-//   node web/bench.js [--runs N] FILE...
+//   node web/bench.js [--rounds N] [--runs N] FILE...
+//
+// Each round loads the page afresh, opens the file, checks it once (the first
+// check) and N times more (3), and runs the native tool 3 times (5 rounds).
 //
 // web/bench.sh builds what it needs and names the files; FDPRESERVE_PAGE and
 // FDPRESERVE_BIN as for the tests. Prints figures; judges nothing but the
@@ -16,14 +19,16 @@ const path = require('path');
 const zlib = require('zlib');
 const {beallitas, Ideiglenes, Indit, Nativ, Megnyit, Valasz, FajltNyit} = require('./test/browser');
 
-let futasok = 10;
+let korok = 5;
+let futasok = 3;
 const fajlok = [];
 for (let i = 2; i < process.argv.length; ++i) {
-  if (process.argv[i] === '--runs') futasok = Number(process.argv[++i]);
+  if (process.argv[i] === '--rounds') korok = Number(process.argv[++i]);
+  else if (process.argv[i] === '--runs') futasok = Number(process.argv[++i]);
   else fajlok.push(path.resolve(process.argv[i]));
 }
-if (!fajlok.length || !(futasok > 0)) {
-  console.error('usage: node web/bench.js [--runs N] FILE...');
+if (!fajlok.length || !(korok > 0) || !(futasok > 0)) {
+  console.error('usage: node web/bench.js [--rounds N] [--runs N] FILE...');
   process.exit(2);
 }
 
@@ -62,42 +67,49 @@ function NativIdo(fajl, n) {
     const betoltesek = [];
     for (let i = 0; i < 5; ++i) {
       const lap = await Megnyit(bongeszo, cim);
-      const b = await lap.evaluate(() => window.Fdpreserve.betoltve());
-      console.log(JSON.stringify(b));
-      betoltesek.push(b.kesz);
+      betoltesek.push((await lap.evaluate(() => window.Fdpreserve.betoltve())).kesz);
       await lap.close();
     }
     console.log('ready after loading (ms from navigation, median of 5): %s', ms(median(betoltesek)));
     const sor = (...mezok) => console.log(mezok[0].padEnd(20) + mezok.slice(1).map((m) => m.padStart(10)).join(''));
-    sor('input', 'MB', 'native', 'page_1st', 'page', 'worker', 'page/nat', 'verdict');
+    sor('input', 'MB', 'native', 'page_1st', 'page', 'worker', '1st/nat', 'page/nat', 'verdict');
     for (const fajl of fajlok) {
       const nativ = Nativ(fajl);
-      const lap = await Megnyit(bongeszo, cim);
-      await FajltNyit(lap, fajl);
       const magyar = new TextDecoder('iso-8859-2').decode(nativ.kimenet).trimEnd().split('\n').pop();
+      const elsok = [];
       const oldal = [];
       const munkas = [];
-      let elso = null;
-      for (let i = 0; i <= futasok; ++i) {
-        const v = await Valasz(lap, () => lap.click('#check'), 600000);
-        if (v.allapot !== 0 || v.magyar !== 'The tool writes ' + magyar + '.') {
-          throw new Error(fajl + ': the page says ' + v.itelet + ', the tool ' + magyar);
+      const nativok = [];
+      // Rounds of a fresh page (its first check, then warm ones) and the
+      // native tool in turn, so that both meet the same load on the machine.
+      for (let kor = 0; kor < korok; ++kor) {
+        const lap = await Megnyit(bongeszo, cim);
+        await FajltNyit(lap, fajl);
+        for (let i = 0; i <= futasok; ++i) {
+          const v = await Valasz(lap, () => lap.click('#check'), 600000);
+          if (v.allapot !== 0 || v.magyar !== 'The tool writes ' + magyar + '.') {
+            throw new Error(fajl + ': the page says ' + v.itelet + ', the tool ' + magyar);
+          }
+          // The first check after loading runs code not yet optimised.
+          if (i === 0) {
+            elsok.push(v.osszesen);
+          } else {
+            oldal.push(v.osszesen);
+            munkas.push(v.futas);
+          }
         }
-        // The first run compiles the module's hot code; the rest are warm.
-        if (i === 0) elso = v.osszesen;
-        else {
-          oldal.push(v.osszesen);
-          munkas.push(v.futas);
-        }
+        await lap.close();
+        nativok.push(NativIdo(fajl, 3));
       }
-      await lap.close();
-      const n = NativIdo(fajl, Math.max(futasok, 10));
+      const n = median(nativok);
       const o = median(oldal);
-      sor(path.basename(fajl, '.txt'), (fs.statSync(fajl).size / 1e6).toFixed(2), ms(n), ms(elso), ms(o),
-          ms(median(munkas)), (o / n).toFixed(2) + 'x', magyar.startsWith('nem') ? 'no' : 'yes');
+      sor(path.basename(fajl, '.txt'), (fs.statSync(fajl).size / 1e6).toFixed(2), ms(n),
+          ms(median(elsok)), ms(o), ms(median(munkas)), (median(elsok) / n).toFixed(2) + 'x',
+          (o / n).toFixed(2) + 'x', magyar.startsWith('nem') ? 'no' : 'yes');
     }
-    console.log('times in ms; page: Check to the answer shown (median of %d warm runs), worker: ' +
-                'the run inside the worker', futasok);
+    console.log('times in ms, medians over %d rounds; native: hyperfine (median of 3 a round); ' +
+                'page_1st: Check to the answer shown, first check on a freshly loaded page; page: ' +
+                'the same, %d checks more a round; worker: the run inside the worker', korok, futasok);
   } finally {
     await bongeszo.close();
   }

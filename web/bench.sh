@@ -3,7 +3,7 @@
 # dependencies, in headless Chromium against the native tool. Needs the built
 # page and the npm packages (bash .ci/web.sh), and hyperfine.
 #
-#   bash web/bench.sh [--runs N]
+#   bash web/bench.sh [--rounds N] [--runs N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -157,7 +157,7 @@ function MunkastIndit(halkan = false) {
 
 function Uzenet(u) {
   if (u.tipus === 'kesz') {
-    if (betoltve === null) betoltve = {kesz: performance.now(), bemelegites: u.bemelegites, idok: u.idok};
+    if (betoltve === null) betoltve = {kesz: performance.now(), bemelegites: u.bemelegites};
     kesz = true;
     ellenorzoGomb.disabled = false;
     if (!futo && !csendes) halad.textContent = 'Ready.';

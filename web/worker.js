@@ -7,7 +7,7 @@
 //   {tipus: 'betolt', wasm: ArrayBuffer}        instantiate the module once
 //   {tipus: 'futtat', bajtok: ArrayBuffer}       one run of the tool on these bytes
 // Messages to the page:
-//   {tipus: 'kesz'}                              ready for runs
+//   {tipus: 'kesz', bemelegites}                 ready for runs, after warming up for so many ms
 //   {tipus: 'halad', olvasva, meret}             bytes of the input read so far
 //   {tipus: 'eredmeny', allapot, kimenet, orzo, ms}
 //       the exit status, the output file's bytes (null after status 1), whether
@@ -24,8 +24,9 @@ const HALAD_LEPES = 1 << 20;
 let modul = null;
 let iteletek = null;  // [not preserving, preserving]: the bytes that end the output
 let bemelegites = 0;  // ms spent warming up
-let idok = [];
-const BEMELEGITO_FUTASOK = 3;
+// Runs on the made-up exercise at load time (about 12 kB: each run takes a few
+// ms once compiled, some tens before).
+const BEMELEGITO_FUTASOK = 2;
 
 // The verdict text as the library holds it, plus the line feed that ends it.
 function Itelet(orzo) {
@@ -70,7 +71,7 @@ function HaladastFigyel(FS) {
 }
 
 // A made-up exercise that walks every part of a run: schemes of twelve names
-// with dependencies inside them, and a ring of two-name schemes whose far
+// with dependencies inside them, and a path of two-name schemes whose far
 // dependencies hold only through chains.
 function Bemelegito() {
   const sorok = [];
@@ -78,14 +79,14 @@ function Bemelegito() {
     const nevek = [];
     for (let j = 0; j < 12; ++j) nevek.push('N' + ((s * 7 + j * 13) % 100));
     sorok.push(nevek.join(','));
-    for (let d = 0; d < 60; ++d) {
+    for (let d = 0; d < 20; ++d) {
       sorok.push(nevek[d % 12] + ',' + nevek[(d * 5 + 1) % 12] + '->' + nevek[(d * 7 + 3) % 12]);
     }
   }
-  for (let i = 0; i < 300; ++i) {
+  for (let i = 0; i < 100; ++i) {
     sorok.push('R' + i + ',R' + (i + 1), 'R' + i + '->R' + (i + 1), 'R' + (i + 1) + '->R' + i);
   }
-  for (let i = 0; i < 300; i += 10) sorok.push('R' + i + '->R' + ((i + 150) % 300));
+  for (let i = 0; i < 100; i += 10) sorok.push('R' + i + '->R' + ((i + 50) % 100));
   return new TextEncoder().encode(sorok.join('\n') + '\n');
 }
 
@@ -95,12 +96,9 @@ function Bemelegito() {
 function Bemelegit() {
   const FS = modul.FS;
   const bajtok = Bemelegito();
-  idok = [bajtok.length];
   for (let i = 0; i < BEMELEGITO_FUTASOK; ++i) {
     FS.writeFile(BE, bajtok);
-    const t = performance.now();
     modul.ccall('OldalFuttat', 'number', ['string', 'string'], [BE, KI]);
-    idok.push(performance.now() - t);
   }
   FS.unlink(BE);
   FS.unlink(KI);
@@ -154,7 +152,7 @@ self.onmessage = async (esemeny) => {
   try {
     if (kerdes.tipus === 'betolt') {
       await Betolt(kerdes.wasm);
-      self.postMessage({tipus: 'kesz', bemelegites, idok});
+      self.postMessage({tipus: 'kesz', bemelegites});
     } else if (kerdes.tipus === 'futtat') {
       Futtat(kerdes.bajtok);
     }
