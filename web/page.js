@@ -35,7 +35,9 @@ let forras = {tipus: 'szoveg'};
 let munkas = null;
 let kesz = false;
 let csendes = false;
-let futo = null;       // the run in progress: {kezdet, meret, nev, elso}
+// The run in progress: when Check was pressed and when the bytes were sent, the
+// input's size, name (null for typed text) and first two bytes.
+let futo = null;
 let letoltUrl = null;
 let wasmBajtok = null;
 
@@ -108,7 +110,7 @@ function ForrastMutat() {
 
 function BajtokatMutat(bajtok, nev, tipus, fajl) {
   forras = {tipus, nev, meret: bajtok.length, fajl, bajtok: fajl ? null : bajtok};
-  let mutat = bajtok.length <= MUTATHATO ? Mutathato(bajtok) : null;
+  const mutat = bajtok.length <= MUTATHATO ? Mutathato(bajtok) : null;
   if (bajtok.length > MUTATHATO) {
     forras.rejtett = 'It is too large to show here.';
   } else if (mutat === null) {
@@ -170,8 +172,13 @@ function Uzenet(u) {
   }
 }
 
+// The note changes at most twice a second, so that a screen reader reading
+// the status line out is not flooded.
 function HaladastMutat(olvasva, meret) {
-  const eltelt = ((performance.now() - futo.kezdet) / 1000).toFixed(0);
+  const most = performance.now();
+  if (olvasva > 0 && olvasva < meret && most - (futo.jegyzet || 0) < 500) return;
+  futo.jegyzet = most;
+  const eltelt = ((most - futo.kezdet) / 1000).toFixed(0);
   if (olvasva < meret) {
     halad.textContent = 'Checking ' + Meret(meret) + ': read ' + Meret(olvasva) + ' (' +
         Math.floor((100 * olvasva) / meret) + '%), ' + eltelt + ' s so far.';
@@ -209,7 +216,11 @@ function FutasVege() {
 }
 
 async function Ellenoriz() {
-  if (!kesz || futo) return;
+  if (futo) return;
+  if (!kesz) {
+    if (munkas) halad.textContent = 'The checker is still loading; try again in a moment.';
+    return;
+  }
   futo = {kezdet: performance.now(), nev: forras.tipus === 'szoveg' ? null : forras.nev};
   ellenorzoGomb.disabled = true;
   szoveg.setAttribute('aria-busy', 'true');
@@ -358,6 +369,8 @@ document.addEventListener('keydown', (e) => {
   if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
     e.preventDefault();
     Ellenoriz();
+  } else if (e.key === 'Escape' && futo) {
+    Leallit();
   }
 });
 szoveg.addEventListener('input', () => {

@@ -377,12 +377,12 @@ describe('the page on a 50 MB file', () => {
     await FajltNyit(lap, nagy);
     assert.match(await lap.$eval('#source', (e) => e.textContent), /too large to show/);
 
-    // Stopped midway: the checker comes back and answers the next check.
+    // Stopped midway (Escape): the checker comes back and answers the next check.
     await lap.click('#check');
     await lap.waitForFunction(() => /read [1-9]/.test(document.getElementById('progress').textContent),
                               {timeout: 60000});
     assert.equal(await Latszik(lap, '#stop'), true);
-    await lap.click('#stop');
+    await lap.keyboard.press('Escape');  // as the Stop button does
     await lap.waitForFunction(() => document.getElementById('progress').textContent === 'Ready.');
     const kicsi = await Valasz(lap, async () => {
       await lap.click('button[aria-label="Load the example chain.txt"]');
