@@ -238,6 +238,16 @@ for (const [mod, cim] of Object.entries(cimek)) {
   });
 }
 
+// Every node of the page's accessibility tree, as a screen reader gets it.
+async function Csomopontok(lap) {
+  const csomopontok = [];
+  (function Bejar(c) {
+    csomopontok.push(c);
+    for (const g of c.children || []) Bejar(g);
+  })(await lap.accessibility.snapshot());
+  return csomopontok;
+}
+
 describe('the page used by keyboard alone', () => {
   // Tab until `megfelel` holds for the focused element; fails after a full round.
   async function Tabbal(lap, megfelel, leiras) {
@@ -286,19 +296,14 @@ describe('the page used by keyboard alone', () => {
     await Tiszta(lap, cim);
   });
 
-  it('names every control and region for screen readers', async () => {
+  it('names every control and region for screen readers, the report\'s place included', async () => {
     const cim = cimek['from disk (file://)']();
     const lap = await Megnyit(cim);
     await Valasz(lap, async () => {
       await lap.click('button[aria-label="Load the example chain_lost.txt"]');
       await lap.click('#check');
     });
-    const fa = await lap.accessibility.snapshot();
-    const csomopontok = [];
-    (function Bejar(c) {
-      csomopontok.push(c);
-      for (const g of c.children || []) Bejar(g);
-    })(fa);
+    const csomopontok = await Csomopontok(lap);
     const szerep = (s) => csomopontok.filter((c) => c.role === s);
     for (const c of csomopontok) {
       if (['button', 'link', 'textbox', 'region'].includes(c.role)) {
@@ -314,6 +319,17 @@ describe('the page used by keyboard alone', () => {
     assert.ok(szerep('status').length === 1, 'no live status region');
     assert.ok(csomopontok.some((c) => c.role === 'heading' && c.name.startsWith('Does the')));
     assert.ok(csomopontok.some((c) => c.name === NEM), 'the verdict is not exposed');
+
+    // The place for the companion's report: hidden without one, a labelled
+    // region with the report's text when given one.
+    assert.equal(await Latszik(lap, '#report'), false);
+    await lap.evaluate(() => window.Fdpreserve.JelentestMutat('lost: B->C\n  the schemes give B'));
+    assert.equal(await Latszik(lap, '#report'), true);
+    assert.ok((await Csomopontok(lap)).some((c) => c.role === 'region' && c.name === 'Why'),
+              'no region named Why');
+    assert.equal(await lap.$eval('#report-body', (e) => e.innerText), 'lost: B->C\n  the schemes give B');
+    await lap.evaluate(() => window.Fdpreserve.JelentestMutat(null));
+    assert.equal(await Latszik(lap, '#report'), false);
     await Tiszta(lap, cim);
   });
 });
