@@ -15,7 +15,7 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y "${need[@]}"
 fi
 emcc --version | sed -n 1p
-/usr/bin/chromium --version
+/usr/bin/chromium --version 2>/dev/null
 node --version
 
 # Emscripten's JavaScript optimiser needs Debian's acorn, which a Node.js from
