@@ -65,6 +65,19 @@ done
 grep -qx '  line 5: B->C' "$scratch/chain_lost.report"
 echo "installed fdpreserve-explain: examples give their statuses and reports"
 
+# The browser page, when it was built before the package (bash .ci/web.sh).
+if [ -f build-web/page/index.html ]; then
+  for file in index.html fdpreserve.js; do
+    if ! cmp "build-web/page/$file" "$docs/web/$file"; then
+      echo "package: the browser page's $file is missing or differs" >&2
+      exit 1
+    fi
+  done
+  echo "package: the browser page is in /usr/share/doc/fdpreserve/web/"
+else
+  echo "package: no browser page built (bash .ci/web.sh), none packaged"
+fi
+
 # The manual pages as installed, in a UTF-8 and in an ASCII terminal.
 for name in fdpreserve fdpreserve-explain; do
   page=$scratch/root/usr/share/man/man1/$name.1.gz

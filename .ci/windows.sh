@@ -78,6 +78,11 @@ trap 'cleanup; rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked"
 top=$(ls -d "$unpacked"/fdpreserve-*-win64)
 [ -f "$top/README.md" ] && [ -f "$top/LICENSE" ] && [ -f "$top/examples/chain.txt" ]
+if [ -f build-web/page/index.html ]; then
+  cmp build-web/page/index.html "$top/web/index.html"
+  cmp build-web/page/fdpreserve.js "$top/web/fdpreserve.js"
+  echo "the .zip carries the browser page in web/"
+fi
 (cd "$top" && wine fdpreserve.exe examples\\chain.txt chain.out </dev/null)
 { sed 's/$/\r/' examples/chain.txt; printf '\r\nf\xfcgg\xf5s\xe9g\xf5rz\xf5\r\n'; } >"$unpacked/want"
 cmp "$top/chain.out" "$unpacked/want"

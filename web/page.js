@@ -1,0 +1,400 @@
+// The page: takes the exercise from the text area, a file or a shipped example,
+// hands its bytes to the worker that runs the tool, and shows the verdict and
+// the output file. web/bundle.js puts this after the module's bytes
+// (FDPRESERVE_WASM), the worker's source (FDPRESERVE_WORKER) and the examples
+// (FDPRESERVE_PELDAK) in fdpreserve.js.
+(function() {
+'use strict';
+
+const $ = (id) => document.getElementById(id);
+const szoveg = $('text');
+const forrasNote = $('source');
+const ellenorzoGomb = $('check');
+const leallitoGomb = $('stop');
+const fajlBemenet = $('file');
+const halad = $('progress');
+const valaszResz = $('answer');
+const iteletSor = $('verdict');
+const magyarSor = $('line');
+const reszlet = $('detail');
+const letoltes = $('download');
+const idozites = $('timing');
+const jelentesResz = $('report');
+const jelentesTorzs = $('report-body');
+
+// A file larger than this is checked but not shown in the text area: a text
+// area holding megabytes makes typing slow.
+const MUTATHATO = 1 << 20;
+// After a run on more than this, the worker is replaced: the module's memory
+// only grows, and a large input leaves it at many times its size.
+const FRISSITENDO = 16 << 20;
+
+// What Check runs on: the typed text (as UTF-8), or the bytes of a file or of
+// an example as they are, until the text is edited.
+let forras = {tipus: 'szoveg'};
+let munkas = null;
+let kesz = false;
+let csendes = false;
+// The run in progress: when Check was pressed and when the bytes were sent, the
+// input's size, name (null for typed text) and first two bytes.
+let futo = null;
+let letoltUrl = null;
+let wasmBajtok = null;
+
+// The latest run, for the benchmark and the tests: its number, size, status,
+// verdict, and times (the run in the worker, the round trip from the worker's
+// message to the answer, and the whole from Check).
+const utolso = {sorszam: 0};
+let futasok = 0;
+// How many files have been opened, for the tests.
+let megnyitott = 0;
+// When the checker first became ready, in ms since the page began to load, and
+// how long it warmed up.
+let betoltve = null;
+
+function Rogzit(adatok) {
+  for (const kulcs of Object.keys(utolso)) delete utolso[kulcs];
+  Object.assign(utolso, adatok, {sorszam: ++futasok});
+}
+
+function Base64Bajtok(b64) {
+  const s = atob(b64);
+  const bajtok = new Uint8Array(s.length);
+  for (let i = 0; i < s.length; ++i) bajtok[i] = s.charCodeAt(i);
+  return bajtok;
+}
+
+function Meret(n) {
+  if (n < 1000) return n + (n === 1 ? ' byte' : ' bytes');
+  if (n < 1000 * 1000) return (n / 1000).toFixed(1) + ' kB';
+  return (n / 1000 / 1000).toFixed(1) + ' MB';
+}
+
+function Ido(ms) {
+  return ms < 1000 ? ms.toFixed(ms < 10 ? 1 : 0) + ' ms' : (ms / 1000).toFixed(2) + ' s';
+}
+
+// The output file's name: the input's with .out in place of its extension.
+function KimenetNev(nev) {
+  if (!nev) return 'fdpreserve.out';
+  const pont = nev.lastIndexOf('.');
+  return (pont > 0 ? nev.slice(0, pont) : nev) + '.out';
+}
+
+// The bytes for the text area only: what the tool reads is never decoded.
+// Null when they do not look like text.
+function Mutathato(bajtok) {
+  if (bajtok[0] === 0xff && bajtok[1] === 0xfe) return new TextDecoder('utf-16le').decode(bajtok);
+  if (bajtok[0] === 0xfe && bajtok[1] === 0xff) return new TextDecoder('utf-16be').decode(bajtok);
+  for (const b of bajtok) {
+    if (b < 0x20 && b !== 0x09 && b !== 0x0a && b !== 0x0d) return null;
+  }
+  try {
+    return new TextDecoder('utf-8', {fatal: true}).decode(bajtok);
+  } catch (e) {
+    return new TextDecoder('iso-8859-2').decode(bajtok);
+  }
+}
+
+function ForrastMutat() {
+  if (forras.tipus === 'szoveg') {
+    forrasNote.textContent = 'The text above is checked, taken as UTF-8.';
+  } else {
+    const mi = forras.tipus === 'pelda' ? 'the example ' : 'the file ';
+    let note = 'Checking ' + mi + forras.nev + ' (' + Meret(forras.meret) + ') byte for byte, as ' +
+        'the command line reads it.';
+    if (forras.rejtett) note += ' ' + forras.rejtett;
+    forrasNote.textContent = note + ' Edit the text to check the text instead.';
+  }
+}
+
+function BajtokatMutat(bajtok, nev, tipus, fajl) {
+  forras = {tipus, nev, meret: bajtok.length, fajl, bajtok: fajl ? null : bajtok};
+  const mutat = bajtok.length <= MUTATHATO ? Mutathato(bajtok) : null;
+  if (bajtok.length > MUTATHATO) {
+    forras.rejtett = 'It is too large to show here.';
+  } else if (mutat === null) {
+    forras.rejtett = 'It holds bytes that are not text, so it is not shown.';
+  }
+  szoveg.value = mutat === null ? '' : mutat;
+  ForrastMutat();
+}
+
+async function FajltMegnyit(fajl) {
+  const eleje = new Uint8Array(await fajl.slice(0, MUTATHATO + 1).arrayBuffer());
+  BajtokatMutat(eleje, fajl.name, 'fajl', fajl);
+  forras.meret = fajl.size;
+  ForrastMutat();
+  ++megnyitott;
+}
+
+async function Bajtok() {
+  if (forras.tipus === 'szoveg') return new TextEncoder().encode(szoveg.value).buffer;
+  if (forras.tipus === 'fajl') return await forras.fajl.arrayBuffer();
+  return forras.bajtok.slice().buffer;
+}
+
+// Starts a worker with the module. `halkan`: the status line keeps what it says.
+function MunkastIndit(halkan = false) {
+  kesz = false;
+  csendes = halkan;
+  ellenorzoGomb.disabled = true;
+  const forraskod = new Blob([FDPRESERVE_WORKER], {type: 'text/javascript'});
+  const url = URL.createObjectURL(forraskod);
+  try {
+    munkas = new Worker(url);
+  } catch (e) {
+    halad.textContent = 'This browser did not start the checker: ' + e.message;
+    return;
+  } finally {
+    URL.revokeObjectURL(url);
+  }
+  munkas.onmessage = (esemeny) => Uzenet(esemeny.data);
+  munkas.onerror = (esemeny) => {
+    esemeny.preventDefault();
+    Hiba(esemeny.message || 'the checker stopped');
+  };
+  munkas.postMessage({tipus: 'betolt', wasm: wasmBajtok.slice(0)});
+}
+
+function Uzenet(u) {
+  if (u.tipus === 'kesz') {
+    if (betoltve === null) betoltve = {kesz: performance.now(), bemelegites: u.bemelegites};
+    kesz = true;
+    ellenorzoGomb.disabled = false;
+    if (!futo && !csendes) halad.textContent = 'Ready.';
+  } else if (u.tipus === 'halad' && futo) {
+    HaladastMutat(u.olvasva, u.meret);
+  } else if (u.tipus === 'eredmeny' && futo) {
+    EredmenytMutat(u);
+  } else if (u.tipus === 'hiba') {
+    Hiba(u.szoveg);
+  }
+}
+
+// The note changes at most twice a second, so that a screen reader reading
+// the status line out is not flooded.
+function HaladastMutat(olvasva, meret) {
+  const most = performance.now();
+  if (olvasva > 0 && olvasva < meret && most - (futo.jegyzet || 0) < 500) return;
+  futo.jegyzet = most;
+  const eltelt = ((most - futo.kezdet) / 1000).toFixed(0);
+  if (olvasva < meret) {
+    halad.textContent = 'Checking ' + Meret(meret) + ': read ' + Meret(olvasva) + ' (' +
+        Math.floor((100 * olvasva) / meret) + '%), ' + eltelt + ' s so far.';
+  } else {
+    halad.textContent = 'Checking ' + Meret(meret) + ': all read, deciding; ' + eltelt +
+        ' s so far.';
+  }
+}
+
+function Hiba(szovegMi) {
+  const volt = futo;
+  FutasVege();
+  if (munkas) munkas.terminate();
+  munkas = null;
+  if (!kesz && !volt) {
+    // It never got ready: the browser cannot run it, and trying again won't help.
+    halad.textContent = 'This browser cannot run the checker (' + szovegMi + '). A browser ' +
+        'from 2022 or later can.';
+    return;
+  }
+  if (volt) {
+    Rogzit({allapot: null, orzo: null});
+    ValasztMutat('refused', 'The check failed', '',
+                 'The checker stopped: ' + szovegMi + '. It has been restarted; try again.');
+  }
+  halad.textContent = 'The checker stopped (' + szovegMi + '); restarting it.';
+  MunkastIndit();
+}
+
+function FutasVege() {
+  futo = null;
+  leallitoGomb.hidden = true;
+  ellenorzoGomb.disabled = !kesz;
+  szoveg.removeAttribute('aria-busy');
+}
+
+async function Ellenoriz() {
+  if (futo) return;
+  if (!kesz) {
+    if (munkas) halad.textContent = 'The checker is still loading; try again in a moment.';
+    return;
+  }
+  futo = {kezdet: performance.now(), nev: forras.tipus === 'szoveg' ? null : forras.nev};
+  ellenorzoGomb.disabled = true;
+  szoveg.setAttribute('aria-busy', 'true');
+  let bajtok;
+  try {
+    bajtok = await Bajtok();
+  } catch (e) {
+    FutasVege();
+    Rogzit({allapot: null, orzo: null});
+    ValasztMutat('refused', 'The input cannot be read', '',
+                 'The browser could not read the file: ' + e.message);
+    halad.textContent = 'The file could not be read.';
+    return;
+  }
+  futo.meret = bajtok.byteLength;
+  futo.elso = new Uint8Array(bajtok, 0, Math.min(2, bajtok.byteLength)).slice();
+  if (bajtok.byteLength > MUTATHATO) {
+    leallitoGomb.hidden = false;
+    HaladastMutat(0, bajtok.byteLength);
+  } else {
+    halad.textContent = 'Checking…';
+  }
+  futo.elkuldve = performance.now();
+  munkas.postMessage({tipus: 'futtat', bajtok}, [bajtok]);
+}
+
+function Leallit() {
+  if (!futo) return;
+  FutasVege();
+  munkas.terminate();
+  munkas = null;
+  halad.textContent = 'Stopped. Restarting the checker…';
+  MunkastIndit();
+}
+
+function ValasztMutat(osztaly, itelet, magyar, mi) {
+  valaszResz.hidden = false;
+  valaszResz.className = osztaly;
+  iteletSor.textContent = itelet;
+  magyarSor.textContent = '';
+  if (magyar) {
+    magyarSor.append('The tool writes ');
+    const q = document.createElement('q');
+    q.textContent = magyar;
+    magyarSor.append(q, '.');
+  }
+  reszlet.textContent = mi;
+  if (letoltUrl) URL.revokeObjectURL(letoltUrl);
+  letoltUrl = null;
+  letoltes.hidden = true;
+  letoltes.removeAttribute('href');
+  idozites.textContent = '';
+}
+
+function EredmenytMutat(u) {
+  const run = futo;
+  const most = performance.now();
+  FutasVege();
+  if (run.meret > FRISSITENDO) {
+    munkas.terminate();
+    MunkastIndit(true);
+  }
+  Rogzit({meret: run.meret, allapot: u.allapot, orzo: u.orzo, futas: u.ms,
+          korut: most - run.elkuldve, osszesen: most - run.kezdet});
+  if (u.allapot !== 0) {
+    const utf16 = run.elso.length === 2 &&
+        ((run.elso[0] === 0xff && run.elso[1] === 0xfe) ||
+         (run.elso[0] === 0xfe && run.elso[1] === 0xff));
+    const miert = utf16 ?
+        'It is a UTF-16 file (it starts with a UTF-16 byte-order mark, as Notepad\'s ' +
+            '"Unicode" and PowerShell\'s > write it). Save it as UTF-8 or ISO 8859-2 and open ' +
+            'it again.' :
+        'The tool could not read it to the end, or ran out of memory.';
+    ValasztMutat('refused', 'The input cannot be read', '',
+                 miert + ' The command line refuses it the same way (status 1), and writes ' +
+                     'no output file.');
+    halad.textContent = 'Not checked: the input cannot be read.';
+    JelentestMutat(null);
+    return;
+  }
+  const kimenet = new Uint8Array(u.kimenet);
+  // The output's last line is the verdict, in ISO 8859-2.
+  const vege = kimenet.lastIndexOf(0x0a, kimenet.length - 2) + 1;
+  const magyar = new TextDecoder('iso-8859-2').decode(kimenet.subarray(vege, kimenet.length - 1));
+  let itelet = 'The output file has no verdict';
+  let osztaly = 'refused';
+  if (u.orzo === true) {
+    itelet = 'Dependency preserving';
+    osztaly = 'yes';
+  } else if (u.orzo === false) {
+    itelet = 'Not dependency preserving';
+    osztaly = 'no';
+  }
+  let mi = u.orzo ? 'Every dependency can be checked inside the schemes.' :
+                    'At least one dependency cannot be checked inside the schemes.';
+  if (run.meret === 0) {
+    mi = 'The input is empty: with no dependency to lose, any decomposition preserves them all.';
+  }
+  ValasztMutat(osztaly, itelet, magyar, mi);
+  letoltUrl = URL.createObjectURL(new Blob([kimenet], {type: 'application/octet-stream'}));
+  letoltes.href = letoltUrl;
+  letoltes.download = KimenetNev(run.nev);
+  letoltes.hidden = false;
+  idozites.textContent = 'Answered in ' + Ido(utolso.osszesen) + '.';
+  halad.textContent = 'Checked: ' + itelet.toLowerCase() + ' (' + magyar + ').';
+  JelentestMutat(null);
+}
+
+// THE COMPANION'S REPORT. fdpreserve-explain's report on the same input is
+// drawn here: the lost dependencies with what the schemes give and what is
+// missing, the chains step by step, and the warnings with their line numbers
+// next to the lines. Until the worker produces one, every run passes null and
+// the section stays hidden; a report given as text is shown as it is.
+function JelentestMutat(jelentes) {
+  jelentesTorzs.textContent = '';
+  if (jelentes === null || jelentes === undefined) {
+    jelentesResz.hidden = true;
+    return;
+  }
+  const pre = document.createElement('pre');
+  pre.textContent = String(jelentes);
+  jelentesTorzs.append(pre);
+  jelentesResz.hidden = false;
+}
+
+function PeldakatMutat() {
+  const hely = document.querySelector('.examples');
+  for (const pelda of FDPRESERVE_PELDAK) {
+    const gomb = document.createElement('button');
+    gomb.type = 'button';
+    gomb.textContent = pelda.nev.replace(/\.txt$/, '');
+    gomb.setAttribute('aria-label', 'Load the example ' + pelda.nev);
+    gomb.addEventListener('click', () => {
+      BajtokatMutat(Base64Bajtok(pelda.bajtok), pelda.nev, 'pelda', null);
+      szoveg.focus();
+    });
+    hely.append(gomb);
+  }
+}
+
+$('form').addEventListener('submit', (e) => {
+  e.preventDefault();
+  Ellenoriz();
+});
+document.addEventListener('keydown', (e) => {
+  if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
+    e.preventDefault();
+    Ellenoriz();
+  } else if (e.key === 'Escape' && futo) {
+    Leallit();
+  }
+});
+szoveg.addEventListener('input', () => {
+  if (forras.tipus !== 'szoveg') {
+    forras = {tipus: 'szoveg'};
+    ForrastMutat();
+  }
+});
+fajlBemenet.addEventListener('change', () => {
+  if (fajlBemenet.files.length) FajltMegnyit(fajlBemenet.files[0]);
+  fajlBemenet.value = '';
+});
+szoveg.addEventListener('dragover', (e) => e.preventDefault());
+szoveg.addEventListener('drop', (e) => {
+  if (e.dataTransfer.files.length) {
+    e.preventDefault();
+    FajltMegnyit(e.dataTransfer.files[0]);
+  }
+});
+leallitoGomb.addEventListener('click', Leallit);
+
+PeldakatMutat();
+wasmBajtok = Base64Bajtok(FDPRESERVE_WASM).buffer;
+MunkastIndit();
+
+window.Fdpreserve = {JelentestMutat, utolso, betoltve: () => betoltve, megnyitott: () => megnyitott};
+})();
