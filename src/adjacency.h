@@ -4,9 +4,9 @@
 #ifndef FDPRESERVE_ADJACENCY_H_
 #define FDPRESERVE_ADJACENCY_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <utility>
 #include <vector>
 

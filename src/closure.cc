@@ -1,6 +1,5 @@
 #include "closure.h"
 
-
 // Passes over the list until one adds nothing. A dependency adds names at most
 // once (the set only grows), so there are at most m + 1 passes; most inputs
 // settle in two or three.

@@ -103,30 +103,30 @@ class Lezaro {
   void Athelyez();
 
   const Szabalyok& sz_;
-  std::int64_t ures_ = -1;               // the group with the empty left side
-  std::vector<std::uint32_t> figyelt_;   // per group: the index in its left side it waits on
+  std::int64_t ures_ = -1;              // the group with the empty left side
+  std::vector<std::uint32_t> figyelt_;  // per group: the index in its left side it waits on
   // The groups waiting on one name form a doubly linked list.
-  std::vector<std::uint32_t> kovetkezo_; // per group: the next in its list, or kNincs
-  std::vector<std::uint32_t> elozo_;     // per group: the previous, or kNincs when first
-  std::vector<std::uint32_t> elso_;      // per name: the first group waiting on it, or kNincs
-  Jelolo tag_;                           // the names of the closure
-  std::vector<std::int32_t> sor_;        // those names in order; [fej_..) not yet processed
+  std::vector<std::uint32_t> kovetkezo_;  // per group: the next in its list, or kNincs
+  std::vector<std::uint32_t> elozo_;      // per group: the previous, or kNincs when first
+  std::vector<std::uint32_t> elso_;       // per name: the first group waiting on it, or kNincs
+  Jelolo tag_;                            // the names of the closure
+  std::vector<std::int32_t> sor_;         // those names in order; [fej_..) not yet processed
   std::size_t fej_ = 0;
   // A run stopped inside a name's list of waiting groups resumes there.
-  std::int64_t folyo_ = -1;              // that name, -1 when none
-  std::uint32_t kov_ = kNincs;           // the next group of its list to look at
+  std::int64_t folyo_ = -1;     // that name, -1 when none
+  std::uint32_t kov_ = kNincs;  // the next group of its list to look at
   // A run stopped while firing a group resumes its right side there.
-  std::int64_t tuzelt_ = -1;             // that group
+  std::int64_t tuzelt_ = -1;  // that group
   std::size_t tuzeltHol_ = 0;
-  bool uresKesz_ = false;                // the empty left side has fired
-  std::vector<std::uint32_t> fuggo_;     // groups to fire before anything else
+  bool uresKesz_ = false;             // the empty left side has fired
+  std::vector<std::uint32_t> fuggo_;  // groups to fire before anything else
   // The base.
   const std::vector<bool>* alap_ = nullptr;
   const std::vector<bool>* kivalto_ = nullptr;
   bool alapBent_ = false;
-  bool athelyezni_ = false;              // the base came in; Athelyez is due
-  std::vector<bool> hataros_;            // per group: left side partly in the base
-  std::vector<std::uint32_t> alapraVar_; // groups of hataros_ that waited on a base name
+  bool athelyezni_ = false;               // the base came in; Athelyez is due
+  std::vector<bool> hataros_;             // per group: left side partly in the base
+  std::vector<std::uint32_t> alapraVar_;  // groups of hataros_ that waited on a base name
 };
 
 template <typename Ad, typename Uj>

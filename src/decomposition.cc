@@ -59,7 +59,9 @@ auto Nevei(const Halmaz& h) {
 
 }  // namespace
 
-std::uint32_t Felbontas::SemaHalmazbol(const Halmaz& sema) { return SemaFelvesz(Halmazba(Nevei(sema))); }
+std::uint32_t Felbontas::SemaHalmazbol(const Halmaz& sema) {
+  return SemaFelvesz(Halmazba(Nevei(sema)));
+}
 
 std::uint32_t Felbontas::FuggosegHalmazbol(const Halmaz& bal, const Halmaz& jobb) {
   const std::uint32_t b = Halmazba(Nevei(bal));

@@ -43,17 +43,11 @@ class Felbontas {
   Szelet<std::int32_t> Sema(std::uint32_t s) const { return halmazok_[semaHalmaza_[s]]; }
   std::size_t FuggosegDb() const { return fuggosegek_.Meret(); }
   // The left and right side of dependency d, ascending by number.
-  Szelet<std::int32_t> Bal(std::uint32_t d) const {
-    return halmazok_[fuggosegek_.Elso(d)];
-  }
-  Szelet<std::int32_t> Jobb(std::uint32_t d) const {
-    return halmazok_[fuggosegek_.Masodik(d)];
-  }
+  Szelet<std::int32_t> Bal(std::uint32_t d) const { return halmazok_[fuggosegek_.Elso(d)]; }
+  Szelet<std::int32_t> Jobb(std::uint32_t d) const { return halmazok_[fuggosegek_.Masodik(d)]; }
   // The number shared by the left sides equal to dependency d's; left sides
   // are numbered among all sets of names, so these numbers have gaps.
-  std::uint32_t BalHalmaz(std::uint32_t d) const {
-    return fuggosegek_.Elso(d);
-  }
+  std::uint32_t BalHalmaz(std::uint32_t d) const { return fuggosegek_.Elso(d); }
   std::size_t HalmazDb() const { return halmazok_.Meret(); }
 
  private:
@@ -65,11 +59,11 @@ class Felbontas {
   std::uint32_t FuggosegFelvesz(std::uint32_t bal, std::uint32_t jobb);
 
   Nevtar nevek_;
-  Sorozattar halmazok_;                   // every distinct set of names
-  std::vector<std::uint32_t> semaHalmaza_; // scheme -> its set
-  std::vector<std::uint32_t> halmazSemaja_; // set -> scheme + 1; 0 when no scheme line has it
-  Partar fuggosegek_;                     // (left set, right set)
-  Jelolo volt_;                           // names already in the set being built
+  Sorozattar halmazok_;                      // every distinct set of names
+  std::vector<std::uint32_t> semaHalmaza_;   // scheme -> its set
+  std::vector<std::uint32_t> halmazSemaja_;  // set -> scheme + 1; 0 when no scheme line has it
+  Partar fuggosegek_;                        // (left set, right set)
+  Jelolo volt_;                              // names already in the set being built
   std::vector<std::int32_t> munka_;
 };
 

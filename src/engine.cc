@@ -234,7 +234,8 @@ void Motor::Tartalmazas() {
     }
     std::int32_t ritka = bal[0];
     for (std::int32_t a : bal) {
-      if (nevSemai_.Db(static_cast<std::size_t>(a)) < nevSemai_.Db(static_cast<std::size_t>(ritka))) {
+      if (nevSemai_.Db(static_cast<std::size_t>(a)) <
+          nevSemai_.Db(static_cast<std::size_t>(ritka))) {
         ritka = a;
       }
     }
@@ -317,7 +318,8 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
   kulcs_.insert(kulcs_.end(), t.begin(), t.end());
   bool uj = false;
   const std::uint32_t k = vetKulcs_.Felvesz(kulcs_.data(), kulcs_.size(), &uj);
-  if (!uj) return Szelet<std::int32_t>(vetTar_.data() + vetEleje_[k], vetEleje_[k + 1] - vetEleje_[k]);
+  if (!uj)
+    return Szelet<std::int32_t>(vetTar_.data() + vetEleje_[k], vetEleje_[k + 1] - vetEleje_[k]);
   ++szamolt_;
   // The closure is found once a name of s that some question asks is
   // reached for every such name outside t: nothing else of s can be derived.
@@ -541,8 +543,9 @@ bool Motor::Kotegel() {
   kotegTuzJel_.Urit();
   kotegSorban_.Urit();
   auto maszk = [&](std::int32_t c) -> std::uint64_t {
-    return kotegMaszkJel_.Benne(static_cast<std::size_t>(c)) ? kotegMaszk_[static_cast<std::size_t>(c)]
-                                                            : 0;
+    return kotegMaszkJel_.Benne(static_cast<std::size_t>(c))
+               ? kotegMaszk_[static_cast<std::size_t>(c)]
+               : 0;
   };
   // Classes wait in a heap by their strongly connected part, sources first
   // (edges lead to parts of the same or a lower number), so that a class is
@@ -564,7 +567,8 @@ bool Motor::Kotegel() {
     const Szelet<std::int32_t> jobb = osz.jobb[h];
     const std::size_t eleje = osz.jobb.Eleje(h);
     for (std::size_t i = 0; i < jobb.size(); ++i) {
-      if (sors_[eleje + i] == Sors::Semaban || sors_[eleje + i] == Sors::Levezetett) tesz(jobb[i], uj);
+      if (sors_[eleje + i] == Sors::Semaban || sors_[eleje + i] == Sors::Levezetett)
+        tesz(jobb[i], uj);
     }
   };
   const std::size_t db = felrerakott_.size();
@@ -750,7 +754,8 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
     if (!kell[static_cast<std::size_t>(x)] || e == kBalbol) continue;
     megtartott.push_back(x);
     if (e >= 0) {
-      for (std::int32_t a : k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))]) {
+      for (std::int32_t a :
+           k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))]) {
         kell[static_cast<std::size_t>(a)] = true;
       }
     } else if (e != kUresbol) {
@@ -770,7 +775,8 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
     std::vector<std::int32_t> ebbol;
     if (e >= 0) {
       sema = tanu_[static_cast<std::size_t>(e)];
-      const Szelet<std::int32_t> b = k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))];
+      const Szelet<std::int32_t> b =
+          k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))];
       ebbol.assign(b.begin(), b.end());
     } else if (e == kUresbol) {
       sema = nevSemai_[static_cast<std::size_t>(x)][0];
@@ -779,10 +785,11 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
       sema = v.first;
       ebbol = v.second;
     }
-    const bool ugyanaz = !lepesek.empty() && sema == elozoSema &&
-                         (e < 0 ? e == elozo
-                                : elozo >= 0 && k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e)) ==
-                                                    k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(elozo)));
+    const bool ugyanaz =
+        !lepesek.empty() && sema == elozoSema &&
+        (e < 0 ? e == elozo
+               : elozo >= 0 && k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e)) ==
+                                   k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(elozo)));
     if (ugyanaz) {
       lepesek.back().ad.push_back(x);
     } else {

@@ -138,7 +138,7 @@ class Motor {
 
   // Where a name of Z came from, besides a rule position (>= 0) or a
   // projection (-1, -2, ...).
-  static constexpr std::int64_t kBalbol = INT64_MIN;      // the left side
+  static constexpr std::int64_t kBalbol = INT64_MIN;       // the left side
   static constexpr std::int64_t kUresbol = INT64_MIN + 1;  // (∅)+
 
   // A scheme holding every name of `w` (sorted), or -1.
@@ -179,12 +179,12 @@ class Motor {
   MotorBeallitas beallitas_;
   std::size_t n_;  // names
   Kerdesek k_;
-  std::vector<Sors> sors_;                  // per question
-  std::vector<std::uint32_t> tanu_;         // per question inside a scheme: the scheme
-  Szomszedsag<std::uint32_t> nevSemai_;     // name -> schemes holding it
-  std::vector<bool> balon_;                 // the name is on a left side that gives something
-  std::vector<bool> jobbon_;                // the name is asked by some question
-  std::vector<std::uint32_t> semaJobbDb_;   // per scheme: its names that some question asks
+  std::vector<Sors> sors_;                 // per question
+  std::vector<std::uint32_t> tanu_;        // per question inside a scheme: the scheme
+  Szomszedsag<std::uint32_t> nevSemai_;    // name -> schemes holding it
+  std::vector<bool> balon_;                // the name is on a left side that gives something
+  std::vector<bool> jobbon_;               // the name is asked by some question
+  std::vector<std::uint32_t> semaJobbDb_;  // per scheme: its names that some question asks
   bool tartalmazasKesz_ = false;
 
   // The closures: `also_` over classes under the rules known to hold in the
@@ -196,15 +196,15 @@ class Motor {
   std::unique_ptr<Lezaro> nevAlso_;
   // The base of the lower bound: Z of the largest class, computed once, which
   // every Z reaching that class holds whole (closure.h, Lezaro::Alap).
-  std::vector<bool> alapOsztaly_;   // per class: in the base
-  std::vector<bool> alapKivalto_;   // per class: reaches the largest class by known rules
+  std::vector<bool> alapOsztaly_;          // per class: in the base
+  std::vector<bool> alapKivalto_;          // per class: reaches the largest class by known rules
   std::vector<std::int32_t> teljesKezdo_;  // the start set teljes_ holds the closure of
   bool teljesKezdett_ = false;
 
   // Standard-test state, per scheme, reset lazily by epoch.
-  Jelolo cel_;                                    // classes or names still sought
-  Jelolo semaErintve_;                            // the scheme has state in this test
-  Jelolo sorban_;                                 // the scheme waits in the queue
+  Jelolo cel_;          // classes or names still sought
+  Jelolo semaErintve_;  // the scheme has state in this test
+  Jelolo sorban_;       // the scheme waits in the queue
   // Z ∩ R for the schemes a test touches, in a pool of lists reused from
   // test to test: its names on some left side, and how many of its names
   // some question asks.
@@ -212,12 +212,12 @@ class Motor {
   std::vector<std::vector<std::int32_t>> zResz_;  // the pool
   std::size_t zReszDb_ = 0;                       // lists of the pool in use
   std::vector<std::uint32_t> zJobbDb_;
-  std::vector<std::uint32_t> erintett_;           // the schemes the test has met
-  std::vector<std::uint32_t> varo_;               // the queue of schemes
-  std::vector<std::int32_t> t_;                   // a start set being projected
-  Jelolo semaJel_;                                // scratch: schemes holding a left side
+  std::vector<std::uint32_t> erintett_;  // the schemes the test has met
+  std::vector<std::uint32_t> varo_;      // the queue of schemes
+  std::vector<std::int32_t> t_;          // a start set being projected
+  Jelolo semaJel_;                       // scratch: schemes holding a left side
   std::vector<std::uint32_t> jeloltek_;
-  std::vector<std::int32_t> uresLezart_;          // (∅)+, names inside some scheme
+  std::vector<std::int32_t> uresLezart_;  // (∅)+, names inside some scheme
   bool uresLezartKesz_ = false;
 
   bool tullepve_ = false;
@@ -228,10 +228,10 @@ class Motor {
   std::vector<std::uint32_t> uresBaluak_;         // groups with an empty left side
   std::vector<std::uint64_t> kotegMaszk_;         // per class: which of the 64 closures hold it
   Jelolo kotegMaszkJel_;
-  std::vector<std::uint64_t> kotegTuz_;           // per group: in which closures it fired
+  std::vector<std::uint64_t> kotegTuz_;  // per group: in which closures it fired
   Jelolo kotegTuzJel_;
   Jelolo kotegSorban_;
-  std::vector<std::uint32_t> osztalyResze_;       // per class: its strongly connected part
+  std::vector<std::uint32_t> osztalyResze_;  // per class: its strongly connected part
 
   // Projection cache: key (scheme, start set) -> the names it gives.
   Sorozattar vetKulcs_;

@@ -79,7 +79,8 @@ void Ellenoriz(const std::vector<std::string>& sorok, MotorBeallitas beallitas) 
     const bool megorzott = definicio ? jobb < vartZ[k] : motor.Sorsa(d) != Sors::Elveszett;
     if (definicio) vartOrzo = vartOrzo && megorzott;
     const Sors sors = motor.Sorsa(d);
-    ASSERT_EQ(sors == Sors::Elveszett, !megorzott) << ::testing::PrintToString(sorok) << " line " << k;
+    ASSERT_EQ(sors == Sors::Elveszett, !megorzott)
+        << ::testing::PrintToString(sorok) << " line " << k;
     ASSERT_NE(sors, Sors::Nyitott);
     EXPECT_EQ(sors == Sors::Trivialis, jobb < bal);
     if (!megorzott && definicio) {
@@ -91,7 +92,7 @@ void Ellenoriz(const std::vector<std::string>& sorok, MotorBeallitas beallitas) 
     Halmaz ismert = bal;
     for (const Lepes& lepes : motor.Levezetes(d)) {
       const Halmaz sema = Nevei(be.f, std::vector<std::int32_t>(be.f.Sema(lepes.sema).begin(),
-                                                               be.f.Sema(lepes.sema).end()));
+                                                                be.f.Sema(lepes.sema).end()));
       const Halmaz ebbol = Nevei(be.f, lepes.ebbol);
       const Halmaz ad = Nevei(be.f, lepes.ad);
       ASSERT_TRUE(ebbol < sema && ebbol < ismert && ad < sema && !ad.Ures())
@@ -128,10 +129,11 @@ TEST(MotorTest, Table) {
       {{",B", "A,", "->B", "A->", "A->B"}, {S::Semaban, S::Semaban, S::Levezetett}},
       // More than 64 names, through one scheme that holds most of them: the
       // lower bound and the standard test must read past any word boundary.
-      {{"N0,N1,P", "F00,F01,F02,F03,F04,F05,F06,F07,F08,F09,F10,F11,F12,F13,F14,F15,F16,F17,F18,"
-                   "F19,F20,F21,F22,F23,F24,F25,F26,F27,F28,F29,F30,F31,F32,F33,F34,F35,F36,F37,"
-                   "F38,F39,F40,F41,F42,F43,F44,F45,F46,F47,F48,F49,F50,F51,F52,F53,F54,F55,F56,"
-                   "F57,F58,F59,F60,F61",
+      {{"N0,N1,P",
+        "F00,F01,F02,F03,F04,F05,F06,F07,F08,F09,F10,F11,F12,F13,F14,F15,F16,F17,F18,"
+        "F19,F20,F21,F22,F23,F24,F25,F26,F27,F28,F29,F30,F31,F32,F33,F34,F35,F36,F37,"
+        "F38,F39,F40,F41,F42,F43,F44,F45,F46,F47,F48,F49,F50,F51,F52,F53,F54,F55,F56,"
+        "F57,F58,F59,F60,F61",
         "N0,N1,X", "P->N0", "P->N1", "N0->N1", "N0,N1->X", "P->X"},
        {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett}},
   };
@@ -155,8 +157,8 @@ TEST(MotorTest, Table) {
 // rule: C,D,E is first visited with {C} (which gives nothing); E arrives two
 // projections later (A,Y gives Y, then Y,E gives E), and only {C, E} gives D.
 TEST(MotorTest, SchemeVisitedAgain) {
-  const std::vector<std::string> sorok = {"A,C",  "A,Y",  "C,D,E",  "Y,E",   "A->C", "A->W",
-                                          "W->Y", "Y->V", "V->E", "C,E->D", "A->D"};
+  const std::vector<std::string> sorok = {"A,C",  "A,Y",  "C,D,E", "Y,E",    "A->C", "A->W",
+                                          "W->Y", "Y->V", "V->E",  "C,E->D", "A->D"};
   for (const MotorBeallitas beallitas : {MotorBeallitas{}, kSzuk}) Ellenoriz(sorok, beallitas);
 }
 

@@ -137,7 +137,9 @@ void Sorozattar::Urit() {
 
 Partar::Partar(HasitoKulcs kulcs) : kulcs_(kulcs) {}
 
-std::uint64_t Partar::Hasit(std::uint64_t par) const { return SipHash<1, 3>(&par, sizeof par, kulcs_); }
+std::uint64_t Partar::Hasit(std::uint64_t par) const {
+  return SipHash<1, 3>(&par, sizeof par, kulcs_);
+}
 
 std::uint32_t Partar::Felvesz(std::uint32_t a, std::uint32_t b) {
   const std::uint64_t par = (std::uint64_t{a} << 32) | b;

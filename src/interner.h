@@ -103,8 +103,8 @@ class Nevtar {
   std::uint64_t Hasit(std::string_view nev) const;
 
   HasitoKulcs kulcs_;
-  std::string bajtok_;                   // every name, back to back
-  std::vector<std::size_t> eleje_{0};    // name k is bajtok_[eleje_[k] .. eleje_[k+1])
+  std::string bajtok_;                 // every name, back to back
+  std::vector<std::size_t> eleje_{0};  // name k is bajtok_[eleje_[k] .. eleje_[k+1])
   Hasitotabla tabla_;
 };
 
