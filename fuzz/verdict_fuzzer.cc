@@ -18,6 +18,7 @@
 #include "definition.h"
 #include "parse.h"
 #include "preserve.h"
+#include "testing.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "parse.h"
 #include "preserve.h"
 #include "straightforward.h"
+#include "testing.h"
 
 namespace {
 

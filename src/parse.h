@@ -33,7 +33,4 @@ struct Listak {
 // Parses a non-empty `line` into the list it belongs to.
 void Besorol(std::string_view line, Listak& listak);
 
-// The lists of the non-empty lines `sorok`.
-Listak Beolvas(const std::vector<std::string>& sorok);
-
 #endif  // FDPRESERVE_PARSE_H_

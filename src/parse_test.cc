@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testing.h"
+
 namespace {
 
 std::vector<std::vector<std::string>> Tartalom(const std::vector<Halmaz>& lista) {

@@ -9,11 +9,6 @@ const std::string kNemFuggosegorzo =
     "\nnem f\xFC"
     "gg\xF5s\xE9g\xF5rz\xF5";
 
-bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>& semak,
-               const std::vector<Halmaz>& fuggosegek) {
-  return Motor(semak, fuggosegek).Megorzott(bal, jobb);
-}
-
 // The indexed form is built once for the whole list.
 bool Fuggosegorzo(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek) {
   if (fuggosegek.size() < 2) return true;

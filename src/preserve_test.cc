@@ -8,6 +8,7 @@
 
 #include "definition.h"
 #include "parse.h"
+#include "testing.h"
 
 namespace {
 

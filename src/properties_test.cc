@@ -12,6 +12,7 @@
 
 #include "parse.h"
 #include "preserve.h"
+#include "testing.h"
 
 namespace {
 
