@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
         Egyezik(masolat, m[i]);
         h[k] = std::move(masolat);
         m[k] = m[i];
-        Tartalom(masolat);
+        Tartalom(masolat);  // NOLINT(bugprone-use-after-move): moved-from stays valid
         break;
       }
       case 10:  // copy assignment, self-assignment when k == i
