@@ -28,20 +28,19 @@ dpkg-deb -x "$deb" "$scratch/root"
 bin=$scratch/root/usr/bin/fdpreserve
 docs=$scratch/root/usr/share/doc/fdpreserve
 
-# The shipped examples, each with its verdict: the echo (these examples have no
-# runs of empty lines to fold), an empty line, the verdict in ISO 8859-2.
-yes=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
-for example in address:"$yes" chain:"$yes" chain_lost:"nem $yes" company:"$yes" cycle:"$yes" \
-  teaching_lost:"nem $yes"; do
-  name=${example%%:*}
-  verdict=${example#*:}
-  "$bin" "$docs/examples/$name.txt" "$scratch/$name.out"
-  { cat "examples/$name.txt"; printf '\n%s\n' "$verdict"; } >"$scratch/$name.want"
+# The shipped examples, each with its verdict (examples/verdicts): the echo
+# (these examples have no runs of empty lines to fold), an empty line, the
+# verdict in ISO 8859-2.
+# shellcheck source=tests/verdicts.sh
+source tests/verdicts.sh
+while read -r name word; do
+  "$bin" "$docs/examples/$name" "$scratch/$name.out"
+  { cat "examples/$name"; printf '\n%s\n' "$(verdict_line "$word")"; } >"$scratch/$name.want"
   if ! cmp "$scratch/$name.out" "$scratch/$name.want"; then
-    echo "installed binary: wrong output for examples/$name.txt" >&2
+    echo "installed binary: wrong output for examples/$name" >&2
     exit 1
   fi
-done
+done < <(example_verdicts)
 echo "installed binary: examples give their verdicts"
 
 # The manual page as installed, in a UTF-8 and in an ASCII terminal.

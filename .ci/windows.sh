@@ -75,6 +75,9 @@ unzip -q "$zip" -d "$unpacked"
 top=$(ls -d "$unpacked"/fdpreserve-*-win64)
 [ -f "$top/README.md" ] && [ -f "$top/examples/chain.txt" ]
 (cd "$top" && wine fdpreserve.exe examples\\chain.txt chain.out </dev/null)
-{ sed 's/$/\r/' examples/chain.txt; printf '\r\nf\xfcgg\xf5s\xe9g\xf5rz\xf5\r\n'; } >"$unpacked/want"
+# shellcheck source=tests/verdicts.sh
+source tests/verdicts.sh
+verdict=$(verdict_line "$(example_verdicts | sed -n 's/^chain\.txt //p')")
+{ sed 's/$/\r/' examples/chain.txt; printf '\r\n%s\r\n' "$verdict"; } >"$unpacked/want"
 cmp "$top/chain.out" "$unpacked/want"
 echo "fdpreserve.exe from the .zip: examples/chain.txt gives its verdict with CR LF"
