@@ -20,7 +20,7 @@ bool Fuggoseg(std::string_view line);
 Halmaz Nevek(std::string_view szoveg);
 
 // Appends the sets of `line` to `lista`: one for a scheme line; the left side
-// and then the right side for a dependency line. `main` passes the dependency
+// and then the right side for a dependency line. Besorol passes the dependency
 // list exactly when Fuggoseg(line), which keeps that list in pairs.
 void f(std::string_view line, std::vector<Halmaz>& lista);
 
