@@ -39,7 +39,8 @@ std::string Lista(std::uint8_t maszk) {
 
 bool Itel(const std::vector<std::string>& sorok, bool definicio) {
   const Listak b = Beolvas(sorok);
-  return definicio ? DefinicioSzerint(b.semak, b.fuggosegek) : Fuggosegorzo(b.semak, b.fuggosegek);
+  return definicio ? DefinicioSzerint(b.semak_, b.fuggosegek_)
+                   : Fuggosegorzo(b.semak_, b.fuggosegek_);
 }
 
 }  // namespace

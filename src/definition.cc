@@ -30,8 +30,8 @@ bool DefinicioSzerint(const std::vector<Halmaz>& semak, const std::vector<Halmaz
   std::map<std::string, int> sorszam;
   auto maszk = [&sorszam](const Halmaz& h) {
     Maszk m = 0;
-    for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) {
-      auto it = sorszam.emplace(n->name, static_cast<int>(sorszam.size())).first;
+    for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link_) {
+      auto it = sorszam.emplace(n->name_, static_cast<int>(sorszam.size())).first;
       if (it->second >= 64) throw std::length_error("more than 64 names");
       m |= Maszk{1} << it->second;
     }

@@ -89,8 +89,8 @@ Motor::Motor(const std::vector<Halmaz>& semaLista, const std::vector<Halmaz>& fu
   for (std::size_t k = 0; k < m; ++k) {
     Lista(fuggosegek[2 * k], tagok);
     fuggCsoport.push_back(balok.Felvesz(tagok.data(), tagok.size()));
-    for (const Halmaz::Node* p = fuggosegek[2 * k + 1].Elso(); p != nullptr; p = p->link) {
-      jobbak.push_back(Nev(p->name));
+    for (const Halmaz::Node* p = fuggosegek[2 * k + 1].Elso(); p != nullptr; p = p->link_) {
+      jobbak.push_back(Nev(p->name_));
     }
     fuggJobbEleje.push_back(jobbak.size());
   }
@@ -263,7 +263,7 @@ std::int32_t Motor::Nev(std::string_view nev) {
 
 void Motor::Lista(const Halmaz& h, std::vector<std::int32_t>& ki) {
   ki.clear();
-  for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) ki.push_back(Nev(p->name));
+  for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) ki.push_back(Nev(p->name_));
   std::sort(ki.begin(), ki.end());
 }
 
@@ -531,14 +531,14 @@ void Motor::Szabalyokba(std::vector<std::pair<std::uint32_t, std::int32_t>>& par
 
 bool Motor::Megorzott(const Halmaz& bal, const Halmaz& jobb) {
   std::vector<std::int32_t> x, y;
-  for (const Halmaz::Node* p = bal.Elso(); p != nullptr; p = p->link) {
-    const std::int32_t a = Sorszam(p->name);
+  for (const Halmaz::Node* p = bal.Elso(); p != nullptr; p = p->link_) {
+    const std::int32_t a = Sorszam(p->name_);
     if (a >= 0) x.push_back(a);
   }
   // Names of Y outside X must be reached through schemes; an unknown one never is.
-  for (const Halmaz::Node* p = jobb.Elso(); p != nullptr; p = p->link) {
-    if (bal.Eleme(p->name)) continue;
-    const std::int32_t b = Sorszam(p->name);
+  for (const Halmaz::Node* p = jobb.Elso(); p != nullptr; p = p->link_) {
+    if (bal.Eleme(p->name_)) continue;
+    const std::int32_t b = Sorszam(p->name_);
     if (b < 0) return false;
     y.push_back(b);
   }

@@ -27,9 +27,9 @@ std::string Nevsor(const Motor& motor, const std::vector<std::int32_t>& szamok,
     }
   }
   std::string s;
-  for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) {
+  for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) {
     if (!s.empty()) s += ',';
-    s += p->name;
+    s += p->name_;
   }
   return s;
 }
@@ -71,18 +71,18 @@ TEST(MotorTest, ClosuresInARowMatchLezart) {
                                           "E->A",      "F->F",   "A,F->B"};
   const std::vector<std::string> nevek = {"A", "B", "C", "D", "E", "F"};
   const Listak b = Beolvas(sorok);
-  Motor motor(b.semak, b.fuggosegek);
+  Motor motor(b.semak_, b.fuggosegek_);
   const std::vector<std::vector<std::string>> kezdok = {
       {"A"}, {"B"}, {"A"}, {"C", "D"}, {"A", "B"}, {"B"}, {"F"}, {"A", "F"}, {}, {"E"}, {"D"},
   };
   for (const auto& kezdo : kezdok) {
     Halmaz h;
     for (const std::string& nev : kezdo) h.Betesz(nev);
-    const Halmaz vart = Lezart(h, b.fuggosegek);
+    const Halmaz vart = Lezart(h, b.fuggosegek_);
     std::string vartSzoveg;
-    for (const Halmaz::Node* p = vart.Elso(); p != nullptr; p = p->link) {
+    for (const Halmaz::Node* p = vart.Elso(); p != nullptr; p = p->link_) {
       if (!vartSzoveg.empty()) vartSzoveg += ',';
-      vartSzoveg += p->name;
+      vartSzoveg += p->name_;
     }
     EXPECT_EQ(Nevsor(motor, motor.Lezaras(Szamok(motor, kezdo)), nevek), vartSzoveg)
         << ::testing::PrintToString(kezdo);
@@ -92,7 +92,7 @@ TEST(MotorTest, ClosuresInARowMatchLezart) {
 TEST(MotorTest, ProjectionsAreCachedPerSchemeAndStart) {
   const Listak b = Beolvas({"A,B,C", "B,C,D", "A->D", "D->C", "B->A"});
   const std::vector<std::string> nevek = {"A", "B", "C", "D"};
-  Motor motor(b.semak, b.fuggosegek);
+  Motor motor(b.semak_, b.fuggosegek_);
   struct Eset {
     std::size_t sema;
     std::vector<std::string> kezdo;
@@ -121,7 +121,7 @@ TEST(MotorTest, ProjectionsAreCachedPerSchemeAndStart) {
 
 TEST(MotorTest, SingleDependencies) {
   const Listak b = Beolvas({"A,B", "B,C", "A->B", "B->C"});
-  Motor motor(b.semak, b.fuggosegek);
+  Motor motor(b.semak_, b.fuggosegek_);
   struct Eset {
     std::string bal, jobb;
     bool vart;
@@ -136,7 +136,7 @@ TEST(MotorTest, SingleDependencies) {
   for (const Eset& e : esetek) {
     EXPECT_EQ(motor.Megorzott(Nevek(e.bal), Nevek(e.jobb)), e.vart) << e.bal << "->" << e.jobb;
     // The one-dependency entry point of the preservation test says the same.
-    EXPECT_EQ(Megorzott(Nevek(e.bal), Nevek(e.jobb), b.semak, b.fuggosegek), e.vart)
+    EXPECT_EQ(Megorzott(Nevek(e.bal), Nevek(e.jobb), b.semak_, b.fuggosegek_), e.vart)
         << e.bal << "->" << e.jobb;
   }
 }
@@ -168,7 +168,7 @@ void Osszevet(int korok, Bemenet bemenet, Vart vart) {
     const std::vector<std::string> sorok = bemenet();
     const Listak b = Beolvas(sorok);
     const bool elvart = vart(b);
-    ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), elvart) << ::testing::PrintToString(sorok);
+    ASSERT_EQ(Fuggosegorzo(b.semak_, b.fuggosegek_), elvart) << ::testing::PrintToString(sorok);
     orzo += elvart;
   }
   EXPECT_GT(orzo, korok / 10) << "preserved cases";
@@ -179,7 +179,7 @@ TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
   std::mt19937 gen(2024);
   Osszevet(
       4000, [&] { return Veletlen(gen, 4 + gen() % 5, 1 + gen() % 5, 4, 1 + gen() % 8); },
-      [](const Listak& b) { return DefinicioSzerint(b.semak, b.fuggosegek); });
+      [](const Listak& b) { return DefinicioSzerint(b.semak_, b.fuggosegek_); });
 }
 
 // Larger inputs whose dependencies mostly lie inside a scheme, with a few that
@@ -193,8 +193,8 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
     auto belole = [&](const std::string& sema, int db) {
       std::vector<std::string> nevek;
       const Halmaz h = Nevek(sema);
-      for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) {
-        nevek.push_back(p->name);
+      for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) {
+        nevek.push_back(p->name_);
       }
       std::string s = nevek[gen() % nevek.size()];
       for (int i = 1; i < db; ++i) s += "," + nevek[gen() % nevek.size()];
@@ -213,7 +213,7 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
     return sorok;
   };
   Osszevet(300, bemenet,
-           [](const Listak& b) { return EgyszeruFuggosegorzo(b.semak, b.fuggosegek); });
+           [](const Listak& b) { return EgyszeruFuggosegorzo(b.semak_, b.fuggosegek_); });
 }
 
 }  // namespace

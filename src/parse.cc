@@ -48,5 +48,5 @@ void f(std::string_view line, std::vector<Halmaz>& lista) {
 }
 
 void Besorol(std::string_view line, Listak& listak) {
-  f(line, Fuggoseg(line) ? listak.fuggosegek : listak.semak);
+  f(line, Fuggoseg(line) ? listak.fuggosegek_ : listak.semak_);
 }

@@ -26,8 +26,8 @@ void f(std::string_view line, std::vector<Halmaz>& lista);
 
 // The two lists a run fills from its lines, in input order.
 struct Listak {
-  std::vector<Halmaz> semak;       // one set per scheme line
-  std::vector<Halmaz> fuggosegek;  // left side at 2k, right side at 2k+1
+  std::vector<Halmaz> semak_;       // one set per scheme line
+  std::vector<Halmaz> fuggosegek_;  // left side at 2k, right side at 2k+1
 };
 
 // Parses a non-empty `line` into the list it belongs to.

@@ -76,8 +76,8 @@ TEST(PreserveTest, Table) {
   };
   for (const Eset& e : esetek) {
     const Listak b = Beolvas(e.sorok);
-    EXPECT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), e.orzo) << ::testing::PrintToString(e.sorok);
-    EXPECT_EQ(DefinicioSzerint(b.semak, b.fuggosegek), e.orzo)
+    EXPECT_EQ(Fuggosegorzo(b.semak_, b.fuggosegek_), e.orzo) << ::testing::PrintToString(e.sorok);
+    EXPECT_EQ(DefinicioSzerint(b.semak_, b.fuggosegek_), e.orzo)
         << "the case itself is wrong: " << ::testing::PrintToString(e.sorok);
   }
 }
@@ -103,8 +103,8 @@ TEST(PreserveTest, AgreesWithDefinition) {
     for (int i = 0; i < semak; ++i) sorok.push_back(lista(5));
     for (int i = 0; i < fuggosegek; ++i) sorok.push_back(lista(2) + "->" + lista(2));
     const Listak b = Beolvas(sorok);
-    const bool vart = DefinicioSzerint(b.semak, b.fuggosegek);
-    ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), vart) << ::testing::PrintToString(sorok);
+    const bool vart = DefinicioSzerint(b.semak_, b.fuggosegek_);
+    ASSERT_EQ(Fuggosegorzo(b.semak_, b.fuggosegek_), vart) << ::testing::PrintToString(sorok);
     orzo += vart;
   }
   // Both verdicts must be well represented, or the comparison proves little.

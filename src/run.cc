@@ -46,7 +46,7 @@ int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
       if (sor.size() > eleje) Besorol(std::string_view(sor).substr(eleje), listak);
       eleje = 0;
     }
-    ki.Hiext(Itelet(elemzo(listak.semak, listak.fuggosegek)));
+    ki.Hiext(Itelet(elemzo(listak.semak_, listak.fuggosegek_)));
     ki.Bezar();
     return 0;
   } catch (Exception) {
