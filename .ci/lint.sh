@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Formatting and lint: every C++ file of src/, bench/ and fuzz/ must be as
-# clang-format leaves it, and the sources the build compiles must pass
-# clang-tidy with the repository's .clang-tidy.
+# clang-format leaves it, and every source of those folders that some target
+# compiles must pass clang-tidy with the repository's .clang-tidy. The lint
+# build is configured with clang and every optional target (tests, benchmark,
+# fuzzers), so that all of them are in its compile database; it is never built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 need=()
 command -v clang-format >/dev/null || need+=(clang-format)
 command -v clang-tidy >/dev/null || need+=(clang-tidy)
+command -v clang++ >/dev/null || need+=(clang)
 if [ ${#need[@]} -gt 0 ]; then
   apt-get update || true
   apt-get install -y --no-install-recommends "${need[@]}"
@@ -20,7 +23,8 @@ echo "clang-format: ${#files[@]} files"
 clang-format --dry-run --Werror "${files[@]}"
 
 build=build-lint
-cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \
+  -DFDPRESERVE_TESTS=ON -DFDPRESERVE_BENCH=ON -DFDPRESERVE_FUZZ=ON >/dev/null
 # Every translation unit the build knows in src/, bench/ and fuzz/; headers are
 # checked through them (HeaderFilterRegex).
 mapfile -t units < <(python3 - "$build/compile_commands.json" <<'PY'

@@ -34,35 +34,35 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 grep -q '^License: Expat' "$docs/copyright"
 echo "copyright file in place"
 
-# The shipped examples, each with its verdict: the echo (these examples have no
-# runs of empty lines to fold), an empty line, the verdict in ISO 8859-2.
-yes=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
-for example in address:"$yes" chain:"$yes" chain_lost:"nem $yes" company:"$yes" cycle:"$yes" \
-  teaching_lost:"nem $yes"; do
-  name=${example%%:*}
-  verdict=${example#*:}
-  "$bin" "$docs/examples/$name.txt" "$scratch/$name.out"
-  { cat "examples/$name.txt"; printf '\n%s\n' "$verdict"; } >"$scratch/$name.want"
+# The shipped examples, each with its verdict (examples/verdicts): the echo
+# (these examples have no runs of empty lines to fold), an empty line, the
+# verdict in ISO 8859-2.
+# shellcheck source=tests/verdicts.sh
+source tests/verdicts.sh
+while read -r name word; do
+  "$bin" "$docs/examples/$name" "$scratch/$name.out"
+  { cat "examples/$name"; printf '\n%s\n' "$(verdict_line "$word")"; } >"$scratch/$name.want"
   if ! cmp "$scratch/$name.out" "$scratch/$name.want"; then
-    echo "installed binary: wrong output for examples/$name.txt" >&2
+    echo "installed binary: wrong output for examples/$name" >&2
     exit 1
   fi
-done
+done < <(example_verdicts)
 echo "installed binary: examples give their verdicts"
 
 # The installed companion on the same examples: its status tells the verdict,
 # and the report names the lost dependency with its line.
 explain=$scratch/root/usr/bin/fdpreserve-explain
-for example in address:0 chain:0 chain_lost:1 company:0 cycle:0 teaching_lost:1; do
-  name=${example%%:*}
+while read -r name word; do
+  want=0
+  [ "$word" = not_preserved ] && want=1
   status=0
-  "$explain" "$docs/examples/$name.txt" >"$scratch/$name.report" || status=$?
-  if [ "$status" != "${example#*:}" ] || ! grep -q '^Summary' "$scratch/$name.report"; then
-    echo "installed fdpreserve-explain: status $status for examples/$name.txt" >&2
+  "$explain" "$docs/examples/$name" >"$scratch/$name.report" || status=$?
+  if [ "$status" != "$want" ] || ! grep -q '^Summary' "$scratch/$name.report"; then
+    echo "installed fdpreserve-explain: status $status for examples/$name" >&2
     exit 1
   fi
-done
-grep -qx '  line 5: B->C' "$scratch/chain_lost.report"
+done < <(example_verdicts)
+grep -qx '  line 5: B->C' "$scratch/chain_lost.txt.report"
 echo "installed fdpreserve-explain: examples give their statuses and reports"
 
 # The browser page, when it was built before the package (bash .ci/web.sh).

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# The README's test command, with warnings as errors.
+# The README's test command, with warnings as errors, in a build folder of its
+# own: no option cached in `build/` by hand can leave tests out here, and
+# ctest fails if there are none.
 set -euo pipefail
-cmake -S . -B build -DFDPRESERVE_WERROR=ON
-cmake --build build -j2
-ctest --test-dir build --output-on-failure
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build-test -DFDPRESERVE_TESTS=ON -DFDPRESERVE_WERROR=ON
+cmake --build build-test -j2
+ctest --test-dir build-test --output-on-failure --no-tests=error

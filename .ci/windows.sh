@@ -84,7 +84,10 @@ if [ -f build-web/page/index.html ]; then
   echo "the .zip carries the browser page in web/"
 fi
 (cd "$top" && wine fdpreserve.exe examples\\chain.txt chain.out </dev/null)
-{ sed 's/$/\r/' examples/chain.txt; printf '\r\nf\xfcgg\xf5s\xe9g\xf5rz\xf5\r\n'; } >"$unpacked/want"
+# shellcheck source=tests/verdicts.sh
+source tests/verdicts.sh
+verdict=$(verdict_line "$(example_verdicts | sed -n 's/^chain\.txt //p')")
+{ sed 's/$/\r/' examples/chain.txt; printf '\r\n%s\r\n' "$verdict"; } >"$unpacked/want"
 cmp "$top/chain.out" "$unpacked/want"
 echo "fdpreserve.exe from the .zip: examples/chain.txt gives its verdict with CR LF"
 # The companion from the .zip: the lost dependency of examples/chain_lost.txt,

@@ -50,9 +50,9 @@ void Egyezik(const Halmaz& h, const Modell& m) {
   std::size_t db = 0;
   const Halmaz::Node* elozo = nullptr;
   auto it = m.begin();
-  for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) {
-    Ellenoriz(it != m.end() && *it == n->name);
-    if (elozo != nullptr) Ellenoriz(elozo->name < n->name);
+  for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link_) {
+    Ellenoriz(it != m.end() && *it == n->name_);
+    if (elozo != nullptr) Ellenoriz(elozo->name_ < n->name_);
     elozo = n;
     ++it;
     ++db;
@@ -66,7 +66,7 @@ void Egyezik(const Halmaz& h, const Modell& m) {
 // What is left in a set after it was moved from: any valid set.
 Modell Tartalom(const Halmaz& h) {
   Modell m;
-  for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) m.insert(n->name);
+  for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link_) m.insert(n->name_);
   Egyezik(h, m);
   return m;
 }
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
         Egyezik(masolat, m[i]);
         h[k] = std::move(masolat);
         m[k] = m[i];
-        Tartalom(masolat);
+        Tartalom(masolat);  // NOLINT(bugprone-use-after-move): moved-from stays valid
         break;
       }
       case 10:  // copy assignment, self-assignment when k == i

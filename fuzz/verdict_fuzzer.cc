@@ -18,6 +18,7 @@
 #include "definition.h"
 #include "parse.h"
 #include "preserve.h"
+#include "testing.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ std::string Lista(std::uint8_t maszk) {
 
 bool Itel(const std::vector<std::string>& sorok, bool definicio) {
   const Listak b = Beolvas(sorok);
-  return definicio ? DefinicioSzerint(b.semak, b.fuggosegek) : Fuggosegorzo(b.semak, b.fuggosegek);
+  return definicio ? DefinicioSzerint(b.semak_, b.fuggosegek_)
+                   : Fuggosegorzo(b.semak_, b.fuggosegek_);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ namespace {
 
 auto Nevei(const Halmaz& h) {
   return [&h](auto tesz) {
-    for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) tesz(p->name);
+    for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) tesz(p->name_);
   };
 }
 
@@ -66,4 +66,14 @@ std::uint32_t Felbontas::SemaHalmazbol(const Halmaz& sema) {
 std::uint32_t Felbontas::FuggosegHalmazbol(const Halmaz& bal, const Halmaz& jobb) {
   const std::uint32_t b = Halmazba(Nevei(bal));
   return FuggosegFelvesz(b, Halmazba(Nevei(jobb)));
+}
+
+Felbontas Felbontas::Listakbol(const std::vector<Halmaz>& semak,
+                               const std::vector<Halmaz>& fuggosegek) {
+  Felbontas f;
+  for (const Halmaz& sema : semak) f.SemaHalmazbol(sema);
+  for (std::size_t k = 0; k + 1 < fuggosegek.size(); k += 2) {
+    f.FuggosegHalmazbol(fuggosegek[k], fuggosegek[k + 1]);
+  }
+  return f;
 }

@@ -36,6 +36,10 @@ class Felbontas {
   // reference checks build their inputs as `Halmaz` lists).
   std::uint32_t SemaHalmazbol(const Halmaz& sema);
   std::uint32_t FuggosegHalmazbol(const Halmaz& bal, const Halmaz& jobb);
+  // The whole input from scheme sets and dependency sets (left side at 2k,
+  // right side at 2k+1).
+  static Felbontas Listakbol(const std::vector<Halmaz>& semak,
+                             const std::vector<Halmaz>& fuggosegek);
 
   const Nevtar& Nevek() const { return nevek_; }
   std::size_t SemaDb() const { return semaHalmaza_.size(); }

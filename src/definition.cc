@@ -32,10 +32,10 @@ std::vector<Halmaz> DefinicioSzerintiZ(const std::vector<Halmaz>& semak,
   std::vector<std::string> nevek;
   auto maszk = [&](const Halmaz& h) {
     Maszk m = 0;
-    for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) {
-      auto it = sorszam.emplace(n->name, static_cast<int>(sorszam.size())).first;
+    for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link_) {
+      auto it = sorszam.emplace(n->name_, static_cast<int>(sorszam.size())).first;
       if (it->second >= 64) throw std::length_error("more than 64 names");
-      if (static_cast<std::size_t>(it->second) == nevek.size()) nevek.push_back(n->name);
+      if (static_cast<std::size_t>(it->second) == nevek.size()) nevek.push_back(n->name_);
       m |= Maszk{1} << it->second;
     }
     return m;

@@ -13,6 +13,7 @@
 #include "decomposition.h"
 #include "definition.h"
 #include "parse.h"
+#include "testing.h"
 #include "preserve.h"
 #include "straightforward.h"
 
@@ -45,8 +46,8 @@ Halmaz Nevei(const Felbontas& f, const std::vector<std::int32_t>& szamok) {
 
 std::string Szoveg(const Halmaz& h) {
   std::string s;
-  for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) {
-    s += (s.empty() ? "" : ",") + p->name;
+  for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) {
+    s += (s.empty() ? "" : ",") + p->name_;
   }
   return s;
 }
@@ -65,17 +66,17 @@ void Ellenoriz(const std::vector<std::string>& sorok, MotorBeallitas beallitas) 
   std::vector<Halmaz> vartZ;
   bool definicio = true;
   try {
-    vartZ = DefinicioSzerintiZ(listak.semak, listak.fuggosegek);
+    vartZ = DefinicioSzerintiZ(listak.semak_, listak.fuggosegek_);
   } catch (const std::length_error&) {
     definicio = false;
   }
   Motor motor(be.f, beallitas);
   const bool orzo = motor.Dont(true);
-  bool vartOrzo = definicio || EgyszeruFuggosegorzo(listak.semak, listak.fuggosegek);
+  bool vartOrzo = definicio || EgyszeruFuggosegorzo(listak.semak_, listak.fuggosegek_);
   for (std::size_t k = 0; k < be.fuggSzama.size(); ++k) {
     const std::uint32_t d = be.fuggSzama[k];
-    const Halmaz& bal = listak.fuggosegek[2 * k];
-    const Halmaz& jobb = listak.fuggosegek[2 * k + 1];
+    const Halmaz& bal = listak.fuggosegek_[2 * k];
+    const Halmaz& jobb = listak.fuggosegek_[2 * k + 1];
     const bool megorzott = definicio ? jobb < vartZ[k] : motor.Sorsa(d) != Sors::Elveszett;
     if (definicio) vartOrzo = vartOrzo && megorzott;
     const Sors sors = motor.Sorsa(d);
@@ -97,7 +98,7 @@ void Ellenoriz(const std::vector<std::string>& sorok, MotorBeallitas beallitas) 
       const Halmaz ad = Nevei(be.f, lepes.ad);
       ASSERT_TRUE(ebbol < sema && ebbol < ismert && ad < sema && !ad.Ures())
           << ::testing::PrintToString(sorok) << " line " << k;
-      ASSERT_TRUE(ad < Lezart(ebbol, listak.fuggosegek))
+      ASSERT_TRUE(ad < Lezart(ebbol, listak.fuggosegek_))
           << ::testing::PrintToString(sorok) << " line " << k;
       ismert = ismert + ad;
     }
@@ -204,7 +205,7 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
     auto belole = [&](const std::string& sema, int db) {
       std::vector<std::string> nevek;
       const Halmaz h = Nevek(sema);
-      for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link) nevek.push_back(p->name);
+      for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) nevek.push_back(p->name_);
       std::string s = nevek[gen() % nevek.size()];
       for (int i = 1; i < db; ++i) s += "," + nevek[gen() % nevek.size()];
       return s;
@@ -220,7 +221,7 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
     }
     std::shuffle(sorok.begin(), sorok.end(), gen);
     const Listak b = Beolvas(sorok);
-    const bool vart = EgyszeruFuggosegorzo(b.semak, b.fuggosegek);
+    const bool vart = EgyszeruFuggosegorzo(b.semak_, b.fuggosegek_);
     Bemenet be;
     Olvas(sorok, be);
     ASSERT_EQ(Motor(be.f, kor % 2 == 0 ? kSzuk : MotorBeallitas{}).Dont(false), vart)

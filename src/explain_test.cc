@@ -20,6 +20,7 @@
 #include "definition.h"
 #include "halmaz.h"
 #include "parse.h"
+#include "testing.h"
 #include "preserve.h"
 
 namespace {
@@ -317,12 +318,12 @@ void Ellenoriz(const std::vector<std::string>& sorok) {
     nemUres.push_back(sorok[i]);
   }
   const Listak listak = Beolvas(nemUres);
-  const std::vector<Halmaz> z = DefinicioSzerintiZ(listak.semak, listak.fuggosegek);
+  const std::vector<Halmaz> z = DefinicioSzerintiZ(listak.semak_, listak.fuggosegek_);
   std::set<std::uint64_t> vartVesztes;
   std::uint64_t trivialis = 0;
   for (const auto& [sor, k] : fuggSor) {
-    if (!(listak.fuggosegek[2 * k + 1] < z[k])) vartVesztes.insert(sor);
-    if (listak.fuggosegek[2 * k + 1] < listak.fuggosegek[2 * k]) ++trivialis;
+    if (!(listak.fuggosegek_[2 * k + 1] < z[k])) vartVesztes.insert(sor);
+    if (listak.fuggosegek_[2 * k + 1] < listak.fuggosegek_[2 * k]) ++trivialis;
   }
 
   // Each entry of the two lists writes its dependency so that it reads back
@@ -336,13 +337,13 @@ void Ellenoriz(const std::vector<std::string>& sorok) {
       const std::size_t kettospont = sor.find(": ");
       ASSERT_NE(kettospont, std::string::npos) << hol;
       const Listak vissza = Beolvas({sor.substr(kettospont + 2)});
-      ASSERT_EQ(vissza.fuggosegek.size(), 2u) << sor << "\n" << hol;
+      ASSERT_EQ(vissza.fuggosegek_.size(), 2u) << sor << "\n" << hol;
       std::string szamok = sor.substr(sor.find(' ', 2) + 1, kettospont - sor.find(' ', 2) - 1);
       for (std::size_t p = 0, q; p < szamok.size(); p = q + 2) {
         q = std::min(szamok.find(',', p), szamok.size());
         const std::size_t k = fuggSor.at(std::stoull(szamok.substr(p, q - p)));
-        EXPECT_TRUE(vissza.fuggosegek[0] == listak.fuggosegek[2 * k] &&
-                    vissza.fuggosegek[1] == listak.fuggosegek[2 * k + 1])
+        EXPECT_TRUE(vissza.fuggosegek_[0] == listak.fuggosegek_[2 * k] &&
+                    vissza.fuggosegek_[1] == listak.fuggosegek_[2 * k + 1])
             << sor << "\n"
             << hol;
       }
@@ -359,7 +360,7 @@ void Ellenoriz(const std::vector<std::string>& sorok) {
     const std::size_t k = fuggSor.at(v.sorok[0]);
     const Halmaz kapottZ = Halmazza(m, v.z);
     EXPECT_TRUE(kapottZ == z[k]) << "line " << v.sorok[0] << "\n" << hol;
-    EXPECT_TRUE(Halmazza(m, v.hianyzo) == listak.fuggosegek[2 * k + 1] - z[k]) << hol;
+    EXPECT_TRUE(Halmazza(m, v.hianyzo) == listak.fuggosegek_[2 * k + 1] - z[k]) << hol;
     for (std::uint64_t sor : v.sorok) {
       EXPECT_TRUE(kapottVesztes.insert(sor).second) << "line " << sor << " twice\n" << hol;
     }
@@ -371,7 +372,7 @@ void Ellenoriz(const std::vector<std::string>& sorok) {
     const Lanc l = m.Lancolt(i);
     ASSERT_FALSE(l.sorok.empty() || l.lepesek.empty()) << hol;
     const std::size_t k = fuggSor.at(l.sorok[0]);
-    Halmaz ismert = listak.fuggosegek[2 * k];
+    Halmaz ismert = listak.fuggosegek_[2 * k];
     for (const Lepes& lepes : l.lepesek) {
       const Halmaz sema = Halmazza(m, Vektor(m.Bontas().Sema(lepes.sema)));
       // The scheme is named by a line that holds exactly its names.
@@ -382,12 +383,12 @@ void Ellenoriz(const std::vector<std::string>& sorok) {
       const Halmaz ebbol = Halmazza(m, lepes.ebbol);
       const Halmaz ad = Halmazza(m, lepes.ad);
       ASSERT_TRUE(ebbol < sema && ebbol < ismert && ad < sema && !ad.Ures()) << hol;
-      ASSERT_TRUE(ad < Lezart(ebbol, listak.fuggosegek)) << hol;
+      ASSERT_TRUE(ad < Lezart(ebbol, listak.fuggosegek_)) << hol;
       ismert = ismert + ad;
     }
     for (std::uint64_t sor : l.sorok) {
       const std::size_t j = fuggSor.at(sor);
-      EXPECT_TRUE(listak.fuggosegek[2 * j + 1] < ismert) << "line " << sor << "\n" << hol;
+      EXPECT_TRUE(listak.fuggosegek_[2 * j + 1] < ismert) << "line " << sor << "\n" << hol;
       EXPECT_EQ(vartVesztes.count(sor), 0u) << hol;
       ++lancSorok;
     }

@@ -7,7 +7,7 @@
 // node is made: an allocation that fails midway then runs the destructor, which
 // releases the nodes already copied.
 Halmaz::Halmaz(const Halmaz& masik) : Halmaz() {
-  for (const Node* n = masik.first_; n != nullptr; n = n->link) Hozzafuz(n->name);
+  for (const Node* n = masik.first_; n != nullptr; n = n->link_) Hozzafuz(n->name_);
 }
 
 Halmaz::Halmaz(Halmaz&& masik) noexcept
@@ -42,7 +42,7 @@ Halmaz Halmaz::Listabol(std::vector<std::string> nevek) {
   std::sort(nevek.begin(), nevek.end());
   Halmaz h;
   for (std::string& nev : nevek) {
-    if (h.last_ == nullptr || h.last_->name < nev) h.Hozzafuz(std::move(nev));
+    if (h.last_ == nullptr || h.last_->name_ < nev) h.Hozzafuz(std::move(nev));
   }
   return h;
 }
@@ -50,10 +50,10 @@ Halmaz Halmaz::Listabol(std::vector<std::string> nevek) {
 bool Halmaz::operator<(const Halmaz& masik) const {
   if (count_ > masik.count_) return false;
   const Node* b = masik.first_;
-  for (const Node* a = first_; a != nullptr; a = a->link) {
-    while (b != nullptr && b->name < a->name) b = b->link;
-    if (b == nullptr || b->name != a->name) return false;
-    b = b->link;
+  for (const Node* a = first_; a != nullptr; a = a->link_) {
+    while (b != nullptr && b->name_ < a->name_) b = b->link_;
+    if (b == nullptr || b->name_ != a->name_) return false;
+    b = b->link_;
   }
   return true;
 }
@@ -65,7 +65,7 @@ bool Halmaz::operator==(const Halmaz& masik) const {
 void Halmaz::Urit() {
   Node* n = first_;
   while (n != nullptr) {
-    Node* kovetkezo = n->link;
+    Node* kovetkezo = n->link_;
     delete n;
     n = kovetkezo;
   }
@@ -74,10 +74,10 @@ void Halmaz::Urit() {
 }
 
 bool Halmaz::Eleme(const std::string& nev) const {
-  if (last_ == nullptr || last_->name < nev) return false;
+  if (last_ == nullptr || last_->name_ < nev) return false;
   const Node* n = first_;
-  while (n->name < nev) n = n->link;  // stops at `last_` at the latest
-  return n->name == nev;
+  while (n->name_ < nev) n = n->link_;  // stops at `last_` at the latest
+  return n->name_ == nev;
 }
 
 void Halmaz::Hozzafuz(std::string nev) {
@@ -85,20 +85,20 @@ void Halmaz::Hozzafuz(std::string nev) {
   if (last_ == nullptr) {
     first_ = uj;
   } else {
-    last_->link = uj;
+    last_->link_ = uj;
   }
   last_ = uj;
   ++count_;
 }
 
 void Halmaz::Betesz(std::string nev) {
-  if (last_ == nullptr || last_->name < nev) {
+  if (last_ == nullptr || last_->name_ < nev) {
     Hozzafuz(std::move(nev));
     return;
   }
   Node** hely = &first_;
-  while ((*hely)->name < nev) hely = &(*hely)->link;  // a greater or equal name exists
-  if ((*hely)->name == nev) return;
+  while ((*hely)->name_ < nev) hely = &(*hely)->link_;  // a greater or equal name exists
+  if ((*hely)->name_ == nev) return;
   *hely = new Node(std::move(nev), *hely);
   ++count_;
 }
@@ -106,13 +106,13 @@ void Halmaz::Betesz(std::string nev) {
 void Halmaz::Kivesz(const std::string& nev) {
   Node** hely = &first_;
   Node* elozo = nullptr;
-  while (*hely != nullptr && (*hely)->name < nev) {
+  while (*hely != nullptr && (*hely)->name_ < nev) {
     elozo = *hely;
-    hely = &(*hely)->link;
+    hely = &(*hely)->link_;
   }
   Node* n = *hely;
-  if (n == nullptr || n->name != nev) return;
-  *hely = n->link;
+  if (n == nullptr || n->name_ != nev) return;
+  *hely = n->link_;
   if (n == last_) last_ = elozo;
   delete n;
   --count_;
@@ -123,13 +123,13 @@ Halmaz operator+(const Halmaz& a, const Halmaz& b) {
   const Halmaz::Node* x = a.Elso();
   const Halmaz::Node* y = b.Elso();
   while (x != nullptr || y != nullptr) {
-    if (y == nullptr || (x != nullptr && x->name < y->name)) {
-      eredmeny.Betesz(x->name);
-      x = x->link;
+    if (y == nullptr || (x != nullptr && x->name_ < y->name_)) {
+      eredmeny.Betesz(x->name_);
+      x = x->link_;
     } else {
-      if (x != nullptr && x->name == y->name) x = x->link;
-      eredmeny.Betesz(y->name);
-      y = y->link;
+      if (x != nullptr && x->name_ == y->name_) x = x->link_;
+      eredmeny.Betesz(y->name_);
+      y = y->link_;
     }
   }
   return eredmeny;
@@ -138,9 +138,9 @@ Halmaz operator+(const Halmaz& a, const Halmaz& b) {
 Halmaz operator-(const Halmaz& a, const Halmaz& b) {
   Halmaz eredmeny;
   const Halmaz::Node* y = b.Elso();
-  for (const Halmaz::Node* x = a.Elso(); x != nullptr; x = x->link) {
-    while (y != nullptr && y->name < x->name) y = y->link;
-    if (y == nullptr || y->name != x->name) eredmeny.Betesz(x->name);
+  for (const Halmaz::Node* x = a.Elso(); x != nullptr; x = x->link_) {
+    while (y != nullptr && y->name_ < x->name_) y = y->link_;
+    if (y == nullptr || y->name_ != x->name_) eredmeny.Betesz(x->name_);
   }
   return eredmeny;
 }
@@ -148,9 +148,9 @@ Halmaz operator-(const Halmaz& a, const Halmaz& b) {
 Halmaz operator*(const Halmaz& a, const Halmaz& b) {
   Halmaz eredmeny;
   const Halmaz::Node* y = b.Elso();
-  for (const Halmaz::Node* x = a.Elso(); x != nullptr; x = x->link) {
-    while (y != nullptr && y->name < x->name) y = y->link;
-    if (y != nullptr && y->name == x->name) eredmeny.Betesz(x->name);
+  for (const Halmaz::Node* x = a.Elso(); x != nullptr; x = x->link_) {
+    while (y != nullptr && y->name_ < x->name_) y = y->link_;
+    if (y != nullptr && y->name_ == x->name_) eredmeny.Betesz(x->name_);
   }
   return eredmeny;
 }

@@ -15,9 +15,9 @@
 class Halmaz {
  public:
   struct Node {
-    Node(std::string nev, Node* kovetkezo) : name(std::move(nev)), link(kovetkezo) {}
-    std::string name;
-    Node* link;  // the next greater name; null in the last node
+    Node(std::string nev, Node* kovetkezo) : name_(std::move(nev)), link_(kovetkezo) {}
+    std::string name_;
+    Node* link_;  // the next greater name; null in the last node
   };
 
   Halmaz() = default;

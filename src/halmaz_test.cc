@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> Lista(const Halmaz& h) {
   std::vector<std::string> nevek;
-  for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) nevek.push_back(n->name);
+  for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link_) nevek.push_back(n->name_);
   return nevek;
 }
 
@@ -22,9 +22,9 @@ std::vector<std::string> Lista(const Halmaz& h) {
 void EpAzInvarians(const Halmaz& h) {
   std::size_t db = 0;
   const Halmaz::Node* utolso = nullptr;
-  for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) {
+  for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link_) {
     if (utolso != nullptr) {
-      ASSERT_LT(utolso->name, n->name);
+      ASSERT_LT(utolso->name_, n->name_);
     }
     utolso = n;
     ++db;

@@ -70,7 +70,7 @@ bool Input::Tolt() {
     if (std::ferror(file_)) throw ReadError;
     fajlvege_ = true;
   }
-  if (mod_.ctrl_z_vege) {
+  if (mod_.ctrl_z_vege_) {
     const void* z = std::memchr(blokk_.data(), 0x1A, vege_);
     if (z != nullptr) {
       vege_ = static_cast<std::size_t>(static_cast<const char*>(z) - blokk_.data());
@@ -120,7 +120,7 @@ Output::~Output() {
 
 void Output::Hiext(const std::string& line) {
   if (file_ == nullptr) throw WriteError;
-  if (mod_.crlf) {
+  if (mod_.crlf_) {
     puffer_.clear();
     for (char c : line) {
       if (c == '\n') puffer_ += '\r';

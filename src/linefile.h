@@ -34,8 +34,8 @@ constexpr std::string_view kUtf8Jel = "\xEF\xBB\xBF";
 
 // A platform's text-file rules.
 struct Szovegmod {
-  bool ctrl_z_vege;  // a byte 0x1A ends the input
-  bool crlf;         // a line feed is written as carriage return and line feed
+  bool ctrl_z_vege_;  // a byte 0x1A ends the input
+  bool crlf_;         // a line feed is written as carriage return and line feed
 };
 
 // The rules of the platform the tool was built for.

@@ -108,7 +108,7 @@ TEST_F(LineFileTest, ReadTable) {
   };
   for (const Eset& e : esetek) {
     EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod, e.blokk), e.vart)
-        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege ? " (Windows)" : "")
+        << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege_ ? " (Windows)" : "")
         << " in blocks of " << e.blokk;
   }
 }
@@ -210,10 +210,10 @@ TEST_F(LineFileTest, OutputLineEnds) {
       ki.Hiext("\nX");
       ki.Hiext("B\r");
       // Each line is in the file as soon as Hiext returns.
-      EXPECT_EQ(Olvas(ut).size(), mod.crlf ? 14u : 9u);
+      EXPECT_EQ(Olvas(ut).size(), mod.crlf_ ? 14u : 9u);
       ki.Bezar();
     }
-    EXPECT_EQ(Olvas(ut), mod.crlf ? "A\r\n\r\n\r\nX\r\nB\r\r\n" : "A\n\n\nX\nB\r\n");
+    EXPECT_EQ(Olvas(ut), mod.crlf_ ? "A\r\n\r\n\r\nX\r\nB\r\r\n" : "A\n\n\nX\nB\r\n");
   }
 }
 

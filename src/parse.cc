@@ -31,11 +31,5 @@ void f(std::string_view line, std::vector<Halmaz>& lista) {
 }
 
 void Besorol(std::string_view line, Listak& listak) {
-  f(line, Fuggoseg(line) ? listak.fuggosegek : listak.semak);
-}
-
-Listak Beolvas(const std::vector<std::string>& sorok) {
-  Listak listak;
-  for (const std::string& sor : sorok) Besorol(sor, listak);
-  return listak;
+  f(line, Fuggoseg(line) ? listak.fuggosegek_ : listak.semak_);
 }

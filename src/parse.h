@@ -41,20 +41,17 @@ void Vag(std::string_view szoveg, Tesz tesz) {
 Halmaz Nevek(std::string_view szoveg);
 
 // Appends the sets of `line` to `lista`: one for a scheme line; the left side
-// and then the right side for a dependency line. `main` passes the dependency
+// and then the right side for a dependency line. Besorol passes the dependency
 // list exactly when Fuggoseg(line), which keeps that list in pairs.
 void f(std::string_view line, std::vector<Halmaz>& lista);
 
 // The two lists a run fills from its lines, in input order.
 struct Listak {
-  std::vector<Halmaz> semak;       // one set per scheme line
-  std::vector<Halmaz> fuggosegek;  // left side at 2k, right side at 2k+1
+  std::vector<Halmaz> semak_;       // one set per scheme line
+  std::vector<Halmaz> fuggosegek_;  // left side at 2k, right side at 2k+1
 };
 
 // Parses a non-empty `line` into the list it belongs to.
 void Besorol(std::string_view line, Listak& listak);
-
-// The lists of the non-empty lines `sorok`.
-Listak Beolvas(const std::vector<std::string>& sorok);
 
 #endif  // FDPRESERVE_PARSE_H_

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "testing.h"
+
 namespace {
 
 std::vector<std::vector<std::string>> Tartalom(const std::vector<Halmaz>& lista) {
   std::vector<std::vector<std::string>> eredmeny;
   for (const Halmaz& h : lista) {
     eredmeny.emplace_back();
-    for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link) {
-      eredmeny.back().push_back(n->name);
+    for (const Halmaz::Node* n = h.Elso(); n != nullptr; n = n->link_) {
+      eredmeny.back().push_back(n->name_);
     }
   }
   return eredmeny;
@@ -79,10 +81,10 @@ TEST(ParseTest, AppendsAndNeverMerges) {
 // Each line lands in the list its arrow chooses, pairs kept together.
 TEST(ParseTest, RoutesLinesToTheirList) {
   const Listak b = Beolvas({"A,B", "A->B", "A-B", "->", "B,C", "A,B->C->D"});
-  EXPECT_EQ(Tartalom(b.semak),
+  EXPECT_EQ(Tartalom(b.semak_),
             (std::vector<std::vector<std::string>>{{"A", "B"}, {"A-B"}, {"B", "C"}}));
-  EXPECT_EQ(Tartalom(b.fuggosegek), (std::vector<std::vector<std::string>>{
-                                        {"A"}, {"B"}, {""}, {""}, {"A", "B"}, {"C->D"}}));
+  EXPECT_EQ(Tartalom(b.fuggosegek_), (std::vector<std::vector<std::string>>{
+                                         {"A"}, {"B"}, {""}, {""}, {"A", "B"}, {"C->D"}}));
 }
 
 TEST(ParseTest, MillionNamesInOneLine) {
@@ -93,8 +95,8 @@ TEST(ParseTest, MillionNamesInOneLine) {
   f(sor, lista);
   ASSERT_EQ(lista.size(), 1u);
   EXPECT_EQ(lista[0].Darab(), 1000000u);
-  EXPECT_EQ(lista[0].Elso()->name, "0");
-  EXPECT_EQ(lista[0].Utolso()->name, "999999");
+  EXPECT_EQ(lista[0].Elso()->name_, "0");
+  EXPECT_EQ(lista[0].Utolso()->name_, "999999");
 }
 
 }  // namespace

@@ -23,10 +23,6 @@
 extern const std::string kFuggosegorzo;     // "függőségőrző"
 extern const std::string kNemFuggosegorzo;  // "nem függőségőrző"
 
-// True when dependency bal->jobb is preserved by `semak` under `fuggosegek`.
-bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>& semak,
-               const std::vector<Halmaz>& fuggosegek);
-
 // True when every dependency of `fuggosegek` (left side at 2k, right side at
 // 2k+1) is preserved; an empty list is preserved by any decomposition.
 bool Fuggosegorzo(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek);

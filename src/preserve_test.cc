@@ -2,18 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "definition.h"
 #include "parse.h"
+#include "testing.h"
 
 namespace {
 
+// The bytes of `valtozo='..'` in tests/verdicts.sh, where the scripts take the
+// verdict lines from, written there as hex; empty when the line is missing.
+std::string SzkriptBajtjai(const std::string& valtozo) {
+  std::ifstream be(std::string(FDPRESERVE_SOURCE_DIR) + "/tests/verdicts.sh");
+  const std::string eleje = valtozo + "='";
+  for (std::string sor; std::getline(be, sor);) {
+    if (sor.compare(0, eleje.size(), eleje) != 0) continue;
+    std::istringstream hex(sor.substr(eleje.size(), sor.find('\'', eleje.size()) - eleje.size()));
+    std::string bajtok;
+    for (unsigned bajt = 0; hex >> std::hex >> bajt;) bajtok += static_cast<char>(bajt);
+    return bajtok;
+  }
+  return "";
+}
+
+// The tool's verdict lines, an empty line and the verdict, are the bytes the
+// test scripts expect.
 TEST(PreserveTest, VerdictBytes) {
-  EXPECT_EQ(Itelet(true), "\n\x66\xFC\x67\x67\xF5\x73\xE9\x67\xF5\x72\x7A\xF5");
-  EXPECT_EQ(Itelet(false), "\n\x6E\x65\x6D\x20\x66\xFC\x67\x67\xF5\x73\xE9\x67\xF5\x72\x7A\xF5");
+  const std::string igen = SzkriptBajtjai("verdict_yes_hex");
+  const std::string nem = SzkriptBajtjai("verdict_no_hex");
+  ASSERT_EQ(igen.size(), 12u) << "tests/verdicts.sh";
+  ASSERT_EQ(nem.size(), 16u) << "tests/verdicts.sh";
+  EXPECT_EQ(Itelet(true), "\n" + igen);
+  EXPECT_EQ(Itelet(false), "\n" + nem);
 }
 
 TEST(PreserveTest, Table) {
@@ -52,8 +76,8 @@ TEST(PreserveTest, Table) {
   };
   for (const Eset& e : esetek) {
     const Listak b = Beolvas(e.sorok);
-    EXPECT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), e.orzo) << ::testing::PrintToString(e.sorok);
-    EXPECT_EQ(DefinicioSzerint(b.semak, b.fuggosegek), e.orzo)
+    EXPECT_EQ(Fuggosegorzo(b.semak_, b.fuggosegek_), e.orzo) << ::testing::PrintToString(e.sorok);
+    EXPECT_EQ(DefinicioSzerint(b.semak_, b.fuggosegek_), e.orzo)
         << "the case itself is wrong: " << ::testing::PrintToString(e.sorok);
   }
 }
@@ -79,8 +103,8 @@ TEST(PreserveTest, AgreesWithDefinition) {
     for (int i = 0; i < semak; ++i) sorok.push_back(lista(5));
     for (int i = 0; i < fuggosegek; ++i) sorok.push_back(lista(2) + "->" + lista(2));
     const Listak b = Beolvas(sorok);
-    const bool vart = DefinicioSzerint(b.semak, b.fuggosegek);
-    ASSERT_EQ(Fuggosegorzo(b.semak, b.fuggosegek), vart) << ::testing::PrintToString(sorok);
+    const bool vart = DefinicioSzerint(b.semak_, b.fuggosegek_);
+    ASSERT_EQ(Fuggosegorzo(b.semak_, b.fuggosegek_), vart) << ::testing::PrintToString(sorok);
     orzo += vart;
   }
   // Both verdicts must be well represented, or the comparison proves little.

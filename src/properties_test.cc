@@ -12,6 +12,7 @@
 
 #include "parse.h"
 #include "preserve.h"
+#include "testing.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::vector<std::string> FuggosegSorok(const Feladat& f) {
 // The verdict the tool gives for these lines, in this order.
 bool Itel(const std::vector<std::string>& sorok) {
   const Listak b = Beolvas(sorok);
-  return Fuggosegorzo(b.semak, b.fuggosegek);
+  return Fuggosegorzo(b.semak_, b.fuggosegek_);
 }
 
 class Generator {

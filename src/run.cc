@@ -79,5 +79,5 @@ int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
   Listak listak;
   return Korul(
       argc, argv, [&listak](std::string_view line) { Besorol(line, listak); },
-      [&listak, elemzo] { return elemzo(listak.semak, listak.fuggosegek); });
+      [&listak, elemzo] { return elemzo(listak.semak_, listak.fuggosegek_); });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "alloc_failure.h"
+#include "linefile.h"
 
 namespace {
 
@@ -27,8 +28,14 @@ TEST(RunTest, AllocationFailureGivesStatusOne) {
   fs::remove_all(mappa);
   fs::create_directories(mappa);
   const std::string be = (mappa / "in").string(), ki = (mappa / "out").string();
-  const std::string echo = "A,B\nB,C\n\nA->B\nB->C\nA->C\n";
-  std::ofstream(be, std::ios::binary) << echo;
+  const std::string bemenet = "A,B\nB,C\n\nA->B\nB->C\nA->C\n";
+  std::ofstream(be, std::ios::binary) << bemenet;
+  // The echo in the platform's line ends.
+  std::string echo;
+  for (const char c : bemenet) {
+    if (c == '\n' && HelyiSzovegmod().crlf_) echo += '\r';
+    echo += c;
+  }
   const char* argv[] = {"fdpreserve", be.c_str(), ki.c_str()};
   long k = 0;
   for (;; ++k) {

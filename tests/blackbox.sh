@@ -40,17 +40,16 @@ for input in "$here"/cases/*.in; do
   fi
 done
 
-# The shipped examples: echo and verdict.
-for example in address:yes chain:yes chain_lost:no company:yes cycle:yes teaching_lost:no; do
-  name=${example%%:*}
-  if [ "${example#*:}" = yes ]; then verdict=$verdict_yes; else verdict=$verdict_no; fi
-  cp "$here/../examples/$name.txt" in.txt
+# The shipped examples (examples/verdicts): echo and verdict.
+while read -r name word; do
+  verdict=$(verdict_line "$word") || { fail "example $name: no verdict '$word'"; continue; }
+  cp "$here/../examples/$name" in.txt
   run in.txt out.txt
   check_status "example $name" 0 $? || continue
   if cmp -s out.txt <(printf '%s\n\n%s\n' "$(cat in.txt)" "$verdict" | expected); then ok; else
     fail "example $name: output differs"
   fi
-done
+done < <(example_verdicts)
 
 # Argument counts: no file is created.
 for args in "" "in.txt" "in.txt out.txt extra"; do

@@ -5,6 +5,9 @@
 # reads.
 
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+# The verdict lines ($verdict_yes, $verdict_no) and the examples' verdicts.
+# shellcheck source=tests/verdicts.sh
+source "$(dirname "${BASH_SOURCE[0]}")/verdicts.sh"
 passed=0
 failed=0
 skipped=0
@@ -12,10 +15,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-$(basename "$0" .sh).XXXXXX")
 # Some cases make read-only folders; the clean-up must still get in.
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
-
-# The verdict lines, ISO 8859-2 bytes without their line end.
-verdict_yes=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
-verdict_no="nem $verdict_yes"
 
 ok() { passed=$((passed + 1)); }
 fail() {

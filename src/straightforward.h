@@ -2,8 +2,8 @@
 // and to check its verdicts: the standard test on the `Halmaz` lists, with a
 // closure that passes over every dependency until a pass adds nothing. No
 // index, no caching; each dependency is tested on its own.
-#ifndef FDPRESERVE_BENCH_STRAIGHTFORWARD_H_
-#define FDPRESERVE_BENCH_STRAIGHTFORWARD_H_
+#ifndef FDPRESERVE_STRAIGHTFORWARD_H_
+#define FDPRESERVE_STRAIGHTFORWARD_H_
 
 #include <vector>
 
@@ -13,4 +13,4 @@
 // 2k+1) is preserved by `semak`; the same verdict as Fuggosegorzo.
 bool EgyszeruFuggosegorzo(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek);
 
-#endif  // FDPRESERVE_BENCH_STRAIGHTFORWARD_H_
+#endif  // FDPRESERVE_STRAIGHTFORWARD_H_

@@ -1,0 +1,22 @@
+// Shortcuts for the tests, the fuzzers and the benchmark: a whole input as a
+// list of lines, and the verdict on one dependency. Part of the testing
+// library, with the two slow references (definition.h, straightforward.h);
+// the tool itself reads line by line and decides all dependencies at once.
+#ifndef FDPRESERVE_TESTING_H_
+#define FDPRESERVE_TESTING_H_
+
+#include <string>
+#include <vector>
+
+#include "halmaz.h"
+#include "parse.h"
+
+// The lists of the non-empty lines `sorok`, as a run fills them.
+Listak Beolvas(const std::vector<std::string>& sorok);
+
+// True when dependency bal->jobb is preserved by `semak` under `fuggosegek`
+// (left side at 2k, right side at 2k+1).
+bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>& semak,
+               const std::vector<Halmaz>& fuggosegek);
+
+#endif  // FDPRESERVE_TESTING_H_
