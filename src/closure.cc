@@ -36,7 +36,7 @@ Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t kezdoKor)
   for (std::uint32_t g = 0; g < sz_.bal.Meret(); ++g) {
     const Szelet<std::int32_t> bal = sz_.bal[g];
     if (bal.empty()) {
-      ures_ = g;
+      uresek_.push_back(g);
       continue;
     }
     std::size_t legjobb = 0;
@@ -116,8 +116,13 @@ void Lezaro::Athelyez() {
   for (std::uint32_t g : alapraVar_) {
     const Szelet<std::int32_t> bal = sz_.bal[g];
     if (!(*alap_)[static_cast<std::size_t>(bal[figyelt_[g]])]) continue;  // moved away since
+    // Wait on a name outside the base: one that is missing, or else (the
+    // group fires now) any, so that later closures still wake the group.
     std::size_t hianyzo = bal.size();
+    std::size_t kinn = bal.size();
     for (std::size_t j = 0; j < bal.size(); ++j) {
+      if ((*alap_)[static_cast<std::size_t>(bal[j])]) continue;
+      kinn = j;
       if (!Benne(bal[j])) {
         hianyzo = j;
         break;
@@ -126,6 +131,7 @@ void Lezaro::Athelyez() {
     if (hianyzo < bal.size()) {
       Var(g, hianyzo);
     } else {
+      Var(g, kinn);
       fuggo_.push_back(g);
     }
   }
@@ -149,8 +155,7 @@ void Lezaro::Kezd() {
   folyo_ = -1;
   kov_ = kNincs;
   tuzelt_ = -1;
-  uresKesz_ = false;
-  fuggo_.clear();
+  fuggo_.assign(uresek_.rbegin(), uresek_.rend());  // fired first, in order
   alapBent_ = false;
   athelyezni_ = false;
 }

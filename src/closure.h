@@ -85,7 +85,7 @@ class Lezaro {
   // The names of the closure, in the order they were reached.
   const std::vector<std::int32_t>& Tagok() const { return sor_; }
   // True when the closure is complete: nothing is left to derive.
-  bool Kesz() const { return fej_ == sor_.size() && folyo_ < 0 && uresKesz_ && fuggo_.empty(); }
+  bool Kesz() const { return fej_ == sor_.size() && folyo_ < 0 && tuzelt_ < 0 && fuggo_.empty(); }
 
  private:
   static constexpr std::uint32_t kNincs = ~std::uint32_t{0};
@@ -103,7 +103,7 @@ class Lezaro {
   void Athelyez();
 
   const Szabalyok& sz_;
-  std::int64_t ures_ = -1;              // the group with the empty left side
+  std::vector<std::uint32_t> uresek_;   // the groups with an empty left side
   std::vector<std::uint32_t> figyelt_;  // per group: the index in its left side it waits on
   // The groups waiting on one name form a doubly linked list.
   std::vector<std::uint32_t> kovetkezo_;  // per group: the next in its list, or kNincs
@@ -118,7 +118,6 @@ class Lezaro {
   // A run stopped while firing a group resumes its right side there.
   std::int64_t tuzelt_ = -1;  // that group
   std::size_t tuzeltHol_ = 0;
-  bool uresKesz_ = false;             // the empty left side has fired
   std::vector<std::uint32_t> fuggo_;  // groups to fire before anything else
   // The base.
   const std::vector<bool>* alap_ = nullptr;
@@ -152,11 +151,6 @@ bool Lezaro::Tuzel(std::uint32_t g, Ad ad, Uj uj) {
 
 template <typename Ad, typename Uj>
 bool Lezaro::Fut(Ad ad, Uj uj) {
-  if (!uresKesz_) {
-    const bool all = ures_ >= 0 && Tuzel(static_cast<std::uint32_t>(ures_), ad, uj);
-    uresKesz_ = tuzelt_ < 0;
-    if (all) return true;
-  }
   for (;;) {
     if (tuzelt_ >= 0 && folyo_ < 0) {
       // A pending group stopped while firing.

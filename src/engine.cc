@@ -325,30 +325,48 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
   // reached for every such name outside t: nothing else of s can be derived.
   std::size_t cel = semaJobbDb_[s];
   for (std::int32_t a : t) cel -= jobbon_[static_cast<std::size_t>(a)];
-  talalt_.clear();
-  if (teljesKezdett_ && teljesKezdo_ == t) {
-    // Resume the closure of the same start set, which an earlier scheme began.
-    const Szelet<std::int32_t> sema = f_.Sema(s);
-    if (sema.size() <= teljes_.Tagok().size()) {
+  const Szelet<std::int32_t> sema = f_.Sema(s);
+  // The names of s in the closure so far, t left out, and how many of them
+  // some question asks (the start set and the base may hold others).
+  std::size_t talaltKerdezett = 0;
+  auto vesz = [&](std::int32_t a) {
+    talalt_.push_back(a);
+    talaltKerdezett += jobbon_[static_cast<std::size_t>(a)];
+  };
+  auto gyujt = [&] {
+    talalt_.clear();
+    talaltKerdezett = 0;
+    if (teljes_.AlapBent() || sema.size() <= teljes_.Tagok().size()) {
       for (std::int32_t a : sema) {
-        if (teljes_.Benne(a) && !std::binary_search(t.begin(), t.end(), a)) talalt_.push_back(a);
+        if (teljes_.Benne(a) && !std::binary_search(t.begin(), t.end(), a)) vesz(a);
       }
     } else {
       for (std::int32_t a : teljes_.Tagok()) {
-        if (SemabanVan(s, a) && !std::binary_search(t.begin(), t.end(), a)) talalt_.push_back(a);
+        if (SemabanVan(s, a) && !std::binary_search(t.begin(), t.end(), a)) vesz(a);
       }
     }
+  };
+  talalt_.clear();
+  if (teljesKezdett_ && teljesKezdo_ == t) {
+    gyujt();  // resume the closure of the same start set, which an earlier scheme began
   } else {
     teljes_.Kezd();
     for (std::int32_t a : t) teljes_.Tesz(a);
     teljesKezdo_ = t;
     teljesKezdett_ = true;
+    if (teljes_.AlapBent()) gyujt();
   }
-  if (talalt_.size() < cel) {
+  if (talaltKerdezett < cel) {
+    bool alapBent = teljes_.AlapBent();
     teljes_.Fut([](std::size_t) { return true; },
                 [&](std::int32_t b, std::size_t) {
-                  if (SemabanVan(s, b)) talalt_.push_back(b);
-                  return talalt_.size() >= cel;
+                  if (!alapBent && teljes_.AlapBent()) {
+                    alapBent = true;  // the base came in: its names of s too
+                    gyujt();
+                  } else if (SemabanVan(s, b)) {
+                    vesz(b);
+                  }
+                  return talaltKerdezett >= cel;
                 });
   }
   std::sort(talalt_.begin(), talalt_.end());
@@ -647,6 +665,34 @@ void Motor::Alapoz() {
     }
   }
   also_.Alap(&alapOsztaly_, &alapKivalto_);
+
+  // The same for the projections' closures under every dependency: the
+  // closure of the largest class, brought in by every name that reaches it
+  // through one-name left sides.
+  const Szabalyok& sz = k_.szabalyok;
+  teljes_.Kezd();
+  for (std::int32_t a : tagok[legnagyobb]) teljes_.Tesz(a);
+  teljes_.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+  teljesKezdett_ = false;
+  alapNev_.assign(n_, false);
+  for (std::int32_t a : teljes_.Tagok()) alapNev_[static_cast<std::size_t>(a)] = true;
+  const auto nevVissza = Szomszedsag<std::int32_t>::Epit(n_, [&](auto tesz) {
+    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+      if (sz.bal.Db(g) != 1) continue;
+      for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(b), sz.bal[g][0]);
+    }
+  });
+  alapNevKivalto_.assign(n_, false);
+  sor.assign(tagok[legnagyobb].begin(), tagok[legnagyobb].end());
+  for (std::int32_t a : sor) alapNevKivalto_[static_cast<std::size_t>(a)] = true;
+  for (std::size_t fej = 0; fej < sor.size(); ++fej) {
+    for (std::int32_t a : nevVissza[static_cast<std::size_t>(sor[fej])]) {
+      if (alapNevKivalto_[static_cast<std::size_t>(a)]) continue;
+      alapNevKivalto_[static_cast<std::size_t>(a)] = true;
+      sor.push_back(a);
+    }
+  }
+  teljes_.Alap(&alapNev_, &alapNevKivalto_);
 }
 
 bool Motor::Dont(bool mind) {

@@ -198,6 +198,10 @@ class Motor {
   // every Z reaching that class holds whole (closure.h, Lezaro::Alap).
   std::vector<bool> alapOsztaly_;          // per class: in the base
   std::vector<bool> alapKivalto_;          // per class: reaches the largest class by known rules
+  // ...and for the projections: the closure of the largest class under every
+  // dependency, brought in by every name that reaches that class.
+  std::vector<bool> alapNev_;
+  std::vector<bool> alapNevKivalto_;
   std::vector<std::int32_t> teljesKezdo_;  // the start set teljes_ holds the closure of
   bool teljesKezdett_ = false;
 
