@@ -103,7 +103,7 @@ std::vector<bool> Lassan(const Szabalyok& sz, std::vector<bool> z) {
 // which that name follows through one-name left sides).
 TEST(LezaroTest, AgreesWithTheSlowClosure) {
   std::mt19937 gen(17);
-  for (int kor = 0; kor < 300; ++kor) {
+  for (int kor = 0; kor < 2000; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 12);
     const Szabalyok sz = VeletlenSzabalyok(gen, nevDb, 1 + static_cast<int>(gen() % 20));
     Lezaro lezaro(sz, 0xFFFFFFF8u);
@@ -122,7 +122,7 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
       }
       lezaro.Alap(&alap, &kivalto);
     }
-    for (int zar = 0; zar < 12; ++zar) {
+    for (int zar = 0; zar < 40; ++zar) {
       std::vector<bool> kezdo(nevDb, false);
       lezaro.Kezd();
       for (int i = static_cast<int>(gen() % 3); i > 0; --i) {
