@@ -407,6 +407,7 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   // Z's bookkeeping per scheme starts once the lower bound is exhausted: most
   // tests end before, and then it would be wasted.
   bool konyvel = false;
+  bool alapKezelve = false;    // the base came in, and what it brought is accounted for
   std::int64_t aktualis = -1;  // the scheme whose projection is being added
   // Adds to Z ∩ R the names of scheme s that are in Z only through the base
   // (they never enter Z one by one, so konyvelNev never sees them).
@@ -446,7 +447,8 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   // Called for every node entering Z; true once nothing is sought any more.
   auto belep = [&](std::int32_t v, std::int64_t eredet) {
     naplo(v, eredet);
-    if (osztalyos && also.AlapBent() && alapKivalto_[static_cast<std::size_t>(v)]) {
+    if (osztalyos && !alapKezelve && also.AlapBent() && alapKivalto_[static_cast<std::size_t>(v)]) {
+      alapKezelve = true;
       // The base came in whole: the names sought in it are found, and the
       // schemes already met are looked over again.
       for (std::int32_t b : cel) {
