@@ -137,7 +137,8 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
       }
       const std::vector<bool> vart = Lassan(sz, kezdo);
       for (std::int32_t a = 0; a < nevDb; ++a) {
-        ASSERT_EQ(lezaro.Benne(a), vart[a]) << "round " << kor << " closure " << zar << " name " << a;
+        ASSERT_EQ(lezaro.Benne(a), vart[a])
+            << "round " << kor << " closure " << zar << " name " << a;
       }
       std::vector<bool> tagok(nevDb, lezaro.AlapBent() ? false : false);
       for (std::int32_t a : lezaro.Tagok()) tagok[a] = true;

@@ -480,6 +480,7 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   std::int64_t vetitesSzama = 0;
   std::size_t fej = 0;
   std::size_t elert = 0;
+  std::size_t celzott = 0;  // names of schemes looked over by the targeted projections
   for (;;) {
     if (also.Fut(szabaly, [&](std::int32_t v, std::size_t poz) {
           if (keret > 0 && !konyvel && ++elert > keret) {
@@ -489,6 +490,41 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
           return belep(v, static_cast<std::int64_t>(poz));
         })) {
       return !tullepve_;
+    }
+    if (!konyvel && celzott < beallitas_.celzottKeret) {
+      // Before the whole standard test: the last step of a derivation is a
+      // projection onto a scheme that holds the name sought. Try those
+      // schemes from what Z holds now, which needs no bookkeeping of Z.
+      bool adott = false;
+      for (std::size_t i = 0; i < cel.size() && celzott < beallitas_.celzottKeret; ++i) {
+        const std::int32_t b = cel[i];
+        if (vegig || !cel_.Benne(static_cast<std::size_t>(csucs(b)))) continue;
+        for (std::uint32_t s : nevSemai_[static_cast<std::size_t>(b)]) {
+          const Szelet<std::int32_t> sema = f_.Sema(s);
+          celzott += sema.size();
+          t_.clear();
+          for (std::int32_t x : sema) {
+            if (balon_[static_cast<std::size_t>(x)] && also.Benne(csucs(x))) t_.push_back(x);
+          }
+          const Szelet<std::int32_t> ad = Vetit(s, t_);
+          const std::int64_t eredet = -(vetitesSzama + 1);
+          bool ebbol = false;
+          for (std::int32_t y : ad) {
+            if (!also.Tesz(csucs(y))) continue;
+            if (!ebbol) {
+              ++vetitesSzama;
+              vetites(s, t_);
+            }
+            ebbol = adott = true;
+            if (belep(csucs(y), eredet)) return true;
+          }
+          if (!cel_.Benne(static_cast<std::size_t>(csucs(b))) ||
+              celzott >= beallitas_.celzottKeret) {
+            break;
+          }
+        }
+      }
+      if (adott) continue;  // the lower bound goes on from the new names
     }
     if (!konyvel) {
       konyvel = true;

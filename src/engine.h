@@ -68,6 +68,10 @@ struct MotorBeallitas {
   // A left side whose lower bound reaches more classes than this is set
   // aside and tested with 63 others at once, bit-parallel (0: never).
   std::size_t keret = 64;
+  // How many names of schemes one test may look over while it projects
+  // straight onto the schemes of the names it seeks, before it keeps the
+  // books of Z for the whole standard test.
+  std::size_t celzottKeret = 4096;
 };
 
 // What the test found for a dependency.
@@ -196,8 +200,8 @@ class Motor {
   std::unique_ptr<Lezaro> nevAlso_;
   // The base of the lower bound: Z of the largest class, computed once, which
   // every Z reaching that class holds whole (closure.h, Lezaro::Alap).
-  std::vector<bool> alapOsztaly_;          // per class: in the base
-  std::vector<bool> alapKivalto_;          // per class: reaches the largest class by known rules
+  std::vector<bool> alapOsztaly_;  // per class: in the base
+  std::vector<bool> alapKivalto_;  // per class: reaches the largest class by known rules
   // ...and for the projections: the closure of the largest class under every
   // dependency, brought in by every name that reaches that class.
   std::vector<bool> alapNev_;
