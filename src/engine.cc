@@ -675,6 +675,34 @@ void Motor::Alapoz() {
     if (tagok.Db(c) > tagok.Db(legnagyobb)) legnagyobb = c;
   }
   if (tagok.Meret() == 0 || tagok.Db(legnagyobb) < beallitas_.alapMin) return;
+  // First the base of the projections' closures under every dependency: the
+  // closure of the largest class, brought in by every name that reaches it
+  // through one-name left sides (Z of the class, below, is projected with it).
+  const Szabalyok& sz = k_.szabalyok;
+  teljes_.Kezd();
+  for (std::int32_t a : tagok[legnagyobb]) teljes_.Tesz(a);
+  teljes_.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+  teljesKezdett_ = false;
+  alapNev_.assign(n_, false);
+  for (std::int32_t a : teljes_.Tagok()) alapNev_[static_cast<std::size_t>(a)] = true;
+  const auto nevVissza = Szomszedsag<std::int32_t>::Epit(n_, [&](auto tesz) {
+    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+      if (sz.bal.Db(g) != 1) continue;
+      for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(b), sz.bal[g][0]);
+    }
+  });
+  alapNevKivalto_.assign(n_, false);
+  std::vector<std::int32_t> sor(tagok[legnagyobb].begin(), tagok[legnagyobb].end());
+  for (std::int32_t a : sor) alapNevKivalto_[static_cast<std::size_t>(a)] = true;
+  for (std::size_t fej = 0; fej < sor.size(); ++fej) {
+    for (std::int32_t a : nevVissza[static_cast<std::size_t>(sor[fej])]) {
+      if (alapNevKivalto_[static_cast<std::size_t>(a)]) continue;
+      alapNevKivalto_[static_cast<std::size_t>(a)] = true;
+      sor.push_back(a);
+    }
+  }
+  teljes_.Alap(&alapNev_, &alapNevKivalto_);
+
   const std::vector<std::int32_t> z = Zhalmaz(tagok[legnagyobb]);
   alapOsztaly_.assign(tagok.Meret(), false);
   for (std::int32_t x : z) alapOsztaly_[k_.osztaly[static_cast<std::size_t>(x)]] = true;
@@ -693,7 +721,7 @@ void Motor::Alapoz() {
     }
   });
   alapKivalto_.assign(tagok.Meret(), false);
-  std::vector<std::int32_t> sor{static_cast<std::int32_t>(legnagyobb)};
+  sor.assign(1, static_cast<std::int32_t>(legnagyobb));
   alapKivalto_[legnagyobb] = true;
   for (std::size_t fej = 0; fej < sor.size(); ++fej) {
     for (std::int32_t c : vissza[static_cast<std::size_t>(sor[fej])]) {
@@ -703,34 +731,6 @@ void Motor::Alapoz() {
     }
   }
   also_.Alap(&alapOsztaly_, &alapKivalto_);
-
-  // The same for the projections' closures under every dependency: the
-  // closure of the largest class, brought in by every name that reaches it
-  // through one-name left sides.
-  const Szabalyok& sz = k_.szabalyok;
-  teljes_.Kezd();
-  for (std::int32_t a : tagok[legnagyobb]) teljes_.Tesz(a);
-  teljes_.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
-  teljesKezdett_ = false;
-  alapNev_.assign(n_, false);
-  for (std::int32_t a : teljes_.Tagok()) alapNev_[static_cast<std::size_t>(a)] = true;
-  const auto nevVissza = Szomszedsag<std::int32_t>::Epit(n_, [&](auto tesz) {
-    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
-      if (sz.bal.Db(g) != 1) continue;
-      for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(b), sz.bal[g][0]);
-    }
-  });
-  alapNevKivalto_.assign(n_, false);
-  sor.assign(tagok[legnagyobb].begin(), tagok[legnagyobb].end());
-  for (std::int32_t a : sor) alapNevKivalto_[static_cast<std::size_t>(a)] = true;
-  for (std::size_t fej = 0; fej < sor.size(); ++fej) {
-    for (std::int32_t a : nevVissza[static_cast<std::size_t>(sor[fej])]) {
-      if (alapNevKivalto_[static_cast<std::size_t>(a)]) continue;
-      alapNevKivalto_[static_cast<std::size_t>(a)] = true;
-      sor.push_back(a);
-    }
-  }
-  teljes_.Alap(&alapNev_, &alapNevKivalto_);
 }
 
 bool Motor::Dont(bool mind) {
