@@ -295,6 +295,13 @@ function ValasztMutat(osztaly, itelet, magyar, mi) {
   idozites.textContent = '';
 }
 
+// After a run on a large input, a fresh worker (FRISSITENDO).
+function NagyUtan(run) {
+  if (run.meret <= FRISSITENDO) return;
+  munkas.terminate();
+  MunkastIndit(true);
+}
+
 function EredmenytMutat(u) {
   const run = futo;
   const most = performance.now();
@@ -302,6 +309,7 @@ function EredmenytMutat(u) {
                   korut: most - run.elkuldve, osszesen: most - run.kezdet};
   if (u.allapot !== 0) {
     FutasVege();
+    NagyUtan(run);
     Rogzit(adatok);
     const utf16 = run.elso.length === 2 &&
         ((run.elso[0] === 0xff && run.elso[1] === 0xfe) ||
@@ -359,10 +367,7 @@ function EredmenytMutat(u) {
 function JelentesErkezett(u) {
   const run = futo;
   FutasVege();
-  if (run.meret > FRISSITENDO) {
-    munkas.terminate();
-    MunkastIndit(true);
-  }
+  NagyUtan(run);
   JelentestMutat(u);
   const kesz = performance.now() - run.kezdet;
   Rogzit(Object.assign(run.adatok, {jelentesAllapot: u.allapot, jelentesFutas: u.ms,
