@@ -753,12 +753,12 @@ TEST(ExplainTest, JsonReport) {
            R"j(the empty name (a side with nothing, two commas in a row, or a comma at an end)"}]}})j"
            "\n"},
   };
-  for (const Eset& e : esetek) {
+  for (const Eset& eset : esetek) {
     JsonBeallitas beallitas;
-    beallitas.legtobb = e.legtobb;
-    const std::string jelentes = JsonJelentes(e.sorok, beallitas);
-    EXPECT_EQ(jelentes, e.vart) << e.nev;
-    EXPECT_NO_THROW(JsonOlvaso::Olvas(jelentes)) << e.nev << "\n" << jelentes;
+    beallitas.legtobb = eset.legtobb;
+    const std::string jelentes = JsonJelentes(eset.sorok, beallitas);
+    EXPECT_EQ(jelentes, eset.vart) << eset.nev;
+    EXPECT_NO_THROW(JsonOlvaso::Olvas(jelentes)) << eset.nev << "\n" << jelentes;
   }
 }
 
