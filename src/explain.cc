@@ -564,6 +564,7 @@ void JsonSzamlalo(Iro& ki, std::string_view kulcs, std::uint64_t n) {
   ki.Szam(n);
 }
 
+// The kinds of warning as JSON names them, in the order of Intes.
 constexpr std::string_view kIntesFajta[] = {"space", "arrowLookalike", "notInScheme", "emptyName",
                                             "repeatedScheme"};
 
