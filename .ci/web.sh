@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser page: builds it with Emscripten into build-web/page/, builds the
 # native tool to compare with, and runs the page's tests in headless Chromium
-# (Debian's; nothing downloads a browser). The screenshots stay in
+# (Debian's; nothing downloads a browser), against the native tool and its
+# companion. The screenshots stay in
 # build-web/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,7 @@ cmake --build build-web -j2
 ls -l build-web/page build-web/web/fdpreserve_web.wasm
 
 cmake -S . -B build-web-native -DFDPRESERVE_WERROR=ON -DFDPRESERVE_TESTS=OFF >/dev/null
-cmake --build build-web-native -j2 --target fdpreserve
+cmake --build build-web-native -j2 --target fdpreserve fdpreserve-explain
 
 # The test driver and its dependencies, exactly as locked; kept in the build
 # folder so the source tree stays clean.
@@ -37,6 +38,6 @@ cp web/package.json web/package-lock.json "$npm/"
 
 rm -rf build-web/screenshots
 FDPRESERVE_PAGE=$PWD/build-web/page FDPRESERVE_BIN=$PWD/build-web-native/fdpreserve \
-  FDPRESERVE_SHOTS=$PWD/build-web/screenshots NODE_PATH=$PWD/$npm/node_modules \
+  FDPRESERVE_EXPLAIN=$PWD/build-web-native/fdpreserve-explain FDPRESERVE_SHOTS=$PWD/build-web/screenshots NODE_PATH=$PWD/$npm/node_modules \
   node --test --test-reporter=spec web/test/page.test.js
 ls -l build-web/screenshots

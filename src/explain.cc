@@ -268,6 +268,10 @@ class Iro {
     const char* const vege = std::to_chars(t, t + sizeof t, n).ptr;
     return *this << std::string_view(t, static_cast<std::size_t>(vege - t));
   }
+  // The report's own words and the input's bytes: text takes both as they
+  // are, JSON (JsonSzoveg) does not.
+  Iro& Szoveg(std::string_view s) { return *this << s; }
+  Iro& Nev(std::string_view s) { return *this << s; }
   void Urit() {
     if (!puffer_.empty() && std::fwrite(puffer_.data(), 1, puffer_.size(), ki_) != puffer_.size()) {
       throw WriteError;
@@ -325,36 +329,45 @@ void Szamlalo(Iro& ki, std::string_view cimke, std::uint64_t n, std::string_view
 
 std::string_view Karakter(char c) { return c == ' ' ? "a space" : "a tab"; }
 
+// What warning `f` says, after its line number. One wording for every form of
+// the report: `ki` takes the fixed words through Szoveg, the input's bytes
+// through Nev, and numbers through Szam.
+template <typename Ki>
+void IntesSzovege(Ki& ki, const Magyarazat& m, const Figyelmeztetes& f) {
+  switch (f.fajta) {
+    case Intes::SzelNev:
+      ki.Szoveg("the name \"").Nev(m.Nev(f.nev)).Szoveg("\" ");
+      if (f.elol != 0) ki.Szoveg("begins with ").Szoveg(Karakter(f.elol));
+      if (f.elol != 0 && f.hatul != 0) ki.Szoveg(" and ");
+      if (f.hatul != 0) ki.Szoveg("ends with ").Szoveg(Karakter(f.hatul));
+      ki.Szoveg(" (names keep their spaces)");
+      break;
+    case Intes::Nyilszeru:
+      ki.Szoveg(R"(a scheme line (it has no "->") that holds ")")
+          .Szoveg(kNyilszeruek[f.melyik])
+          .Szoveg("\": a dependency meant?");
+      break;
+    case Intes::SemaNelkul:
+      ki.Szoveg("the name \"").Nev(m.Nev(f.nev)).Szoveg("\" is in a dependency but in no scheme");
+      break;
+    case Intes::UresNev:
+      ki.Szoveg(f.melyik == 1   ? "the left side holds"
+                : f.melyik == 2 ? "the right side holds"
+                                : "both sides hold")
+          .Szoveg(
+              " the empty name (a side with nothing, two commas in a row, or a comma at an end)");
+      break;
+    case Intes::IsmetlodoSema:
+      ki.Szoveg("the scheme repeats the one of line ").Szam(f.elso);
+      break;
+  }
+}
+
 void Figyelmeztet(Iro& ki, const Magyarazat& m, const Figyelmeztetes& f) {
   ki << "  line ";
   ki.Szam(f.sor);
   ki << ": ";
-  switch (f.fajta) {
-    case Intes::SzelNev:
-      ki << "the name \"" << m.Nev(f.nev) << "\" ";
-      if (f.elol != 0) ki << "begins with " << Karakter(f.elol);
-      if (f.elol != 0 && f.hatul != 0) ki << " and ";
-      if (f.hatul != 0) ki << "ends with " << Karakter(f.hatul);
-      ki << " (names keep their spaces)";
-      break;
-    case Intes::Nyilszeru:
-      ki << R"(a scheme line (it has no "->") that holds ")" << kNyilszeruek[f.melyik]
-         << "\": a dependency meant?";
-      break;
-    case Intes::SemaNelkul:
-      ki << "the name \"" << m.Nev(f.nev) << "\" is in a dependency but in no scheme";
-      break;
-    case Intes::UresNev:
-      ki << (f.melyik == 1   ? "the left side holds"
-             : f.melyik == 2 ? "the right side holds"
-                             : "both sides hold")
-         << " the empty name (a side with nothing, two commas in a row, or a comma at an end)";
-      break;
-    case Intes::IsmetlodoSema:
-      ki << "the scheme repeats the one of line ";
-      ki.Szam(f.elso);
-      break;
-  }
+  IntesSzovege(ki, m, f);
   ki << "\n";
 }
 
@@ -428,6 +441,235 @@ void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* kimene
 
 namespace {
 
+// True when `s` is well-formed UTF-8: no overlong form, surrogate, or code
+// point past U+10FFFF, so exactly what a browser's strict decoder accepts.
+bool Utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) continue;
+    std::size_t tobb = 0;
+    unsigned also = 0x80;  // the bounds of the byte after the first
+    unsigned felso = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      tobb = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      tobb = 2;
+      if (c == 0xE0) also = 0xA0;   // overlong
+      if (c == 0xED) felso = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      tobb = 3;
+      if (c == 0xF0) also = 0x90;   // overlong
+      if (c == 0xF4) felso = 0x8F;  // past U+10FFFF
+    } else {
+      return false;
+    }
+    if (s.size() - i < tobb) return false;
+    const auto masodik = static_cast<unsigned char>(s[i]);
+    if (masodik < also || masodik > felso) return false;
+    for (std::size_t j = 1; j < tobb; ++j) {
+      if ((static_cast<unsigned char>(s[i + j]) & 0xC0) != 0x80) return false;
+    }
+    i += tobb;
+  }
+  return true;
+}
+
+// The characters of bytes 0xA0 to 0xFF in ISO 8859-2; bytes 0x80 to 0x9F are
+// the control characters of the same numbers, and the lower half is ASCII.
+constexpr char16_t kLatin2[96] = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7, 0x00A8, 0x0160, 0x015E, 0x0164,
+    0x0179, 0x00AD, 0x017D, 0x017B, 0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102,
+    0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170,
+    0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3,
+    0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+// The inside of a JSON string, written piece by piece: the report's own words
+// (UTF-8) escaped, the input's bytes also decoded first when they are
+// ISO 8859-2. Every character the upper half decodes to is below U+0800, two
+// bytes in UTF-8.
+class JsonSzoveg {
+ public:
+  JsonSzoveg(Iro& ki, bool utf8) : ki_(ki), utf8_(utf8) {}
+  JsonSzoveg& Szoveg(std::string_view s) { return Ir(s, true); }
+  JsonSzoveg& Nev(std::string_view s) { return Ir(s, utf8_); }
+  JsonSzoveg& Szam(std::uint64_t n) {
+    ki_.Szam(n);
+    return *this;
+  }
+  // A whole string, quotes included.
+  void Teljes(std::string_view s) {
+    ki_ << "\"";
+    Nev(s);
+    ki_ << "\"";
+  }
+
+ private:
+  JsonSzoveg& Ir(std::string_view s, bool utf8) {
+    std::size_t eleje = 0;  // the bytes from here on need nothing
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      if (c >= 0x20 && c != '"' && c != '\\' && (c < 0x80 || utf8)) continue;
+      ki_ << s.substr(eleje, i - eleje);
+      eleje = i + 1;
+      if (c == '"' || c == '\\') {
+        const char t[2] = {'\\', static_cast<char>(c)};
+        ki_ << std::string_view(t, 2);
+      } else if (c < 0x20) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char t[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+        ki_ << std::string_view(t, 6);
+      } else {
+        const unsigned u = c < 0xA0 ? c : kLatin2[c - 0xA0];
+        const char t[2] = {static_cast<char>(0xC0 | (u >> 6)),
+                           static_cast<char>(0x80 | (u & 0x3F))};
+        ki_ << std::string_view(t, 2);
+      }
+    }
+    ki_ << s.substr(eleje);
+    return *this;
+  }
+
+  Iro& ki_;
+  bool utf8_;
+};
+
+// Names as a JSON array of strings.
+template <typename Nevek>
+void JsonLista(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Nevek& nevek) {
+  ki << "[";
+  bool elso = true;
+  for (std::int32_t a : nevek) {
+    if (!elso) ki << ",";
+    elso = false;
+    s.Teljes(m.Nev(a));
+  }
+  ki << "]";
+}
+
+void JsonSorok(Iro& ki, const std::vector<std::uint64_t>& sorok) {
+  ki << "\"lines\":[";
+  for (std::size_t i = 0; i < sorok.size(); ++i) {
+    if (i > 0) ki << ",";
+    ki.Szam(sorok[i]);
+  }
+  ki << "]";
+}
+
+void JsonSzamlalo(Iro& ki, std::string_view kulcs, std::uint64_t n) {
+  ki << ",\"" << kulcs << "\":";
+  ki.Szam(n);
+}
+
+// The kinds of warning as JSON names them, in the order of Intes.
+constexpr std::string_view kIntesFajta[] = {"space", "arrowLookalike", "notInScheme", "emptyName",
+                                            "repeatedScheme"};
+
+}  // namespace
+
+void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet) {
+  Iro ki(kimenet);
+  // One encoding for the whole report, as for the whole input: bytes that are
+  // UTF-8 in one name and ISO 8859-2 in another could not both be right.
+  bool utf8 = true;
+  const Nevtar& nevek = m.Bontas().Nevek();
+  for (std::size_t a = 0; a < nevek.Meret() && utf8; ++a) {
+    utf8 = Utf8(nevek[static_cast<std::int32_t>(a)]);
+  }
+  JsonSzoveg s(ki, utf8);
+  const Osszesites& o = m.Osszegzes();
+  ki << "{\"encoding\":" << (utf8 ? "\"UTF-8\"" : "\"ISO-8859-2\"");
+  ki << ",\n\"summary\":{\"schemeLines\":";
+  ki.Szam(o.semaSor);
+  JsonSzamlalo(ki, "dependencyLines", o.fuggosegSor);
+  JsonSzamlalo(ki, "distinctNames", o.nevDb);
+  JsonSzamlalo(ki, "triviallyPreserved", o.trivialis);
+  JsonSzamlalo(ki, "insideOneScheme", o.semaban);
+  JsonSzamlalo(ki, "throughSeveralSchemes", o.levezetett);
+  JsonSzamlalo(ki, "lost", o.elveszett);
+  ki << ",\"preserving\":" << (o.orzo ? "true" : "false");
+  ki << R"(,"fdpreserveWrites":")" << MagyarItelet(o.orzo, 65001) << "\"}";
+
+  ki << ",\n\"lost\":{\"count\":";
+  ki.Szam(m.VesztesDb());
+  ki << ",\"items\":[";
+  for (std::size_t i = 0; i < m.VesztesDb() && i < beallitas.legtobb; ++i) {
+    const Vesztes v = m.Vesztett(i);
+    ki << (i > 0 ? ",\n{" : "\n{");
+    JsonSorok(ki, v.sorok);
+    ki << ",\"dependency\":";
+    s.Teljes(m.FuggosegSzoveg(v.fugg));
+    ki << ",\"z\":";
+    JsonLista(ki, s, m, v.z);
+    ki << ",\"missing\":";
+    JsonLista(ki, s, m, v.hianyzo);
+    ki << "}";
+  }
+  ki << "]}";
+
+  ki << ",\n\"chains\":{\"count\":";
+  ki.Szam(m.LancDb());
+  ki << ",\"items\":[";
+  for (std::size_t i = 0; i < m.LancDb() && i < beallitas.legtobb; ++i) {
+    const Lanc l = m.Lancolt(i);
+    ki << (i > 0 ? ",\n{" : "\n{");
+    JsonSorok(ki, l.sorok);
+    ki << ",\"dependency\":";
+    s.Teljes(m.FuggosegSzoveg(l.fugg));
+    ki << ",\"steps\":[";
+    for (std::size_t j = 0; j < l.lepesek.size(); ++j) {
+      const Lepes& lepes = l.lepesek[j];
+      ki << (j > 0 ? ",{\"scheme\":" : "{\"scheme\":");
+      s.Teljes(m.SemaSzoveg(lepes.sema));
+      JsonSzamlalo(ki, "schemeLine", m.SemaSora(lepes.sema));
+      ki << ",\"from\":";
+      JsonLista(ki, s, m, lepes.ebbol);
+      ki << ",\"gives\":";
+      JsonLista(ki, s, m, lepes.ad);
+      ki << "}";
+    }
+    ki << "]}";
+  }
+  ki << "]}";
+
+  const std::vector<Figyelmeztetes>& intesek = m.Figyelmeztetesek();
+  ki << ",\n\"warnings\":{\"count\":";
+  ki.Szam(intesek.size());
+  ki << ",\"items\":[";
+  for (std::size_t i = 0; i < intesek.size() && i < beallitas.legtobb; ++i) {
+    const Figyelmeztetes& f = intesek[i];
+    ki << (i > 0 ? ",\n{\"line\":" : "\n{\"line\":");
+    ki.Szam(f.sor);
+    ki << R"(,"kind":")" << kIntesFajta[static_cast<std::size_t>(f.fajta)] << "\"";
+    switch (f.fajta) {
+      case Intes::SzelNev:
+      case Intes::SemaNelkul:
+        ki << ",\"name\":";
+        s.Teljes(m.Nev(f.nev));
+        break;
+      case Intes::Nyilszeru:
+        ki << R"(,"holds":")" << kNyilszeruek[f.melyik] << "\"";
+        break;
+      case Intes::UresNev:
+        ki << R"(,"side":")" << (f.melyik == 1 ? "left" : f.melyik == 2 ? "right" : "both") << "\"";
+        break;
+      case Intes::IsmetlodoSema:
+        JsonSzamlalo(ki, "firstLine", f.elso);
+        break;
+    }
+    ki << R"(,"message":")";
+    IntesSzovege(s, m, f);
+    ki << "\"}";
+  }
+  ki << "]}}\n";
+  ki.Vege();
+}
+
+namespace {
+
 constexpr const char* kProgram = "fdpreserve-explain";
 
 constexpr const char* kSugo =
@@ -482,6 +724,43 @@ void Olvas(const std::string& path, Sor sor) {
   }
 }
 
+// Runs `munka` on the input `bemenet` and turns its trouble into the one-line
+// reason on `hiba` and status 2. `munka` sets the flag it is given once the
+// input has been read whole, which the message about memory tells.
+template <typename Munka>
+int Vedett(const char* bemenet, std::FILE* hiba, Munka munka) {
+  bool olvasva = false;
+  errno = 0;
+  try {
+    return munka(olvasva);
+  } catch (Exception e) {
+    // The system's reason, when the failed call left one.
+    const int hibaszam = errno;
+    const char* kettospont = hibaszam != 0 ? ": " : "";
+    const char* rendszer = hibaszam != 0 ? std::strerror(hibaszam) : "";
+    switch (e) {
+      case OpenError:
+        Uzen(hiba, {"cannot open '", bemenet, "'", kettospont, rendszer});
+        break;
+      case ReadError:
+        Uzen(hiba, {"cannot read '", bemenet, "'", kettospont, rendszer});
+        break;
+      case WriteError:
+        Uzen(hiba, {"cannot write the report", kettospont, rendszer});
+        break;
+      case EncodingError:
+        Uzen(hiba, {"cannot read '", bemenet,
+                    "': it is UTF-16 text; convert it first, e.g. iconv -f UTF-16 -t UTF-8 '",
+                    bemenet, "' > utf8.txt"});
+        break;
+    }
+    return 2;
+  } catch (const std::bad_alloc&) {
+    Uzen(hiba, {"out of memory ", olvasva ? "deciding '" : "reading '", bemenet, "'"});
+    return 2;
+  }
+}
+
 }  // namespace
 
 int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) {
@@ -514,9 +793,7 @@ int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) 
     }
   }
   if (bemenet == nullptr) return RosszHasznalat(hiba, {"no input file"});
-  bool olvasva = false;
-  errno = 0;
-  try {
+  return Vedett(bemenet, hiba, [&](bool& olvasva) {
     const std::string path = bemenet;
     if (csendes) {
       // The verdict alone, as the tool finds it: the engine may stop at the
@@ -535,30 +812,17 @@ int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) 
     beallitas.kodlap = KimenetKodlapja();
     SzovegIr(m, beallitas, ki);
     return m.Osszegzes().orzo ? 0 : 1;
-  } catch (Exception e) {
-    // The system's reason, when the failed call left one.
-    const int hibaszam = errno;
-    const char* kettospont = hibaszam != 0 ? ": " : "";
-    const char* rendszer = hibaszam != 0 ? std::strerror(hibaszam) : "";
-    switch (e) {
-      case OpenError:
-        Uzen(hiba, {"cannot open '", bemenet, "'", kettospont, rendszer});
-        break;
-      case ReadError:
-        Uzen(hiba, {"cannot read '", bemenet, "'", kettospont, rendszer});
-        break;
-      case WriteError:
-        Uzen(hiba, {"cannot write the report", kettospont, rendszer});
-        break;
-      case EncodingError:
-        Uzen(hiba, {"cannot read '", bemenet,
-                    "': it is UTF-16 text; convert it first, e.g. iconv -f UTF-16 -t UTF-8 '",
-                    bemenet, "' > utf8.txt"});
-        break;
-    }
-    return 2;
-  } catch (const std::bad_alloc&) {
-    Uzen(hiba, {"out of memory ", olvasva ? "deciding '" : "reading '", bemenet, "'"});
-    return 2;
-  }
+  });
+}
+
+int JsonMagyaraz(const char* bemenet, const JsonBeallitas& beallitas, std::FILE* ki,
+                 std::FILE* hiba) {
+  return Vedett(bemenet, hiba, [&](bool& olvasva) {
+    Magyarazat m;
+    Olvas(bemenet, [&m](std::string_view line) { m.Sor(line); });
+    olvasva = true;
+    m.Dont();
+    JsonIr(m, beallitas, ki);
+    return m.Osszegzes().orzo ? 0 : 1;
+  });
 }

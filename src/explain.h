@@ -2,14 +2,15 @@
 // not preserve its dependencies.
 //
 // The report is built in two halves, so that more than one form of it can be
-// written from the same model (the text for the terminal here, others beside
-// it): `Magyarazat` reads the input with the tool's reader, parser and engine
-// and decides every dependency; a writer such as `SzovegIr` then walks the
-// model and prints as it goes. The model keeps only what the report cannot do
-// without: the text and a few integers per distinct scheme and dependency,
-// two integers per repeated line, and the warnings. Z and the chain of a
-// dependency are computed when the writer asks for them and dropped once
-// written, so a report on a million dependencies is never held whole.
+// written from the same model (the text for the terminal, and JSON for
+// programs such as the browser page): `Magyarazat` reads the input with the
+// tool's reader, parser and engine and decides every dependency; a writer,
+// `SzovegIr` or `JsonIr`, then walks the model and prints as it goes. The
+// model keeps only what the report cannot do without: the text and a few
+// integers per distinct scheme and dependency, two integers per repeated line,
+// and the warnings. Z and the chain of a dependency are computed when the
+// writer asks for them and dropped once written, so a report on a million
+// dependencies is never held whole.
 #ifndef FDPRESERVE_EXPLAIN_H_
 #define FDPRESERVE_EXPLAIN_H_
 
@@ -152,6 +153,29 @@ struct SzovegBeallitas {
 // lost dependencies, the chains, the warnings. Names are written as the input
 // holds them. Throws WriteError when the stream fails.
 void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* ki);
+
+// How the JSON report is written.
+struct JsonBeallitas {
+  // At most this many entries in each list (lost dependencies, chains,
+  // warnings); the counts beside the lists are always whole. A reader who is a
+  // person (the browser page) is spared a list no one reads, and its writing.
+  std::uint64_t legtobb = UINT64_MAX;
+};
+
+// Writes the report of `m` (after Dont) to `ki` as one JSON object, for
+// programs (the browser page draws it): the summary, the lost dependencies, the
+// chains and the warnings, each warning with the text the text report gives
+// it. Names are bytes, and JSON strings are Unicode: when every name is valid
+// UTF-8 they are taken as UTF-8, else every byte as ISO 8859-2 (which has a
+// character for each), and "encoding" says which, so that the bytes can be
+// recovered. Throws WriteError when the stream fails.
+void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* ki);
+
+// The JSON report on the file `bemenet`, read as `fdpreserve-explain bemenet`
+// reads it; trouble gives the one-line reason it gives on `hiba`. Returns the
+// same exit status: 0 preserved, 1 not preserved, 2 trouble.
+int JsonMagyaraz(const char* bemenet, const JsonBeallitas& beallitas, std::FILE* ki,
+                 std::FILE* hiba);
 
 // One run of `fdpreserve-explain [OPTIONS] IN`: the report on `ki`, messages on
 // `hiba`. Returns the exit status: 0 preserved, 1 not preserved, 2 trouble

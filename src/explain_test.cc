@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +22,8 @@
 #include "definition.h"
 #include "halmaz.h"
 #include "parse.h"
-#include "testing.h"
 #include "preserve.h"
+#include "testing.h"
 
 namespace {
 
@@ -195,7 +197,8 @@ TEST(ExplainTest, HungarianVerdictInCodePages) {
 
 // Memory that runs out at any allocation of a run: status 2 and the one-line
 // reason, never a crash, and what the report had printed is its start. Once
-// enough allocations succeed, the report is whole.
+// enough allocations succeed, the report is whole. The same for the text and
+// the JSON report.
 TEST(ExplainTest, AllocationFailureGivesStatusTwo) {
   namespace fs = std::filesystem;
   const fs::path mappa = fs::temp_directory_path() / "fdpreserve_explain_allocation";
@@ -204,45 +207,49 @@ TEST(ExplainTest, AllocationFailureGivesStatusTwo) {
   const std::string be = (mappa / "in").string();
   std::ofstream(be, std::ios::binary) << "A,B\nB,C\nA,D\n\nA->B\nB->C\nA->C\nD->B\n A->D\n";
   const char* argv[] = {"fdpreserve-explain", be.c_str()};
-  auto futtat = [&argv](long k, std::string& kimenet, std::string& uzenet) {
-    std::FILE* ki = std::tmpfile();
-    std::FILE* hiba = std::tmpfile();
-    if (ki == nullptr || hiba == nullptr) return -1;
-    int status = -1;
-    {
-      const Hiany hiany(k);
-      status = Magyaraz(2, argv, ki, hiba);
+  for (const bool json : {false, true}) {
+    auto futtat = [&argv, json](long k, std::string& kimenet, std::string& uzenet) {
+      std::FILE* ki = std::tmpfile();
+      std::FILE* hiba = std::tmpfile();
+      if (ki == nullptr || hiba == nullptr) return -1;
+      int status = -1;
+      {
+        const Hiany hiany(k);
+        status =
+            json ? JsonMagyaraz(argv[1], JsonBeallitas{}, ki, hiba) : Magyaraz(2, argv, ki, hiba);
+      }
+      kimenet = Felolvas(ki);
+      uzenet = Felolvas(hiba);
+      std::fclose(ki);
+      std::fclose(hiba);
+      return status;
+    };
+    std::string teljes, uzenet;
+    ASSERT_EQ(futtat(std::numeric_limits<long>::max(), teljes, uzenet), 1);
+    ASSERT_NE(teljes.find(json ? "\"dependency\":\"D->B\"" : "  line 8: D->B"), std::string::npos)
+        << teljes;
+    long k = 0;
+    for (;; ++k) {
+      ASSERT_LT(k, 100000) << "the run never completed";
+      std::string kimenet;
+      const int status = futtat(k, kimenet, uzenet);
+      if (status != 2) {
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(kimenet, teljes);
+        EXPECT_EQ(uzenet, "");
+        break;
+      }
+      // The reader reports a block it could not allocate as an input it could
+      // not open.
+      ASSERT_TRUE(uzenet == "fdpreserve-explain: out of memory reading '" + be + "'\n" ||
+                  uzenet == "fdpreserve-explain: out of memory deciding '" + be + "'\n" ||
+                  uzenet == "fdpreserve-explain: cannot open '" + be + "'\n")
+          << "after " << k << " allocations: " << uzenet;
+      ASSERT_EQ(teljes.compare(0, kimenet.size(), kimenet), 0)
+          << "after " << k << " allocations the report is not the start of the whole";
     }
-    kimenet = Felolvas(ki);
-    uzenet = Felolvas(hiba);
-    std::fclose(ki);
-    std::fclose(hiba);
-    return status;
-  };
-  std::string teljes, uzenet;
-  ASSERT_EQ(futtat(std::numeric_limits<long>::max(), teljes, uzenet), 1);
-  ASSERT_NE(teljes.find("  line 8: D->B"), std::string::npos) << teljes;
-  long k = 0;
-  for (;; ++k) {
-    ASSERT_LT(k, 100000) << "the run never completed";
-    std::string kimenet;
-    const int status = futtat(k, kimenet, uzenet);
-    if (status != 2) {
-      EXPECT_EQ(status, 1);
-      EXPECT_EQ(kimenet, teljes);
-      EXPECT_EQ(uzenet, "");
-      break;
-    }
-    // The reader reports a block it could not allocate as an input it could
-    // not open.
-    ASSERT_TRUE(uzenet == "fdpreserve-explain: out of memory reading '" + be + "'\n" ||
-                uzenet == "fdpreserve-explain: out of memory deciding '" + be + "'\n" ||
-                uzenet == "fdpreserve-explain: cannot open '" + be + "'\n")
-        << "after " << k << " allocations: " << uzenet;
-    ASSERT_EQ(teljes.compare(0, kimenet.size(), kimenet), 0)
-        << "after " << k << " allocations the report is not the start of the whole";
+    EXPECT_GT(k, 0);
   }
-  EXPECT_GT(k, 0);
   fs::remove_all(mappa);
 }
 
@@ -410,6 +417,561 @@ TEST(ExplainTest, AgreesWithDefinitionOnRandomInputs) {
     Ellenoriz(Veletlen(gen));
     if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+// The JSON report read back: strict JSON with unsigned integers only, which is
+// all the report holds; anything else (a raw control character or a byte that
+// is not UTF-8 in a string, an unknown escape, a trailing comma, text after the
+// value) throws.
+struct Json {
+  enum Tipus { Null, Logikai, Szam, Szoveg, Tomb, Objektum };
+  Tipus tipus = Null;
+  bool logikai = false;
+  std::uint64_t szam = 0;
+  std::string szoveg;  // UTF-8
+  std::vector<Json> elemek;
+  std::vector<std::pair<std::string, Json>> mezok;
+
+  const Json& operator[](const std::string& kulcs) const {
+    for (const auto& [k, v] : mezok) {
+      if (k == kulcs) return v;
+    }
+    throw std::runtime_error("no field " + kulcs);
+  }
+  friend bool operator==(const Json& a, const Json& b) {
+    return a.tipus == b.tipus && a.logikai == b.logikai && a.szam == b.szam &&
+           a.szoveg == b.szoveg && a.elemek == b.elemek && a.mezok == b.mezok;
+  }
+};
+
+class JsonOlvaso {
+ public:
+  static Json Olvas(const std::string& s) {
+    JsonOlvaso o(s);
+    Json j = o.Ertek();
+    o.Ures();
+    if (o.i_ != s.size()) o.Hiba("text after the value");
+    return j;
+  }
+
+ private:
+  explicit JsonOlvaso(const std::string& s) : s_(s) {}
+  [[noreturn]] void Hiba(const std::string& mi) const {
+    throw std::runtime_error(mi + " at byte " + std::to_string(i_));
+  }
+  void Ures() {
+    while (i_ < s_.size() &&
+           (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) {
+      ++i_;
+    }
+  }
+  bool Jon(std::string_view t) {
+    if (s_.compare(i_, t.size(), t) != 0) return false;
+    i_ += t.size();
+    return true;
+  }
+  void Var(char c) {
+    Ures();
+    if (i_ >= s_.size() || s_[i_] != c) Hiba(std::string("expected ") + c);
+    ++i_;
+  }
+  static void Utf8be(std::uint32_t c, std::string& ki) {
+    if (c < 0x80) {
+      ki += static_cast<char>(c);
+    } else if (c < 0x800) {
+      ki += static_cast<char>(0xC0 | (c >> 6));
+      ki += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      ki += static_cast<char>(0xE0 | (c >> 12));
+      ki += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      ki += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      ki += static_cast<char>(0xF0 | (c >> 18));
+      ki += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      ki += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      ki += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  std::uint32_t Hex4() {
+    if (s_.size() - i_ < 4) Hiba("short \\u escape");
+    std::uint32_t c = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char h = s_[i_++];
+      const auto d = std::string_view("0123456789abcdef").find(static_cast<char>(std::tolower(h)));
+      if (d == std::string_view::npos) Hiba("bad \\u escape");
+      c = c * 16 + static_cast<std::uint32_t>(d);
+    }
+    return c;
+  }
+  // One character of raw UTF-8 in a string, checked by its code point.
+  void Utf8Karakter(std::string& ki) {
+    const auto c = static_cast<unsigned char>(s_[i_]);
+    const int tobb = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (tobb < 0 || c > 0xF4 || s_.size() - i_ <= static_cast<std::size_t>(tobb)) Hiba("bad UTF-8");
+    std::uint32_t kod = c & (0x3F >> tobb);
+    for (int k = 1; k <= tobb; ++k) {
+      const auto b = static_cast<unsigned char>(s_[i_ + static_cast<std::size_t>(k)]);
+      if ((b & 0xC0) != 0x80) Hiba("bad UTF-8");
+      kod = (kod << 6) | (b & 0x3F);
+    }
+    constexpr std::uint32_t kLegkisebb[] = {0, 0x80, 0x800, 0x10000};
+    if (kod < kLegkisebb[tobb] || (kod >= 0xD800 && kod < 0xE000) || kod > 0x10FFFF) {
+      Hiba("bad UTF-8");
+    }
+    ki.append(s_, i_, static_cast<std::size_t>(tobb) + 1);
+    i_ += static_cast<std::size_t>(tobb) + 1;
+  }
+  std::string Szoveg() {
+    Var('"');
+    std::string ki;
+    for (;;) {
+      if (i_ >= s_.size()) Hiba("unterminated string");
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') break;
+      if (c < 0x20) Hiba("raw control character");
+      if (c >= 0x80) {
+        Utf8Karakter(ki);
+        continue;
+      }
+      ++i_;
+      if (c != '\\') {
+        ki += static_cast<char>(c);
+        continue;
+      }
+      if (i_ >= s_.size()) Hiba("unterminated escape");
+      const char e = s_[i_++];
+      const std::string_view be = "\"\\/bfnrt";
+      const std::string_view mi = "\"\\/\b\f\n\r\t";
+      if (be.find(e) != std::string_view::npos) {
+        ki += mi[be.find(e)];
+      } else if (e == 'u') {
+        std::uint32_t kod = Hex4();
+        if (kod >= 0xD800 && kod < 0xDC00 && Jon("\\u")) {
+          kod = 0x10000 + ((kod - 0xD800) << 10) + (Hex4() - 0xDC00);
+        }
+        Utf8be(kod, ki);
+      } else {
+        Hiba("unknown escape");
+      }
+    }
+    ++i_;
+    return ki;
+  }
+  Json Ertek() {
+    Ures();
+    Json j;
+    if (i_ >= s_.size()) Hiba("no value");
+    if (s_[i_] == '{') {
+      j.tipus = Json::Objektum;
+      ++i_;
+      Ures();
+      if (Jon("}")) return j;
+      do {
+        std::string kulcs = Szoveg();
+        Var(':');
+        j.mezok.emplace_back(std::move(kulcs), Ertek());
+        Ures();
+      } while (Jon(","));
+      Var('}');
+    } else if (s_[i_] == '[') {
+      j.tipus = Json::Tomb;
+      ++i_;
+      Ures();
+      if (Jon("]")) return j;
+      do {
+        j.elemek.push_back(Ertek());
+        Ures();
+      } while (Jon(","));
+      Var(']');
+    } else if (s_[i_] == '"') {
+      j.tipus = Json::Szoveg;
+      j.szoveg = Szoveg();
+    } else if (Jon("true") || Jon("false")) {
+      j.tipus = Json::Logikai;
+      j.logikai = s_[i_ - 1] == 'e' && s_[i_ - 2] == 'u';
+    } else if (Jon("null")) {
+    } else if (std::isdigit(static_cast<unsigned char>(s_[i_])) != 0) {
+      j.tipus = Json::Szam;
+      if (s_[i_] == '0' && i_ + 1 < s_.size() &&
+          std::isdigit(static_cast<unsigned char>(s_[i_ + 1])) != 0) {
+        Hiba("leading zero");
+      }
+      while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_])) != 0) {
+        j.szam = j.szam * 10 + static_cast<std::uint64_t>(s_[i_++] - '0');
+      }
+    } else {
+      Hiba("unexpected character");
+    }
+    return j;
+  }
+
+  const std::string& s_;
+  std::size_t i_ = 0;
+};
+
+// The JSON report of a model built from `sorok`.
+std::string JsonJelentes(const std::vector<std::string>& sorok, JsonBeallitas beallitas = {}) {
+  Magyarazat m(kSzuk);
+  for (const std::string& sor : sorok) m.Sor(sor);
+  m.Dont();
+  std::FILE* f = std::tmpfile();
+  if (f == nullptr) return "(no temporary file)";
+  JsonIr(m, beallitas, f);
+  std::string s = Felolvas(f);
+  std::fclose(f);
+  return s;
+}
+
+// The JSON report whole, for a few inputs: what each field holds, how names
+// with quotes, backslashes and control characters are escaped, names that are
+// not UTF-8 decoded as ISO 8859-2 (every byte of its upper half), and the
+// lists cut to `legtobb` entries while the counts stay whole.
+TEST(ExplainTest, JsonReport) {
+  const std::string orzo =
+      "\"preserving\":true,\"fdpreserveWrites\":"
+      "\"f\xC3\xBCgg\xC5\x91s\xC3\xA9g\xC5\x91rz\xC5\x91\"}";
+  const std::string nemOrzo =
+      "\"preserving\":false,\"fdpreserveWrites\":\"nem "
+      "f\xC3\xBCgg\xC5\x91s\xC3\xA9g\xC5\x91rz\xC5\x91\"}";
+  const std::string nincsLanc = ",\n\"chains\":{\"count\":0,\"items\":[]}";
+  const std::string nincsIntes = ",\n\"warnings\":{\"count\":0,\"items\":[]}}\n";
+  // Bytes 0x80 to 0xFF, and the same as ISO 8859-2 in UTF-8.
+  std::string felso;
+  for (int b = 0x80; b <= 0xFF; ++b) felso += static_cast<char>(b);
+  std::string felsoUtf8;
+  for (int b = 0x80; b < 0xA0; ++b) felsoUtf8 += "\xC2" + std::string(1, static_cast<char>(b));
+  felsoUtf8 +=
+      "\xC2\xA0\xC4\x84\xCB\x98\xC5\x81\xC2\xA4\xC4\xBD\xC5\x9A\xC2\xA7\xC2\xA8\xC5\xA0\xC5\x9E"
+      "\xC5\xA4\xC5\xB9\xC2\xAD\xC5\xBD\xC5\xBB\xC2\xB0\xC4\x85\xCB\x9B\xC5\x82\xC2\xB4\xC4\xBE"
+      "\xC5\x9B\xCB\x87\xC2\xB8\xC5\xA1\xC5\x9F\xC5\xA5\xC5\xBA\xCB\x9D\xC5\xBE\xC5\xBC\xC5\x94"
+      "\xC3\x81\xC3\x82\xC4\x82\xC3\x84\xC4\xB9\xC4\x86\xC3\x87\xC4\x8C\xC3\x89\xC4\x98\xC3\x8B"
+      "\xC4\x9A\xC3\x8D\xC3\x8E\xC4\x8E\xC4\x90\xC5\x83\xC5\x87\xC3\x93\xC3\x94\xC5\x90\xC3\x96"
+      "\xC3\x97\xC5\x98\xC5\xAE\xC3\x9A\xC5\xB0\xC3\x9C\xC3\x9D\xC5\xA2\xC3\x9F\xC5\x95\xC3\xA1"
+      "\xC3\xA2\xC4\x83\xC3\xA4\xC4\xBA\xC4\x87\xC3\xA7\xC4\x8D\xC3\xA9\xC4\x99\xC3\xAB\xC4\x9B"
+      "\xC3\xAD\xC3\xAE\xC4\x8F\xC4\x91\xC5\x84\xC5\x88\xC3\xB3\xC3\xB4\xC5\x91\xC3\xB6\xC3\xB7"
+      "\xC5\x99\xC5\xAF\xC3\xBA\xC5\xB1\xC3\xBC\xC3\xBD\xC5\xA3\xCB\x99";
+  const std::string jobbNyil = "\xE2\x86\x92";  // U+2192 in UTF-8
+  struct Eset {
+    std::string nev;
+    std::vector<std::string> sorok;
+    std::uint64_t legtobb;
+    std::string vart;
+  };
+  const Eset esetek[] = {
+      {"a lost dependency",
+       {"A,B", "A,C", "", "A->B", "B->C"},
+       UINT64_MAX,
+       "{\"encoding\":\"UTF-8\",\n"
+       "\"summary\":{\"schemeLines\":2,\"dependencyLines\":2,\"distinctNames\":3,"
+       "\"triviallyPreserved\":0,\"insideOneScheme\":1,\"throughSeveralSchemes\":0,\"lost\":1," +
+           nemOrzo +
+           ",\n\"lost\":{\"count\":1,\"items\":[\n"
+           "{\"lines\":[5],\"dependency\":\"B->C\",\"z\":[\"B\"],\"missing\":[\"C\"]}]}" +
+           nincsLanc + nincsIntes},
+      {"a chain stated twice",
+       {"A,B", "B,C", "A->B", "B->C", "A->C", "", "A->C"},
+       UINT64_MAX,
+       "{\"encoding\":\"UTF-8\",\n"
+       "\"summary\":{\"schemeLines\":2,\"dependencyLines\":4,\"distinctNames\":3,"
+       "\"triviallyPreserved\":0,\"insideOneScheme\":2,\"throughSeveralSchemes\":2,\"lost\":0," +
+           orzo +
+           ",\n\"lost\":{\"count\":0,\"items\":[]},\n"
+           "\"chains\":{\"count\":1,\"items\":[\n"
+           "{\"lines\":[5,7],\"dependency\":\"A->C\",\"steps\":["
+           "{\"scheme\":\"A,B\",\"schemeLine\":1,\"from\":[\"A\"],\"gives\":[\"B\"]},"
+           "{\"scheme\":\"B,C\",\"schemeLine\":2,\"from\":[\"B\"],\"gives\":[\"C\"]}]}]}" +
+           nincsIntes},
+      {"quotes, backslashes and control characters in names",
+       {"x\"y,b\\c", " x\"y->b\\c,\x01\x1f"},
+       UINT64_MAX,
+       "{\"encoding\":\"UTF-8\",\n"
+       "\"summary\":{\"schemeLines\":1,\"dependencyLines\":1,\"distinctNames\":4,"
+       "\"triviallyPreserved\":0,\"insideOneScheme\":0,\"throughSeveralSchemes\":0,\"lost\":1," +
+           nemOrzo +
+           ",\n\"lost\":{\"count\":1,\"items\":[\n"
+           R"j({"lines":[2],"dependency":" x\"y->b\\c,\u0001\u001f","z":[" x\"y"],)j"
+           R"j("missing":["b\\c","\u0001\u001f"]}]})j" +
+           nincsLanc +
+           ",\n\"warnings\":{\"count\":3,\"items\":[\n"
+           R"j({"line":2,"kind":"space","name":" x\"y","message":"the name \" x\"y\" begins )j"
+           R"j(with a space (names keep their spaces)"},)j"
+           "\n"
+           R"j({"line":2,"kind":"notInScheme","name":" x\"y","message":"the name \" x\"y\" is )j"
+           R"j(in a dependency but in no scheme"},)j"
+           "\n"
+           R"j({"line":2,"kind":"notInScheme","name":"\u0001\u001f","message":"the name )j"
+           R"j(\"\u0001\u001f\" is in a dependency but in no scheme"}]}})j"
+           "\n"},
+      // Not UTF-8 (0xF5 alone, 0xE9 before a letter): every name as ISO 8859-2,
+      // the arrow's UTF-8 bytes too; the warning's own words keep the arrow.
+      {"ISO 8859-2 names",
+       {"N\xE9v,\xF5", "A" + jobbNyil + "B", "N\xE9v->\xF5", "\xF5->A" + jobbNyil + "B"},
+       UINT64_MAX,
+       "{\"encoding\":\"ISO-8859-2\",\n"
+       "\"summary\":{\"schemeLines\":2,\"dependencyLines\":2,\"distinctNames\":3,"
+       "\"triviallyPreserved\":0,\"insideOneScheme\":1,\"throughSeveralSchemes\":0,\"lost\":1," +
+           nemOrzo +
+           ",\n\"lost\":{\"count\":1,\"items\":[\n"
+           "{\"lines\":[4],\"dependency\":\"\xC5\x91->A\xC3\xA2\xC2\x86\xC2\x92"
+           "B\",\"z\":[\"\xC5\x91\"],\"missing\":[\"A\xC3\xA2\xC2\x86\xC2\x92"
+           "B\"]}]}" +
+           nincsLanc +
+           ",\n\"warnings\":{\"count\":1,\"items\":[\n"
+           "{\"line\":2,\"kind\":\"arrowLookalike\",\"holds\":\"" +
+           jobbNyil + R"j(","message":"a scheme line (it has no \"->\") that holds \")j" +
+           jobbNyil + "\\\": a dependency meant?\"}]}}\n"},
+      {"every byte of the upper half",
+       {felso, "Y->" + felso},
+       UINT64_MAX,
+       "{\"encoding\":\"ISO-8859-2\",\n"
+       "\"summary\":{\"schemeLines\":1,\"dependencyLines\":1,\"distinctNames\":2,"
+       "\"triviallyPreserved\":0,\"insideOneScheme\":0,\"throughSeveralSchemes\":0,\"lost\":1," +
+           nemOrzo +
+           ",\n\"lost\":{\"count\":1,\"items\":[\n"
+           "{\"lines\":[2],\"dependency\":\"Y->" +
+           felsoUtf8 + R"j(","z":["Y"],"missing":[")j" + felsoUtf8 + "\"]}]}" + nincsLanc +
+           ",\n\"warnings\":{\"count\":1,\"items\":[\n"
+           R"j({"line":2,"kind":"notInScheme","name":"Y","message":"the name \"Y\" is in a )j"
+           R"j(dependency but in no scheme"}]}})j"
+           "\n"},
+      // One entry of each list; the empty name, a repeated scheme.
+      {"lists cut to one entry",
+       {"A,B", "B,C", "C,D", "A->B", "B->C", "A->C", "C->D", "B->D", "A->", "->A", "B,A"},
+       1,
+       "{\"encoding\":\"UTF-8\",\n"
+       "\"summary\":{\"schemeLines\":4,\"dependencyLines\":7,\"distinctNames\":5,"
+       "\"triviallyPreserved\":0,\"insideOneScheme\":3,\"throughSeveralSchemes\":2,\"lost\":2," +
+           nemOrzo +
+           ",\n\"lost\":{\"count\":2,\"items\":[\n"
+           R"j({"lines":[9],"dependency":"A->","z":["A","B","C","D"],"missing":[""]}]},)j"
+           "\n\"chains\":{\"count\":2,\"items\":[\n"
+           "{\"lines\":[6],\"dependency\":\"A->C\",\"steps\":["
+           "{\"scheme\":\"A,B\",\"schemeLine\":1,\"from\":[\"A\"],\"gives\":[\"B\"]},"
+           "{\"scheme\":\"B,C\",\"schemeLine\":2,\"from\":[\"B\"],\"gives\":[\"C\"]}]}]},\n"
+           "\"warnings\":{\"count\":3,\"items\":[\n"
+           R"j({"line":9,"kind":"emptyName","side":"right","message":"the right side holds )j"
+           R"j(the empty name (a side with nothing, two commas in a row, or a comma at an end)"}]}})j"
+           "\n"},
+  };
+  for (const Eset& eset : esetek) {
+    JsonBeallitas beallitas;
+    beallitas.legtobb = eset.legtobb;
+    const std::string jelentes = JsonJelentes(eset.sorok, beallitas);
+    EXPECT_EQ(jelentes, eset.vart) << eset.nev;
+    EXPECT_NO_THROW(JsonOlvaso::Olvas(jelentes)) << eset.nev << "\n" << jelentes;
+  }
+}
+
+// Which encoding the names are given in: UTF-8 only when every name is
+// well-formed UTF-8 as a browser's strict decoder takes it (so the page shows
+// them as it shows the input); one name that is not puts all in ISO 8859-2.
+TEST(ExplainTest, JsonEncodingOfNames) {
+  struct Eset {
+    std::string nev;  // a name beside the ASCII ones
+    bool utf8;
+  };
+  const Eset esetek[] = {
+      {"plain", true},
+      {"\xC3\xA9", true},          // 2 bytes
+      {"\xE2\x86\x92", true},      // 3 bytes
+      {"\xED\x9F\xBF", true},      // U+D7FF, below the surrogates
+      {"\xF0\x9F\x98\x80", true},  // 4 bytes
+      {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
+      {"\xE9", false},             // ISO 8859-2
+      {"\x80", false},             // a continuation byte alone
+      {"\xC3", false},             // cut short
+      {"\xE2\x86", false},
+      {"\xF0\x9F\x98", false},
+      {"\xC3\x41", false},  // a continuation byte missing
+      {"\xC0\xAF", false},  // overlong
+      {"\xC1\xBF", false},
+      {"\xE0\x80\xAF", false},
+      {"\xF0\x8F\xBF\xBF", false},
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+      {"\xF5\x80\x80\x80", false},
+      {"\xFF", false},
+  };
+  for (const Eset& e : esetek) {
+    const std::string jelentes = JsonJelentes({"A,B", "A->" + e.nev});
+    try {
+      EXPECT_EQ(JsonOlvaso::Olvas(jelentes)["encoding"].szoveg, e.utf8 ? "UTF-8" : "ISO-8859-2")
+          << ::testing::PrintToString(e.nev);
+    } catch (const std::exception& x) {
+      ADD_FAILURE() << x.what() << "\n" << jelentes;
+    }
+  }
+}
+
+// The text report drawn from the JSON one: names back to their bytes, every
+// list in the text's layout.
+std::string SzovegkentJson(const Json& j) {
+  const bool latin2 = j["encoding"].szoveg == "ISO-8859-2";
+  // A string of the report back to the input's bytes. The random inputs hold
+  // one byte outside ASCII, 0xF5, which ISO 8859-2 reads as U+0151.
+  auto bajtok = [latin2](const Json& s) {
+    if (!latin2) return s.szoveg;
+    std::string ki;
+    for (std::size_t i = 0; i < s.szoveg.size(); ++i) {
+      if (s.szoveg.compare(i, 2, "\xC5\x91") == 0) {
+        ki += '\xF5';
+        ++i;
+      } else {
+        ki += s.szoveg[i];
+      }
+    }
+    return ki;
+  };
+  auto lista = [&](const Json& t) {
+    if (t.elemek.size() == 1 && t.elemek[0].szoveg.empty()) return std::string("\"\"");
+    std::string ki;
+    for (std::size_t i = 0; i < t.elemek.size(); ++i)
+      ki += (i > 0 ? "," : "") + bajtok(t.elemek[i]);
+    return ki;
+  };
+  auto sorok = [](const Json& t) {
+    std::string ki = t.elemek.size() == 1 ? "  line " : "  lines ";
+    for (std::size_t i = 0; i < t.elemek.size(); ++i) {
+      ki += (i > 0 ? ", " : "") + std::to_string(t.elemek[i].szam);
+    }
+    return ki + ": ";
+  };
+  auto cimke = [](const std::string& c) {
+    return "  " + c + ":" + std::string(30 - c.size(), ' ');
+  };
+  const Json& o = j["summary"];
+  std::string ki = "Summary\n";
+  const std::pair<const char*, const char*> szamlalok[] = {
+      {"scheme lines", "schemeLines"},
+      {"dependency lines", "dependencyLines"},
+      {"distinct names", "distinctNames"},
+      {"trivially preserved", "triviallyPreserved"},
+      {"inside one scheme", "insideOneScheme"},
+      {"through two or more schemes", "throughSeveralSchemes"},
+      {"lost", "lost"},
+  };
+  for (const auto& [c, k] : szamlalok) {
+    ki += cimke(c) + std::to_string(o[k].szam);
+    if (std::string(k) == "triviallyPreserved") ki += " (right side within left side)";
+    ki += "\n";
+  }
+  ki += cimke("verdict") +
+        (o["preserving"].logikai ? "dependency preserving\n" : "not dependency preserving\n");
+  ki += cimke("fdpreserve writes") + o["fdpreserveWrites"].szoveg + "\n";
+  ki += "\nLost dependencies" + std::string(j["lost"]["count"].szam == 0 ? ": none" : "") + "\n";
+  for (const Json& v : j["lost"]["items"].elemek) {
+    ki += sorok(v["lines"]) + bajtok(v["dependency"]) + "\n";
+    ki += "    the schemes give from its left side: " + lista(v["z"]) + "\n";
+    ki += "    missing from its right side: " + lista(v["missing"]) + "\n";
+  }
+  ki += "\nPreserved only through a chain of schemes" +
+        std::string(j["chains"]["count"].szam == 0 ? ": none" : "") + "\n";
+  for (const Json& l : j["chains"]["items"].elemek) {
+    ki += sorok(l["lines"]) + bajtok(l["dependency"]) + "\n";
+    std::size_t n = 0;
+    for (const Json& lepes : l["steps"].elemek) {
+      ki += "    " + std::to_string(++n) + ". in " + bajtok(lepes["scheme"]) + " (line " +
+            std::to_string(lepes["schemeLine"].szam) +
+            "): " + (lepes["from"].elemek.empty() ? "nothing" : lista(lepes["from"])) + " gives " +
+            lista(lepes["gives"]) + "\n";
+    }
+  }
+  ki += "\nWarnings" + std::string(j["warnings"]["count"].szam == 0 ? ": none" : "") + "\n";
+  for (const Json& f : j["warnings"]["items"].elemek) {
+    ki += "  line " + std::to_string(f["line"].szam) + ": " + bajtok(f["message"]) + "\n";
+  }
+  return ki;
+}
+
+// On random inputs the JSON report is valid JSON and says what the text report
+// says, entry for entry, names byte for byte; cut to a few entries, each list
+// is the start of the whole and its count stays whole.
+TEST(ExplainTest, JsonAgreesWithTextOnRandomInputs) {
+  std::mt19937 gen(11);
+  for (int kor = 0; kor < 1000; ++kor) {
+    const std::vector<std::string> sorok = Veletlen(gen);
+    Magyarazat m(kSzuk);
+    for (const std::string& sor : sorok) m.Sor(sor);
+    m.Dont();
+    const std::string szoveg = Jelentes(m);
+    const std::string hol = ::testing::PrintToString(sorok);
+    Json teljes;
+    Json vagott;
+    try {
+      teljes = JsonOlvaso::Olvas(JsonJelentes(sorok));
+      vagott = JsonOlvaso::Olvas(JsonJelentes(sorok, JsonBeallitas{2}));
+      ASSERT_EQ(SzovegkentJson(teljes), szoveg) << hol;
+    } catch (const std::exception& e) {
+      FAIL() << e.what() << "\n" << hol;
+    }
+    for (const char* lista : {"lost", "chains", "warnings"}) {
+      const std::vector<Json>& mind = teljes[lista]["items"].elemek;
+      const std::vector<Json>& elso = vagott[lista]["items"].elemek;
+      EXPECT_EQ(teljes[lista]["count"].szam, mind.size()) << lista << " " << hol;
+      EXPECT_EQ(vagott[lista]["count"].szam, mind.size()) << lista << " " << hol;
+      ASSERT_EQ(elso.size(), std::min<std::size_t>(mind.size(), 2)) << lista << " " << hol;
+      for (std::size_t i = 0; i < elso.size(); ++i) {
+        EXPECT_TRUE(elso[i] == mind[i]) << lista << " entry " << i << " " << hol;
+      }
+    }
+  }
+}
+
+// The JSON run reads and fails as the command line does: the same status, the
+// same one-line reason (a UTF-16 file's included), and nothing but a whole
+// report on success.
+TEST(ExplainTest, JsonRunAsCommandLine) {
+  namespace fs = std::filesystem;
+  const fs::path mappa = fs::temp_directory_path() / "fdpreserve_explain_json";
+  fs::remove_all(mappa);
+  fs::create_directories(mappa);
+  struct Eset {
+    std::string nev;
+    std::string bajtok;  // no file when it is "-"
+    int status;
+  };
+  const std::string utf16 = std::string("A\0,\0B\0\n\0", 8);
+  const Eset esetek[] = {
+      {"preserved.txt", "A,B\nB,C\nA->B\nB->C\nA->C\n", 0},
+      {"lost.txt",
+       "\xEF\xBB\xBF"
+       "A,B\nA,C\nB->C",
+       1},
+      {"utf-16le.txt", "\xFF\xFE" + utf16, 2},
+      {"utf-16be.txt", std::string("\xFE\xFF\0", 3) + utf16.substr(0, 7), 2},
+      {"missing.txt", "-", 2},
+  };
+  for (const Eset& e : esetek) {
+    const std::string be = (mappa / e.nev).string();
+    if (e.bajtok != "-") std::ofstream(be, std::ios::binary) << e.bajtok;
+    std::FILE* ki[2] = {std::tmpfile(), std::tmpfile()};
+    std::FILE* hiba[2] = {std::tmpfile(), std::tmpfile()};
+    ASSERT_TRUE(ki[0] && ki[1] && hiba[0] && hiba[1]);
+    const char* argv[] = {"fdpreserve-explain", be.c_str()};
+    const int szoveges = Magyaraz(2, argv, ki[0], hiba[0]);
+    const int json = JsonMagyaraz(be.c_str(), JsonBeallitas{}, ki[1], hiba[1]);
+    const std::string jelentes = Felolvas(ki[1]);
+    const std::string uzenet = Felolvas(hiba[1]);
+    EXPECT_EQ(szoveges, e.status) << e.nev;
+    EXPECT_EQ(json, e.status) << e.nev;
+    EXPECT_EQ(uzenet, Felolvas(hiba[0])) << e.nev;
+    if (e.status == 2) {
+      EXPECT_EQ(jelentes, "") << e.nev;
+      EXPECT_EQ(uzenet.rfind("fdpreserve-explain: cannot ", 0), 0u) << uzenet;
+    } else {
+      EXPECT_EQ(uzenet, "") << e.nev;
+      try {
+        const Json j = JsonOlvaso::Olvas(jelentes);
+        EXPECT_EQ(j["summary"]["preserving"].logikai, e.status == 0) << e.nev;
+        // The byte-order mark is no part of the first name.
+        EXPECT_EQ(j["summary"]["distinctNames"].szam, 3u) << e.nev;
+      } catch (const std::exception& x) {
+        ADD_FAILURE() << e.nev << ": " << x.what() << "\n" << jelentes;
+      }
+    }
+    for (std::FILE* f : {ki[0], ki[1], hiba[0], hiba[1]}) std::fclose(f);
+  }
+  fs::remove_all(mappa);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page's benchmark: the textbook exercise and the family with 100,000
-# dependencies, in headless Chromium against the native tool. Needs the built
-# page and the npm packages (bash .ci/web.sh), and hyperfine.
+# dependencies, in headless Chromium against the native tool and its
+# companion. Needs the built page and the npm packages (bash .ci/web.sh), and
+# hyperfine.
 #
 #   bash web/bench.sh [--rounds N] [--runs N]
 set -euo pipefail
@@ -15,7 +16,7 @@ command -v hyperfine >/dev/null || { echo "web/bench.sh: hyperfine is missing (a
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFDPRESERVE_BENCH=ON -DFDPRESERVE_TESTS=OFF \
   -DFDPRESERVE_STATIC=ON >/dev/null
-cmake --build "$build" -j2 --target fdpreserve fdpreserve_generate >/dev/null
+cmake --build "$build" -j2 --target fdpreserve fdpreserve-explain fdpreserve_generate >/dev/null
 cache=bench/cache/$(sha1sum bench/generate.cc | cut -c1-12)
 mkdir -p "$cache"
 files=()
@@ -30,5 +31,5 @@ for entry in "textbook|textbook" "discovered-100k|discovered 100000"; do
   files+=("$in")
 done
 
-FDPRESERVE_BIN=$PWD/$build/fdpreserve NODE_PATH=$PWD/build-web/npm/node_modules \
+FDPRESERVE_BIN=$PWD/$build/fdpreserve FDPRESERVE_EXPLAIN=$PWD/$build/fdpreserve-explain NODE_PATH=$PWD/build-web/npm/node_modules \
   node web/bench.js "$@" "${files[@]}"

@@ -1,6 +1,6 @@
 // The page: takes the exercise from the text area, a file or a shipped example,
-// hands its bytes to the worker that runs the tool, and shows the verdict and
-// the output file. web/bundle.js puts this after the module's bytes
+// hands its bytes to the worker that runs the tool and its companion, and
+// shows the verdict, the output file and the companion's report. web/bundle.js puts this after the module's bytes
 // (FDPRESERVE_WASM), the worker's source (FDPRESERVE_WORKER) and the examples
 // (FDPRESERVE_PELDAK) in fdpreserve.js.
 (function() {
@@ -28,6 +28,9 @@ const MUTATHATO = 1 << 20;
 // After a run on more than this, the worker is replaced: the module's memory
 // only grows, and a large input leaves it at many times its size.
 const FRISSITENDO = 16 << 20;
+// How many entries of each list of the report (lost dependencies, chains,
+// warnings) are shown; the tests turn it down.
+const beallitas = {legtobb: 500};
 
 // What Check runs on: the typed text (as UTF-8), or the bytes of a file or of
 // an example as they are, until the text is edited.
@@ -36,14 +39,17 @@ let munkas = null;
 let kesz = false;
 let csendes = false;
 // The run in progress: when Check was pressed and when the bytes were sent, the
-// input's size, name (null for typed text) and first two bytes.
+// input's size, name (null for typed text) and first two bytes; once the
+// verdict is shown, what Rogzit will keep of it (the run lasts until the
+// report is shown too).
 let futo = null;
 let letoltUrl = null;
 let wasmBajtok = null;
 
 // The latest run, for the benchmark and the tests: its number, size, status,
 // verdict, and times (the run in the worker, the round trip from the worker's
-// message to the answer, and the whole from Check).
+// message to the answer, and the whole from Check); then the report's status,
+// its time in the worker, and the time from Check until it was shown.
 const utolso = {sorszam: 0};
 let futasok = 0;
 // How many files have been opened, for the tests.
@@ -164,27 +170,31 @@ function Uzenet(u) {
     ellenorzoGomb.disabled = false;
     if (!futo && !csendes) halad.textContent = 'Ready.';
   } else if (u.tipus === 'halad' && futo) {
-    HaladastMutat(u.olvasva, u.meret);
+    HaladastMutat(u.olvasva, u.meret, u.jelentes);
   } else if (u.tipus === 'eredmeny' && futo) {
     EredmenytMutat(u);
+  } else if (u.tipus === 'jelentes' && futo && futo.adatok) {
+    JelentesErkezett(u);
   } else if (u.tipus === 'hiba') {
     Hiba(u.szoveg);
   }
 }
 
 // The note changes at most twice a second, so that a screen reader reading
-// the status line out is not flooded.
-function HaladastMutat(olvasva, meret) {
+// the status line out is not flooded. The tool reads the input first, then the
+// companion reads it again for the report.
+function HaladastMutat(olvasva, meret, jelentes = false) {
   const most = performance.now();
   if (olvasva > 0 && olvasva < meret && most - (futo.jegyzet || 0) < 500) return;
   futo.jegyzet = most;
   const eltelt = ((most - futo.kezdet) / 1000).toFixed(0);
+  const mi = jelentes ? 'Working out why' : 'Checking ' + Meret(meret);
   if (olvasva < meret) {
-    halad.textContent = 'Checking ' + Meret(meret) + ': read ' + Meret(olvasva) + ' (' +
-        Math.floor((100 * olvasva) / meret) + '%), ' + eltelt + ' s so far.';
+    halad.textContent = mi + ': read ' + Meret(olvasva) + (jelentes ? ' of ' + Meret(meret) : '') +
+        ' (' + Math.floor((100 * olvasva) / meret) + '%), ' + eltelt + ' s so far.';
   } else {
-    halad.textContent = 'Checking ' + Meret(meret) + ': all read, deciding; ' + eltelt +
-        ' s so far.';
+    halad.textContent = mi + ': all read, deciding' + (jelentes ? ' every dependency' : '') + '; ' +
+        eltelt + ' s so far.';
   }
 }
 
@@ -199,7 +209,11 @@ function Hiba(szovegMi) {
         'from 2022 or later can.';
     return;
   }
-  if (volt) {
+  if (volt && volt.adatok) {
+    // The verdict stands; the report was not made.
+    Rogzit(Object.assign(volt.adatok, {jelentesAllapot: null}));
+    JelentestMutat({hiba: 'The report could not be made: the checker stopped (' + szovegMi + ').'});
+  } else if (volt) {
     Rogzit({allapot: null, orzo: null});
     ValasztMutat('refused', 'The check failed', '',
                  'The checker stopped: ' + szovegMi + '. It has been restarted; try again.');
@@ -244,15 +258,20 @@ async function Ellenoriz() {
     halad.textContent = 'Checking…';
   }
   futo.elkuldve = performance.now();
-  munkas.postMessage({tipus: 'futtat', bajtok}, [bajtok]);
+  munkas.postMessage({tipus: 'futtat', bajtok, nev: futo.nev, legtobb: beallitas.legtobb}, [bajtok]);
 }
 
 function Leallit() {
   if (!futo) return;
+  const volt = futo;
   FutasVege();
   munkas.terminate();
   munkas = null;
   halad.textContent = 'Stopped. Restarting the checker…';
+  if (volt.adatok) {
+    Rogzit(Object.assign(volt.adatok, {jelentesAllapot: null}));
+    JelentestMutat({hiba: 'The report was stopped before it was complete.'});
+  }
   MunkastIndit();
 }
 
@@ -267,7 +286,8 @@ function ValasztMutat(osztaly, itelet, magyar, mi) {
     q.textContent = magyar;
     magyarSor.append(q, '.');
   }
-  reszlet.textContent = mi;
+  reszlet.textContent = '';
+  reszlet.append(...[].concat(mi));
   if (letoltUrl) URL.revokeObjectURL(letoltUrl);
   letoltUrl = null;
   letoltes.hidden = true;
@@ -275,28 +295,39 @@ function ValasztMutat(osztaly, itelet, magyar, mi) {
   idozites.textContent = '';
 }
 
+// After a run on a large input, a fresh worker (FRISSITENDO).
+function NagyUtan(run) {
+  if (run.meret <= FRISSITENDO) return;
+  munkas.terminate();
+  MunkastIndit(true);
+}
+
 function EredmenytMutat(u) {
   const run = futo;
   const most = performance.now();
-  FutasVege();
-  if (run.meret > FRISSITENDO) {
-    munkas.terminate();
-    MunkastIndit(true);
-  }
-  Rogzit({meret: run.meret, allapot: u.allapot, orzo: u.orzo, futas: u.ms,
-          korut: most - run.elkuldve, osszesen: most - run.kezdet});
+  const adatok = {meret: run.meret, allapot: u.allapot, orzo: u.orzo, futas: u.ms,
+                  korut: most - run.elkuldve, osszesen: most - run.kezdet};
   if (u.allapot !== 0) {
+    FutasVege();
+    NagyUtan(run);
+    Rogzit(adatok);
     const utf16 = run.elso.length === 2 &&
         ((run.elso[0] === 0xff && run.elso[1] === 0xfe) ||
          (run.elso[0] === 0xfe && run.elso[1] === 0xff));
-    const miert = utf16 ?
+    // The companion's own words, as the command line prints them.
+    const mi = [];
+    if (u.ok) {
+      const samp = document.createElement('samp');
+      samp.textContent = u.ok;
+      mi.push(samp, ' ');
+    }
+    mi.push(utf16 ?
         'It is a UTF-16 file (it starts with a UTF-16 byte-order mark, as Notepad\'s ' +
-            '"Unicode" and PowerShell\'s > write it). Save it as UTF-8 or ISO 8859-2 and open ' +
+            '"Unicode" and PowerShell\'s > write it): save it as UTF-8 or ISO 8859-2 and open ' +
             'it again.' :
-        'The tool could not read it to the end, or ran out of memory.';
-    ValasztMutat('refused', 'The input cannot be read', '',
-                 miert + ' The command line refuses it the same way (status 1), and writes ' +
-                     'no output file.');
+        'The tool could not read it to the end, or ran out of memory.');
+    mi.push(' The command line refuses it the same way (status 1), and writes no output file.');
+    ValasztMutat('refused', 'The input cannot be read', '', mi);
     halad.textContent = 'Not checked: the input cannot be read.';
     JelentestMutat(null);
     return;
@@ -315,7 +346,8 @@ function EredmenytMutat(u) {
     osztaly = 'no';
   }
   let mi = u.orzo ? 'Every dependency can be checked inside the schemes.' :
-                    'At least one dependency cannot be checked inside the schemes.';
+                    'At least one dependency cannot be checked inside the schemes; the report ' +
+                        'below says which, and why.';
   if (run.meret === 0) {
     mi = 'The input is empty: with no dependency to lose, any decomposition preserves them all.';
   }
@@ -324,26 +356,177 @@ function EredmenytMutat(u) {
   letoltes.href = letoltUrl;
   letoltes.download = KimenetNev(run.nev);
   letoltes.hidden = false;
-  idozites.textContent = 'Answered in ' + Ido(utolso.osszesen) + '.';
-  halad.textContent = 'Checked: ' + itelet.toLowerCase() + ' (' + magyar + ').';
-  JelentestMutat(null);
+  idozites.textContent = 'Answered in ' + Ido(adatok.osszesen) + '.';
+  run.itelet = 'Checked: ' + itelet.toLowerCase() + ' (' + magyar + ').';
+  halad.textContent = run.itelet + ' Working out why…';
+  // The run goes on until the report is shown.
+  run.adatok = adatok;
+  JelentestMutat({folyik: true});
 }
 
-// THE COMPANION'S REPORT. fdpreserve-explain's report on the same input is
-// drawn here: the lost dependencies with what the schemes give and what is
-// missing, the chains step by step, and the warnings with their line numbers
-// next to the lines. Until the worker produces one, every run passes null and
-// the section stays hidden; a report given as text is shown as it is.
-function JelentestMutat(jelentes) {
+function JelentesErkezett(u) {
+  const run = futo;
+  FutasVege();
+  NagyUtan(run);
+  JelentestMutat(u);
+  const kesz = performance.now() - run.kezdet;
+  Rogzit(Object.assign(run.adatok, {jelentesAllapot: u.allapot, jelentesFutas: u.ms,
+                                    jelentesKesz: kesz}));
+  if (u.jelentes) {
+    idozites.textContent = 'Answered in ' + Ido(run.adatok.osszesen) + ', the report in ' +
+        Ido(kesz) + '.';
+  }
+  halad.textContent = run.itelet + (u.jelentes ? ' The report is below.' : '');
+}
+
+// THE COMPANION'S REPORT, as fdpreserve-explain gives it on the same input
+// (the worker runs it and hands over its JSON): the summary, the lost
+// dependencies with what the schemes give and what is missing, the chains step
+// by step, and the warnings beside the lines they are about. Names come as the
+// report decoded them, the way the text area shows the input (UTF-8 when every
+// name is, else ISO 8859-2). Every text goes in through textContent.
+
+function Elem(tag, tulajdonsagok, ...gyerekek) {
+  const e = document.createElement(tag);
+  Object.assign(e, tulajdonsagok);
+  e.append(...gyerekek);
+  return e;
+}
+
+// Input text: a name, a list, a line.
+function Kod(szovegMi) {
+  return Elem('code', {className: 'input'}, szovegMi);
+}
+
+// Names joined by commas, as a line of the input writes them; "" for the
+// empty name alone, which would otherwise show as nothing.
+function Lista(nevek) {
+  return nevek.length === 1 && nevek[0] === '' ? '""' : nevek.join(',');
+}
+
+function Sorai(sorok) {
+  return (sorok.length === 1 ? 'line ' : 'lines ') + sorok.join(', ');
+}
+
+// A list's heading, ": none" when it is empty, and a note when only its start
+// is shown.
+function Cim(szovegMi, lista) {
+  const h = Elem('h3', {}, szovegMi + (lista.count === 0 ? ': none' : ''));
+  jelentesTorzs.append(h);
+  return h;
+}
+
+function Tobb(lista, mik) {
+  if (lista.items.length >= lista.count) return;
+  const p = Elem('p', {className: 'muted more'}, 'The first ' + lista.items.length + ' of ' +
+                 lista.count + ' ' + mik + ' are shown; fdpreserve-explain lists them all.');
+  p.dataset.count = lista.count;
+  jelentesTorzs.append(p);
+}
+
+function Osszegzest(o) {
+  const sorok = [
+    ['scheme lines', o.schemeLines],
+    ['dependency lines', o.dependencyLines],
+    ['distinct names', o.distinctNames],
+    ['trivially preserved (right side within left side)', o.triviallyPreserved],
+    ['inside one scheme', o.insideOneScheme],
+    ['through two or more schemes', o.throughSeveralSchemes],
+    ['lost', o.lost],
+  ];
+  const dl = Elem('dl', {className: 'summary'});
+  for (const [cimke, ertek] of sorok) dl.append(Elem('dt', {}, cimke), Elem('dd', {}, String(ertek)));
+  jelentesTorzs.append(Elem('h3', {}, 'Summary'), dl);
+}
+
+function Vesztettek(lista) {
+  Cim('Lost dependencies', lista);
+  if (!lista.items.length) return;
+  const ul = Elem('ul', {className: 'entries lost'});
+  for (const v of lista.items) {
+    ul.append(Elem('li', {},
+                   Elem('p', {}, Sorai(v.lines) + ': ', Kod(v.dependency)),
+                   Elem('p', {}, 'the schemes give from its left side: ', Kod(Lista(v.z))),
+                   Elem('p', {}, 'missing from its right side: ', Kod(Lista(v.missing)))));
+  }
+  jelentesTorzs.append(ul);
+  Tobb(lista, 'lost dependencies');
+}
+
+function Lancok(lista) {
+  Cim('Preserved only through a chain of schemes', lista);
+  if (!lista.items.length) return;
+  const ul = Elem('ul', {className: 'entries chains'});
+  for (const l of lista.items) {
+    const ol = Elem('ol', {className: 'steps'});
+    for (const lepes of l.steps) {
+      ol.append(Elem('li', {}, 'in ', Kod(lepes.scheme), ' (line ' + lepes.schemeLine + '): ',
+                     lepes.from.length ? Kod(Lista(lepes.from)) : 'nothing', ' gives ',
+                     Kod(Lista(lepes.gives))));
+    }
+    ul.append(Elem('li', {}, Elem('p', {}, Sorai(l.lines) + ': ', Kod(l.dependency)), ol));
+  }
+  jelentesTorzs.append(ul);
+  Tobb(lista, 'chains');
+}
+
+// The warnings beside the lines of the input: the whole input, numbered, when
+// the worker sent every line, else the lines that have warnings.
+function Intesek(lista, sorok, sorDb) {
+  Cim('Warnings', lista);
+  if (!lista.items.length) return;
+  const szerint = new Map();
+  for (const f of lista.items) {
+    if (!szerint.has(f.line)) szerint.set(f.line, []);
+    szerint.get(f.line).push(f.message);
+  }
+  const mind = sorok.length === sorDb;
+  jelentesTorzs.append(Elem('p', {}, mind ?
+      'The input line by line, each warning beside its line:' :
+      'The lines of the input that have warnings (of its ' + sorDb + ' lines), each warning ' +
+          'beside its line:'));
+  const ol = Elem('ol', {className: 'listing'});
+  for (const [n, szovegMi] of sorok) {
+    const uzenetek = szerint.get(n);
+    const li = Elem('li', {className: uzenetek ? 'warned' : ''},
+                    Elem('span', {className: 'num'}, Elem('span', {className: 'visually-hidden'},
+                                                          'line '), String(n)),
+                    Kod(szovegMi));
+    li.dataset.line = n;
+    if (uzenetek) {
+      li.append(Elem('ul', {className: 'warns'}, ...uzenetek.map((u) => Elem('li', {}, u))));
+    }
+    ol.append(li);
+  }
+  jelentesTorzs.append(ol);
+  Tobb(lista, 'warnings');
+}
+
+// Shows the report `r` (the worker's message), a note while it is being made
+// ({folyik: true}) or why it is missing ({hiba}); null hides the section.
+function JelentestMutat(r) {
   jelentesTorzs.textContent = '';
-  if (jelentes === null || jelentes === undefined) {
+  jelentesResz.removeAttribute('aria-busy');
+  if (r === null || r === undefined) {
     jelentesResz.hidden = true;
     return;
   }
-  const pre = document.createElement('pre');
-  pre.textContent = String(jelentes);
-  jelentesTorzs.append(pre);
   jelentesResz.hidden = false;
+  if (r.folyik) {
+    jelentesResz.setAttribute('aria-busy', 'true');
+    jelentesTorzs.append(Elem('p', {className: 'muted'}, 'Working out why…'));
+  } else if (r.hiba || !r.jelentes) {
+    jelentesTorzs.append(Elem('p', {}, r.hiba || 'The report could not be made: ' + r.ok));
+  } else {
+    const j = r.jelentes;
+    jelentesTorzs.append(Elem('p', {className: 'muted'}, 'What ', Elem('code', {},
+                                                                       'fdpreserve-explain'),
+                              ' reports on the same input.'));
+    Osszegzest(j.summary);
+    Vesztettek(j.lost);
+    Lancok(j.chains);
+    Intesek(j.warnings, r.sorok, r.sorDb);
+  }
 }
 
 function PeldakatMutat() {
@@ -396,5 +579,5 @@ PeldakatMutat();
 wasmBajtok = Base64Bajtok(FDPRESERVE_WASM).buffer;
 MunkastIndit();
 
-window.Fdpreserve = {JelentestMutat, utolso, betoltve: () => betoltve, megnyitott: () => megnyitott};
+window.Fdpreserve = {beallitas, utolso, betoltve: () => betoltve, megnyitott: () => megnyitott};
 })();

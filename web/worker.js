@@ -5,25 +5,48 @@
 //
 // Messages from the page:
 //   {tipus: 'betolt', wasm: ArrayBuffer}        instantiate the module once
-//   {tipus: 'futtat', bajtok: ArrayBuffer}       one run of the tool on these bytes
+//   {tipus: 'futtat', bajtok: ArrayBuffer, nev, legtobb}
+//       one run of the tool on these bytes, then one of its companion; `nev`
+//       is the file's name (null for typed text), `legtobb` how many entries
+//       of each list the report keeps
 // Messages to the page:
 //   {tipus: 'kesz', bemelegites}                 ready for runs, after warming up for so many ms
-//   {tipus: 'halad', olvasva, meret}             bytes of the input read so far
-//   {tipus: 'eredmeny', allapot, kimenet, orzo, ms}
+//   {tipus: 'halad', olvasva, meret, jelentes}   bytes of the input read so far, by the
+//                                                tool or (jelentes true) by the companion
+//   {tipus: 'eredmeny', allapot, kimenet, orzo, ms, ok}
 //       the exit status, the output file's bytes (null after status 1), whether
 //       it ends with the preserving verdict (null when neither verdict ends it),
-//       and the run's time in the worker
+//       the run's time in the worker, and when the tool refused the input, the
+//       companion's one-line reason for it (else null)
+//   {tipus: 'jelentes', allapot, jelentes, sorok, sorDb, ms, ok}
+//       after a run with status 0: the companion's status and report (its JSON,
+//       parsed), the input lines the report shows as [number, text] pairs (all
+//       of them when there are at most LISTAZHATO, else those with warnings),
+//       how many lines the input has, the time it took, and its reason when
+//       it failed
 //   {tipus: 'hiba', szoveg}                      the module failed; the page starts a new worker
 'use strict';
 
-const BE = '/be';
+// The input is written under its own name in a folder of its own, which the
+// runs start in: the companion's messages then name the file as the command
+// line would name it when run beside the file.
+const MAPPA = '/bemenet';
 const KI = '/ki';
+const JELENTES = '/jelentes.json';
+const HIBA = '/hiba.txt';
+// What typed text is called, and any name the file system cannot hold.
+const ALAPNEV = 'fdpreserve.txt';
 // A progress message at most every this many bytes of input.
 const HALAD_LEPES = 1 << 20;
+// An input of at most this many lines is listed whole beside the warnings.
+const LISTAZHATO = 300;
 
 let modul = null;
 let iteletek = null;  // [not preserving, preserving]: the bytes that end the output
 let bemelegites = 0;  // ms spent warming up
+// The input being read, and whether by the companion, for the progress notes.
+let figyelt = null;
+let jelentesFut = false;
 // Runs on the made-up exercise at load time (about 12 kB: each run takes a few
 // ms once compiled, some tens before).
 const BEMELEGITO_FUTASOK = 2;
@@ -48,31 +71,92 @@ function VegzodikVele(bajtok, vege) {
   return true;
 }
 
-// Reports how far the tool's reader has got: every read of the input goes
-// through FS.read, which the glue looks up on the FS object at each call.
+// Reports how far the reader has got: every read of the input goes through
+// FS.read, which the glue looks up on the FS object at each call.
 function HaladastFigyel(FS) {
   const olvas = FS.read;
   let meret = 0;
   let jelentett = 0;
   FS.read = function(stream, ...tobbi) {
     const n = olvas.call(this, stream, ...tobbi);
-    if (stream.path === BE) {
+    if (stream.path === figyelt) {
       if (stream.position === n) {  // the first block
         meret = stream.node.usedBytes;
         jelentett = 0;
       }
       if (stream.position - jelentett >= HALAD_LEPES || n === 0) {
         jelentett = stream.position;
-        self.postMessage({tipus: 'halad', olvasva: stream.position, meret});
+        self.postMessage({tipus: 'halad', olvasva: stream.position, meret, jelentes: jelentesFut});
       }
     }
     return n;
   };
 }
 
+// The name the input gets in the file system: its own, when it can be one.
+function FajlNev(nev) {
+  if (typeof nev !== 'string' || nev === '' || nev === '.' || nev === '..' || /[/\0]/.test(nev)) {
+    return ALAPNEV;
+  }
+  return nev;
+}
+
+function Torol(path) {
+  try {
+    modul.FS.unlink(path);
+  } catch (e) {
+    // A run that failed early left nothing there.
+  }
+}
+
+// The companion on the file `nev` (in MAPPA): its status, its report parsed
+// (null after trouble) and its reason for trouble ('' when none).
+function Magyaraz(nev, legtobb) {
+  const FS = modul.FS;
+  const allapot = modul.ccall('OldalMagyaraz', 'number', ['string', 'string', 'string', 'number'],
+                              [nev, JELENTES, HIBA, legtobb]);
+  let jelentes = null;
+  let ok = '';
+  try {
+    ok = FS.readFile(HIBA, {encoding: 'utf8'}).trim();
+    if (allapot !== 2) jelentes = JSON.parse(FS.readFile(JELENTES, {encoding: 'utf8'}));
+  } finally {
+    Torol(JELENTES);
+    Torol(HIBA);
+  }
+  return {allapot, jelentes, ok};
+}
+
+// The input's lines as the reader splits them (at each line feed, a carriage
+// return before it dropped, the UTF-8 byte-order mark before the first),
+// decoded as the report decodes names, each as [number, text]: all of them
+// when there are at most LISTAZHATO, else those numbered in `kellenek` (a
+// Set). Also how many lines there are.
+function Sorok(bajtok, kellenek, kodolas) {
+  const dekodolo = new TextDecoder(kodolas === 'UTF-8' ? 'utf-8' : 'iso-8859-2', {ignoreBOM: true});
+  let sorok = [];
+  let n = 0;
+  for (let eleje = 0; eleje < bajtok.length;) {
+    let vege = bajtok.indexOf(0x0a, eleje);
+    const lf = vege >= 0;
+    if (!lf) vege = bajtok.length;
+    ++n;
+    if (n <= LISTAZHATO || kellenek.has(n)) {
+      let e = eleje;
+      if (n === 1 && bajtok[0] === 0xef && bajtok[1] === 0xbb && bajtok[2] === 0xbf) e = Math.min(3, vege);
+      let v = vege;
+      if (lf && v > e && bajtok[v - 1] === 0x0d) --v;
+      sorok.push([n, dekodolo.decode(bajtok.subarray(e, v))]);
+    }
+    eleje = vege + 1;
+  }
+  if (n > LISTAZHATO) sorok = sorok.filter(([k]) => kellenek.has(k));
+  return {sorok, sorDb: n};
+}
+
 // A made-up exercise that walks every part of a run: schemes of twelve names
-// with dependencies inside them, and a path of two-name schemes whose far
-// dependencies hold only through chains.
+// with dependencies inside them, a path of two-name schemes whose far
+// dependencies hold only through chains, and lost ones.
 function Bemelegito() {
   const sorok = [];
   for (let s = 0; s < 30; ++s) {
@@ -87,6 +171,7 @@ function Bemelegito() {
     sorok.push('R' + i + ',R' + (i + 1), 'R' + i + '->R' + (i + 1), 'R' + (i + 1) + '->R' + i);
   }
   for (let i = 0; i < 100; i += 10) sorok.push('R' + i + '->R' + ((i + 50) % 100));
+  sorok.push('N1->R1', 'R2, N2->N3');
   return new TextEncoder().encode(sorok.join('\n') + '\n');
 }
 
@@ -94,14 +179,14 @@ function Bemelegito() {
 // optimised, once they have run for a while: a few runs on a made-up exercise
 // at load time spare the user's first real run the slow code.
 function Bemelegit() {
-  const FS = modul.FS;
   const bajtok = Bemelegito();
   for (let i = 0; i < BEMELEGITO_FUTASOK; ++i) {
-    FS.writeFile(BE, bajtok);
-    modul.ccall('OldalFuttat', 'number', ['string', 'string'], [BE, KI]);
+    modul.FS.writeFile(ALAPNEV, bajtok);
+    modul.ccall('OldalFuttat', 'number', ['string', 'string'], [ALAPNEV, KI]);
+    Magyaraz(ALAPNEV, 100);
   }
-  FS.unlink(BE);
-  FS.unlink(KI);
+  Torol(ALAPNEV);
+  Torol(KI);
 }
 
 async function Betolt(wasm) {
@@ -110,6 +195,8 @@ async function Betolt(wasm) {
     print() {},
     printErr() {},
   });
+  modul.FS.mkdir(MAPPA);
+  modul.FS.chdir(MAPPA);
   iteletek = [Itelet(false), Itelet(true)];
   const kezdet = performance.now();
   Bemelegit();
@@ -117,34 +204,49 @@ async function Betolt(wasm) {
   HaladastFigyel(modul.FS);
 }
 
-function Futtat(bajtok) {
+function Futtat(kerdes) {
   const FS = modul.FS;
-  FS.writeFile(BE, new Uint8Array(bajtok), {canOwn: true});
-  const kezdet = performance.now();
-  let allapot;
+  const nev = FajlNev(kerdes.nev);
+  const bajtok = new Uint8Array(kerdes.bajtok);
+  figyelt = MAPPA + '/' + nev;
+  jelentesFut = false;
+  FS.writeFile(nev, bajtok, {canOwn: true});
   try {
-    allapot = modul.ccall('OldalFuttat', 'number', ['string', 'string'], [BE, KI]);
-  } finally {
-    FS.unlink(BE);
-  }
-  const ms = performance.now() - kezdet;
-  let kimenet = null;
-  let orzo = null;
-  if (allapot === 0) {
-    kimenet = FS.readFile(KI);
-    if (VegzodikVele(kimenet, iteletek[1])) {
-      orzo = true;
-    } else if (VegzodikVele(kimenet, iteletek[0])) {
-      orzo = false;
+    const kezdet = performance.now();
+    const allapot = modul.ccall('OldalFuttat', 'number', ['string', 'string'], [nev, KI]);
+    const ms = performance.now() - kezdet;
+    let kimenet = null;
+    let orzo = null;
+    if (allapot === 0) {
+      kimenet = FS.readFile(KI);
+      if (VegzodikVele(kimenet, iteletek[1])) {
+        orzo = true;
+      } else if (VegzodikVele(kimenet, iteletek[0])) {
+        orzo = false;
+      }
     }
+    Torol(KI);
+    // A refused input: the companion says why, in its own words.
+    const ok = allapot === 0 ? null : Magyaraz(nev, 0).ok || null;
+    const valasz = {tipus: 'eredmeny', allapot, kimenet: kimenet && kimenet.buffer, orzo, ms, ok};
+    self.postMessage(valasz, kimenet ? [kimenet.buffer] : []);
+    if (allapot !== 0) return;
+
+    jelentesFut = true;
+    const jelentesKezdet = performance.now();
+    const m = Magyaraz(nev, kerdes.legtobb);
+    let sorok = [];
+    let sorDb = 0;
+    if (m.jelentes) {
+      const kellenek = new Set(m.jelentes.warnings.items.map((f) => f.line));
+      ({sorok, sorDb} = Sorok(bajtok, kellenek, m.jelentes.encoding));
+    }
+    self.postMessage({tipus: 'jelentes', allapot: m.allapot, jelentes: m.jelentes, sorok, sorDb,
+                      ms: performance.now() - jelentesKezdet, ok: m.ok || null});
+  } finally {
+    figyelt = null;
+    Torol(nev);
   }
-  try {
-    FS.unlink(KI);
-  } catch (e) {
-    // A run that failed before creating the output left nothing to remove.
-  }
-  const valasz = {tipus: 'eredmeny', allapot, kimenet: kimenet && kimenet.buffer, orzo, ms};
-  self.postMessage(valasz, kimenet ? [kimenet.buffer] : []);
 }
 
 self.onmessage = async (esemeny) => {
@@ -154,7 +256,7 @@ self.onmessage = async (esemeny) => {
       await Betolt(kerdes.wasm);
       self.postMessage({tipus: 'kesz', bemelegites});
     } else if (kerdes.tipus === 'futtat') {
-      Futtat(kerdes.bajtok);
+      Futtat(kerdes);
     }
   } catch (e) {
     // An abort inside the module leaves it unusable: the page replaces the worker.

@@ -1,7 +1,7 @@
 // What the browser tests and the benchmark share: Debian's Chromium started
 // headless with a profile of its own, a static server for the page on the
 // loopback address, the page's downloads caught in a folder, and runs of the
-// native tool.
+// native tool and its companion.
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -16,6 +16,8 @@ const FORRAS = path.resolve(__dirname, '..', '..');
 const beallitas = {
   oldal: path.resolve(process.env.FDPRESERVE_PAGE || path.join(FORRAS, 'build-web', 'page')),
   nativ: path.resolve(process.env.FDPRESERVE_BIN || path.join(FORRAS, 'build-web-native', 'fdpreserve')),
+  magyarazo: path.resolve(process.env.FDPRESERVE_EXPLAIN ||
+                          path.join(FORRAS, 'build-web-native', 'fdpreserve-explain')),
   chromium: process.env.FDPRESERVE_CHROMIUM || '/usr/bin/chromium',
 };
 
@@ -102,6 +104,15 @@ function Nativ(bemenet) {
   }
 }
 
+// The native companion on `bemenet`, run in the file's folder on its bare name
+// (as the page names it): its exit status, its report's bytes and its message.
+function NativJelentes(bemenet) {
+  const futas = childProcess.spawnSync(beallitas.magyarazo, [path.basename(bemenet)],
+                                       {cwd: path.dirname(bemenet), maxBuffer: 1 << 30});
+  if (futas.error) throw futas.error;
+  return {allapot: futas.status, ki: futas.stdout, hiba: futas.stderr.toString()};
+}
+
 // Opens the page and waits until the checker is ready. Everything the page
 // requests and every error it reports is kept in lap.kerdesek and lap.hibak.
 async function Megnyit(bongeszo, cim, meret = {width: 1024, height: 800}) {
@@ -141,6 +152,8 @@ async function Valasz(lap, inditas, idokorlat = 30000) {
     itelet: await lap.$eval('#verdict', (e) => e.textContent),
     magyar: await lap.$eval('#line', (e) => e.textContent),
     reszlet: await lap.$eval('#detail', (e) => e.textContent),
+    // The companion's reason for refusing the input, as the page quotes it.
+    ok: await lap.$eval('#detail', (e) => (e.querySelector('samp') || {}).textContent || null),
     letoltheto: (await Latszik(lap, '#download')) &&
         (await lap.$eval('#download', (e) => e.hasAttribute('href'))),
     jelentes: await Latszik(lap, '#report'),
@@ -174,6 +187,6 @@ async function FajltNyit(lap, fajl, inditas = () => lap.click('#open')) {
   await lap.waitForFunction((n) => window.Fdpreserve.megnyitott() > n, {}, elotte);
 }
 
-module.exports = {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ, Megnyit,
-                  Latszik, Utolso, Valasz, FajltNyit};
+module.exports = {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ,
+                  NativJelentes, Megnyit, Latszik, Utolso, Valasz, FajltNyit};
 

@@ -1,26 +1,35 @@
 // The page in a real browser (Debian's Chromium, headless), opened from disk
 // and from a static server: typed cases, every shipped example and black-box
 // fixture through the file input with the downloaded output compared byte for
-// byte with the native tool's, inputs in other encodings, UTF-16, empty and
-// binary inputs, a 50 MB file, keyboard-only use, labels, and screenshots.
+// byte with the native tool's and the report compared with the native
+// companion's, inputs in other encodings, UTF-16, empty and binary inputs, a
+// 50 MB file, keyboard-only use, labels, and screenshots.
 //
 //   node --test web/test/
 //
-// FDPRESERVE_PAGE (the built page's folder), FDPRESERVE_BIN (the native tool)
-// and FDPRESERVE_SHOTS (where the screenshots go) come from .ci/web.sh.
+// FDPRESERVE_PAGE (the built page's folder), FDPRESERVE_BIN (the native tool),
+// FDPRESERVE_EXPLAIN (its companion) and FDPRESERVE_SHOTS (where the
+// screenshots go) come from .ci/web.sh.
 'use strict';
 const {describe, it, before, after} = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ, FajltNyit, Latszik,
-       Valasz} = require('./browser');
+const {FORRAS, beallitas, Ideiglenes, Indit, Kiszolgal, LetoltesFigyelo, Nativ, NativJelentes,
+       FajltNyit, Latszik, Valasz} = require('./browser');
 const MegnyitIn = require('./browser').Megnyit;
 
 const KEPEK = path.resolve(process.env.FDPRESERVE_SHOTS || path.join(FORRAS, 'build-web', 'screenshots'));
 const IGEN = 'Dependency preserving';
 const NEM = 'Not dependency preserving';
 const OLVASHATATLAN = 'The input cannot be read';
+// How many entries of each list the page shows, and up to how many lines it
+// lists the whole input beside the warnings (page.js, worker.js).
+const LEGTOBB = 500;
+const LISTAZHATO = 300;
+const VESZTES = 'Lost dependencies';
+const LANC = 'Preserved only through a chain of schemes';
+const INTES = 'Warnings';
 
 let bongeszo;
 let kiszolgalo;
@@ -36,6 +45,7 @@ const cimek = {
 before(async () => {
   assert.ok(fs.existsSync(path.join(beallitas.oldal, 'index.html')), 'no page in ' + beallitas.oldal);
   assert.ok(fs.existsSync(beallitas.nativ), 'no native tool at ' + beallitas.nativ);
+  assert.ok(fs.existsSync(beallitas.magyarazo), 'no native companion at ' + beallitas.magyarazo);
   munka = Ideiglenes('web-test');
   fs.mkdirSync(path.join(munka, 'downloads'));
   fs.mkdirSync(KEPEK, {recursive: true});
@@ -91,8 +101,137 @@ function NativItelet(kimenet) {
   return sorok[sorok.length - 2];
 }
 
+// How the page decodes the input (the text area, and names in the report):
+// as UTF-8 when all of it is UTF-8, else as ISO 8859-2.
+function Kodolas(bajtok) {
+  try {
+    new TextDecoder('utf-8', {fatal: true}).decode(bajtok);
+    return 'utf-8';
+  } catch (e) {
+    return 'iso-8859-2';
+  }
+}
+
+// The input's lines as the tool reads them (split at line feeds, a carriage
+// return before one dropped, the UTF-8 byte-order mark skipped), decoded.
+function Sorai(bajtok) {
+  const eleje = bajtok[0] === 0xef && bajtok[1] === 0xbb && bajtok[2] === 0xbf ? 3 : 0;
+  const sorok = new TextDecoder(Kodolas(bajtok), {ignoreBOM: true}).decode(bajtok.subarray(eleje))
+      .split('\n');
+  const utolso = sorok.pop();
+  if (utolso !== '') sorok.push(utolso);
+  return sorok.map((sor, i) => (i < sorok.length - 1 || utolso === '' ? sor.replace(/\r$/, '') : sor));
+}
+
+// The companion's text report cut into its sections by heading (": none"
+// left off the key): each section's heading line and its entries, each entry
+// its lines from its "  line" line on.
+function Reszek(szoveg) {
+  const reszek = {};
+  for (const resz of szoveg.split('\n\n')) {
+    const sorok = resz.replace(/\n$/, '').split('\n');
+    const bejegyzesek = [];
+    for (const sor of sorok.slice(1)) {
+      if (sor.startsWith('  line')) bejegyzesek.push('');
+      bejegyzesek[bejegyzesek.length - 1] += sor + '\n';
+    }
+    reszek[sorok[0].replace(/: none$/, '')] = {cim: sorok[0], sorok: sorok.slice(1), bejegyzesek};
+  }
+  return reszek;
+}
+
+// The page's report as it shows it: the headings, the summary's figures, the
+// listed input lines ([number, text, has warnings]), and each list's entries
+// written out in the companion's layout with how many there are in all.
+async function OldalJelentes(lap) {
+  return lap.evaluate(() => {
+    const torzs = document.getElementById('report-body');
+    const bekezdesek = (li) => [...li.children].filter((e) => e.tagName === 'P')
+        .map((e) => e.textContent);
+    const lista = (elem, bejegyzesek) => {
+      const kov = elem && elem.nextElementSibling;
+      const osszes = kov && kov.classList.contains('more') ? Number(kov.dataset.count) :
+                                                             bejegyzesek.length;
+      return {bejegyzesek, osszes};
+    };
+    const vesztes = torzs.querySelector('ul.lost');
+    const lanc = torzs.querySelector('ul.chains');
+    const listazas = torzs.querySelector('ol.listing');
+    const sorok = [];
+    const intesek = [];
+    for (const li of listazas ? listazas.children : []) {
+      sorok.push([Number(li.dataset.line), li.querySelector('code').textContent,
+                  li.classList.contains('warned')]);
+      for (const u of li.querySelectorAll('.warns > li')) {
+        intesek.push('  line ' + li.dataset.line + ': ' + u.textContent + '\n');
+      }
+    }
+    const osszegzes = {};
+    for (const dt of torzs.querySelectorAll('dl.summary dt')) {
+      osszegzes[dt.textContent] = Number(dt.nextElementSibling.textContent);
+    }
+    return {
+      cimek: [...torzs.querySelectorAll('h3')].map((h) => h.textContent),
+      osszegzes,
+      sorok,
+      listak: {
+        'Lost dependencies': lista(vesztes, [...(vesztes ? vesztes.children : [])].map((li) => {
+          const [mi, z, hianyzo] = bekezdesek(li);
+          return '  ' + mi + '\n    ' + z + '\n    ' + hianyzo + '\n';
+        })),
+        'Preserved only through a chain of schemes': lista(lanc, [...(lanc ? lanc.children : [])]
+            .map((li) => '  ' + bekezdesek(li)[0] + '\n' +
+                 [...li.querySelectorAll('ol.steps > li')]
+                     .map((l, i) => '    ' + (i + 1) + '. ' + l.textContent + '\n').join(''))),
+        'Warnings': lista(listazas, intesek),
+      },
+    };
+  });
+}
+
+// The report the page shows for `fajl` against the native companion's on the
+// same file: the same headings, summary, lost dependencies (with Z and the
+// missing names), chains step by step, and warnings with their line numbers,
+// in the same order; the page shows the first `legtobb` entries of each list
+// and says how many there are. The listing beside the warnings holds the
+// input's own lines: all of them for a short input, else those with warnings.
+async function JelentestOsszevet(lap, fajl, legtobb = LEGTOBB) {
+  const eset = path.relative(FORRAS, fajl);
+  const bajtok = fs.readFileSync(fajl);
+  const kodolas = Kodolas(bajtok);
+  const nativ = NativJelentes(fajl);
+  assert.ok(nativ.allapot === 0 || nativ.allapot === 1, eset + ': the companion says ' + nativ.hiba);
+  let szoveg = new TextDecoder(kodolas).decode(nativ.ki);
+  // The warning's own words name the arrow in UTF-8, whatever the input.
+  szoveg = szoveg.replaceAll('holds "\u00e2\u0086\u0092": a dependency', 'holds "→": a dependency');
+  const vart = Reszek(szoveg);
+  const oldal = await OldalJelentes(lap);
+  assert.deepEqual(oldal.cimek, ['Summary', vart[VESZTES].cim, vart[LANC].cim, vart[INTES].cim], eset);
+  const osszegzes = {};
+  for (const sor of vart.Summary.sorok.slice(0, 7)) {
+    const [, cimke, szam] = /^ {2}([^:]+):\s+(\d+)/.exec(sor);
+    osszegzes[cimke + (cimke === 'trivially preserved' ? ' (right side within left side)' : '')] =
+        Number(szam);
+  }
+  assert.deepEqual(oldal.osszegzes, osszegzes, eset + ': summary');
+  for (const cim of [VESZTES, LANC, INTES]) {
+    const o = oldal.listak[cim];
+    const v = vart[cim].bejegyzesek;
+    assert.equal(o.osszes, v.length, eset + ': ' + cim + ', how many');
+    assert.equal(o.bejegyzesek.length, Math.min(v.length, legtobb), eset + ': ' + cim + ' shown');
+    assert.deepEqual(o.bejegyzesek, v.slice(0, o.bejegyzesek.length), eset + ': ' + cim);
+  }
+  const sorok = Sorai(bajtok);
+  const figyelmeztetett = new Set(oldal.listak[INTES].bejegyzesek.map((b) => Number(/\d+/.exec(b)[0])));
+  const vartSorok = sorok.map((sor, i) => [i + 1, sor, figyelmeztetett.has(i + 1)])
+      .filter(([n]) => figyelmeztetett.size && (sorok.length <= LISTAZHATO || figyelmeztetett.has(n)));
+  assert.deepEqual(oldal.sorok, vartSorok, eset + ': the listed lines');
+  return oldal;
+}
+
 // The page's answer for `fajl` against the native tool's: the same status, the
-// same verdict, and a download of exactly the bytes the native tool wrote.
+// same verdict, a download of exactly the bytes the native tool wrote, and the
+// companion's report; a refused input is refused with the companion's reason.
 async function Osszevet(lap, fajl, valasz) {
   const nativ = Nativ(fajl);
   const eset = path.relative(FORRAS, fajl);
@@ -100,6 +239,10 @@ async function Osszevet(lap, fajl, valasz) {
     assert.equal(valasz.allapot, nativ.allapot, eset + ': status');
     assert.equal(valasz.itelet, OLVASHATATLAN, eset);
     assert.equal(valasz.letoltheto, false, eset + ': a download after a refused input');
+    assert.equal(valasz.jelentes, false, eset + ': a report after a refused input');
+    const tars = NativJelentes(fajl);
+    assert.equal(tars.allapot, 2, eset + ': the companion\'s status');
+    assert.equal(valasz.ok, tars.hiba.replace(/\n$/, ''), eset + ': the companion\'s reason');
     return valasz;
   }
   assert.equal(valasz.allapot, 0, eset + ': status');
@@ -113,6 +256,9 @@ async function Osszevet(lap, fajl, valasz) {
   assert.equal(nev, fajl.startsWith(munka + path.sep + 'typed') ? 'fdpreserve.out' : vart, eset);
   assert.ok(bajtok.equals(nativ.kimenet), eset + ': the downloaded output differs from the tool\'s (' +
             bajtok.length + ' bytes against ' + nativ.kimenet.length + ')');
+  assert.equal(valasz.jelentes, true, eset + ': no report');
+  assert.equal(valasz.jelentesAllapot, valasz.orzo ? 0 : 1, eset + ': the companion\'s status');
+  valasz.oldal = await JelentestOsszevet(lap, fajl);
   return valasz;
 }
 
@@ -127,8 +273,11 @@ function Kulonlegesek() {
   // The letters' bytes in ISO 8859-2 and in Windows-1250: the same but for Š.
   const kodok = {'é': [0xe9, 0xe9], 'í': [0xed, 0xed], 'ü': [0xfc, 0xfc], 'ú': [0xfa, 0xfa],
                  'Š': [0xa9, 0x8a]};
-  const kodol = (s, k) => Buffer.from([...s].map((c) => (c in kodok ? kodok[c][k] : c.charCodeAt(0))));
-  const gyakorlat = 'Név,Születés\nSzületés,Cím\nŠtúr,Cím\n\n' +
+  const kodol = (s, k) => Buffer.from([...s].flatMap((c) => (c in kodok ? kodok[c][k] : c.charCodeAt(0))));
+  // The arrow's UTF-8 bytes go into every encoding alike (a scheme line that
+  // holds them is warned about).
+  kodok['→'] = [[0xe2, 0x86, 0x92], [0xe2, 0x86, 0x92]];
+  const gyakorlat = 'Név,Születés\nSzületés,Cím\nŠtúr,Cím\nNév→Cím\n\n' +
       'Név->Születés\nSzületés->Cím\nNév->Cím\nŠtúr->Cím\n';
   const mindenBajt = Buffer.alloc(4096);
   let x = 12345;
@@ -143,7 +292,9 @@ function Kulonlegesek() {
     Iras('exercise-utf-8-bom.txt', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]),
                                                  Buffer.from('A,B\n\nA->B\n')])),
     Iras('binary.bin', mindenBajt),
-    Iras('crlf-and-ctrl-z.txt', Buffer.from('A,B\r\n\r\n\r\nA->B\r\n\x1a\r\nB->A')),
+    // A name with a space and a carriage return that is no line end: warned about
+    // on lines that the listing shows as the tool reads them.
+    Iras('crlf-and-ctrl-z.txt', Buffer.from('A,B\r\n\r\n\r\n A->B\r\n\x1a\r\nB->A\r')),
   ];
 }
 
@@ -175,13 +326,14 @@ for (const [mod, cim] of Object.entries(cimek)) {
         await lap.type('#text', eset.szoveg);
         const valasz = await Valasz(lap, () => CtrlEnter(lap));
         assert.equal(valasz.itelet, eset.itelet, eset.nev);
-        assert.equal(valasz.jelentes, false, eset.nev + ': a report appeared');
         await Osszevet(lap, Iras('typed-' + i + '.txt', Buffer.from(eset.szoveg, 'utf8')), valasz);
       }
     });
 
-    const fajlok = [...Fajlok('examples', '.txt'), ...Fajlok('tests/cases', '.in')];
-    it('gives the tool\'s output for every example and fixture (' + fajlok.length + ' files)',
+    const fajlok = [...Fajlok('examples', '.txt'), ...Fajlok('tests/cases', '.in'),
+                    ...Fajlok('tests/explain_cases', '.in')];
+    it('gives the tool\'s output and the companion\'s report for every example and fixture (' +
+           fajlok.length + ' files)',
        async () => {
          for (const fajl of fajlok) {
            await FajltNyit(lap, fajl);
@@ -199,6 +351,14 @@ for (const [mod, cim] of Object.entries(cimek)) {
         const mutatott = await lap.$eval('#text', (e) => e.value);
         assert.ok(mutatott.startsWith('Név,Születés\n'), fajl + ' shown as ' +
                   JSON.stringify(mutatott.slice(0, 20)));
+        // The report spells the names as the text area does: its chain is a
+        // line there, and so is the line its warning is about.
+        const sorok = mutatott.split('\n');
+        const [lanc] = valasz.oldal.listak[LANC].bejegyzesek;
+        assert.match(lanc, /^ {2}line 8: Név->Cím\n/, fajl);
+        assert.ok(sorok.includes(lanc.slice('  line 8: '.length, lanc.indexOf('\n'))), fajl);
+        assert.deepEqual(valasz.oldal.sorok.filter(([, , f]) => f).map(([n, sor]) => [n, sor === sorok[n - 1]]),
+                         [[4, true]], fajl);
       }
       for (const fajl of tobbi) {
         await FajltNyit(lap, fajl);
@@ -206,19 +366,27 @@ for (const [mod, cim] of Object.entries(cimek)) {
       }
     });
 
-    it('treats a UTF-16 file as the tool does, and says why when it refuses it', async () => {
+    it('refuses a UTF-16 file with the companion\'s reason, and no output or report', async () => {
       const szoveg = 'A,B\nB,C\n\nA->B\nB->C\nA->C\n';
       const le = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(szoveg, 'utf16le')]);
       const be = Buffer.from(le);
       be.swap16();
       for (const fajl of [Iras('utf-16le.txt', le), Iras('utf-16be.txt', be)]) {
         await FajltNyit(lap, fajl);
+        // Shown in the text area, decoded, but checked as the bytes it holds.
+        assert.equal(await lap.$eval('#text', (e) => e.value), szoveg);
         const valasz = await Osszevet(lap, fajl, await Valasz(lap, () => lap.click('#check')));
-        if (valasz.allapot !== 0) {
-          assert.match(valasz.reszlet, /UTF-16/, fajl);
-          assert.match(await lap.$eval('#progress', (e) => e.textContent), /cannot be read/);
-        }
+        assert.equal(valasz.allapot, 1, fajl);
+        const nev = path.basename(fajl);
+        assert.equal(valasz.ok, 'fdpreserve-explain: cannot read \'' + nev + '\': it is UTF-16 text; ' +
+                     'convert it first, e.g. iconv -f UTF-16 -t UTF-8 \'' + nev + '\' > utf8.txt', fajl);
+        assert.match(valasz.reszlet, /save it as UTF-8 or ISO 8859-2/, fajl);
+        assert.match(await lap.$eval('#progress', (e) => e.textContent), /cannot be read/);
       }
+      // The next input is checked as usual.
+      const fajl = path.join(FORRAS, 'examples/chain_lost.txt');
+      await FajltNyit(lap, fajl);
+      await Osszevet(lap, fajl, await Valasz(lap, () => lap.click('#check')));
     });
 
     it('answers an empty input, typed or as a file', async () => {
@@ -237,6 +405,84 @@ for (const [mod, cim] of Object.entries(cimek)) {
     });
   });
 }
+
+// A typed exercise whose report has all three lists: A->C holds through a
+// chain, C->D is lost (D is in no scheme: " D" is, with its space).
+const GYAKORLAT = 'A,B\nB,C\nA, D\n\nA->B\nB->C\nA->C\nC->D\n';
+
+async function Beir(lap, szoveg) {
+  await lap.$eval('#text', (e) => {
+    e.value = '';
+    e.dispatchEvent(new Event('input'));
+  });
+  await lap.type('#text', szoveg);
+}
+
+describe('the companion\'s report in the page', () => {
+  it('shows the lost dependency, the chain and the warnings as fdpreserve-explain does', async () => {
+    const cim = cimek['from disk (file://)']();
+    const lap = await Megnyit(cim);
+    await Beir(lap, GYAKORLAT);
+    const valasz = await Valasz(lap, () => CtrlEnter(lap));
+    assert.equal(valasz.itelet, NEM);
+    const oldal = (await Osszevet(lap, Iras('typed-report.txt', GYAKORLAT), valasz)).oldal;
+    assert.deepEqual(oldal.listak[VESZTES].bejegyzesek, [
+      '  line 8: C->D\n    the schemes give from its left side: C\n' +
+          '    missing from its right side: D\n',
+    ]);
+    assert.deepEqual(oldal.listak[LANC].bejegyzesek, [
+      '  line 7: A->C\n    1. in A,B (line 1): A gives B\n    2. in B,C (line 2): B gives C\n',
+    ]);
+    assert.deepEqual(oldal.listak[INTES].bejegyzesek, [
+      '  line 3: the name " D" begins with a space (names keep their spaces)\n',
+      '  line 8: the name "D" is in a dependency but in no scheme\n',
+    ]);
+    // Every line of the input is listed, numbered, the two with warnings marked.
+    assert.deepEqual(oldal.sorok, GYAKORLAT.split('\n').slice(0, -1)
+        .map((sor, i) => [i + 1, sor, i + 1 === 3 || i + 1 === 8]));
+    assert.deepEqual(oldal.osszegzes, {
+      'scheme lines': 3, 'dependency lines': 4, 'distinct names': 5,
+      'trivially preserved (right side within left side)': 0, 'inside one scheme': 2,
+      'through two or more schemes': 1, 'lost': 1,
+    });
+    // The name's space shows: the text keeps its white space.
+    assert.equal(await lap.$eval('#report ol.listing li[data-line="3"] code',
+                                 (e) => getComputedStyle(e).whiteSpace), 'pre-wrap');
+    await Tiszta(lap, cim);
+  });
+
+  it('shows the start of long lists and only the lines with warnings of a long input', async () => {
+    // 400 lines: a path of schemes A0,A1 ... A99,A100 whose far dependencies
+    // hold through chains, lost dependencies into names no scheme holds, and
+    // warnings on some of the lines.
+    const sorok = [];
+    for (let i = 0; i < 100; ++i) sorok.push('A' + i + ',A' + (i + 1), 'A' + i + '->A' + (i + 1));
+    for (let i = 0; i < 5; ++i) sorok.push('A' + i + '->A' + (i + 3), 'A' + i + '->X' + i);
+    sorok.push('A0,A1', ' A7->A8');
+    while (sorok.length < 400) sorok.push('A50->A51');
+    const fajl = Iras('long.txt', sorok.join('\n') + '\n');
+    const cim = cimek['from disk (file://)']();
+    const lap = await Megnyit(cim);
+    await lap.evaluate(() => {
+      window.Fdpreserve.beallitas.legtobb = 2;
+    });
+    await FajltNyit(lap, fajl);
+    const valasz = await Valasz(lap, () => lap.click('#check'));
+    assert.equal(valasz.itelet, NEM);
+    const oldal = await JelentestOsszevet(lap, fajl, 2);
+    assert.deepEqual(Object.values(oldal.listak).map((l) => [l.bejegyzesek.length, l.osszes]),
+                     [[2, 6], [2, 5], [2, 8]]);
+    assert.deepEqual(oldal.sorok.map(([n, , f]) => [n, f]), [[202, true], [204, true]]);
+    const megjegyzesek = await lap.$$eval('#report .more', (m) => m.map((e) => e.textContent));
+    assert.deepEqual(megjegyzesek, [
+      'The first 2 of 6 lost dependencies are shown; fdpreserve-explain lists them all.',
+      'The first 2 of 5 chains are shown; fdpreserve-explain lists them all.',
+      'The first 2 of 8 warnings are shown; fdpreserve-explain lists them all.',
+    ]);
+    assert.match(await lap.$eval('#report', (e) => e.textContent), /of its 400 lines/);
+    await Tiszta(lap, cim);
+  });
+});
 
 // Every node of the page's accessibility tree, as a screen reader gets it.
 async function Csomopontok(lap) {
@@ -268,19 +514,31 @@ describe('the page used by keyboard alone', () => {
     assert.fail('Tab never reached ' + leiras);
   }
 
-  it('types, loads an example, opens a file, checks and downloads without a mouse', async () => {
+  it('types, loads an example, opens a file, checks and downloads without a mouse, the report shown',
+     async () => {
     const cim = cimek['from disk (file://)']();
     const lap = await Megnyit(cim);
     await Tabbal(lap, (f) => f.id === 'text', 'the text area');
-    await lap.keyboard.type('A,B\nB,C\n\nA->B\nB->C\nA->C');
+    await lap.keyboard.type(GYAKORLAT);
     let valasz = await Valasz(lap, () => CtrlEnter(lap));
-    assert.equal(valasz.itelet, IGEN);
+    assert.equal(valasz.itelet, NEM);
+    assert.equal(valasz.jelentes, true);
+    await JelentestOsszevet(lap, Iras('typed-keyboard.txt', GYAKORLAT));
+    // The report takes no part in the tab order: Tab goes round the controls
+    // and never stops inside it.
+    const fokuszok = [];
+    for (let i = 0; i < 20; ++i) {
+      await lap.keyboard.press('Tab');
+      fokuszok.push(await lap.evaluate(() => document.activeElement.closest('#report') !== null));
+    }
+    assert.ok(!fokuszok.includes(true), 'the focus went into the report');
 
     await Tabbal(lap, (f) => f.cimke === 'Load the example teaching_lost.txt', 'an example');
     await lap.keyboard.press('Enter');
     assert.equal(await lap.evaluate(() => document.activeElement.id), 'text');
     valasz = await Valasz(lap, () => CtrlEnter(lap));
     assert.equal(valasz.itelet, NEM);
+    assert.equal(valasz.jelentes, true);
     await Tabbal(lap, (f) => f.id === 'download', 'the download link');
     const kimenet = await Letolt(lap, () => lap.keyboard.press('Enter'));
     assert.equal(kimenet.nev, 'teaching_lost.out');
@@ -293,12 +551,15 @@ describe('the page used by keyboard alone', () => {
     await Tabbal(lap, (f) => f.id === 'check', 'the Check button');
     valasz = await Valasz(lap, () => lap.keyboard.press('Enter'));
     assert.equal(valasz.itelet, IGEN);
+    await JelentestOsszevet(lap, path.join(FORRAS, 'examples/cycle.txt'));
     await Tiszta(lap, cim);
   });
 
-  it('names every control and region for screen readers, the report\'s place included', async () => {
+  it('names every control and region for screen readers, the report included', async () => {
     const cim = cimek['from disk (file://)']();
     const lap = await Megnyit(cim);
+    // No report before a check.
+    assert.equal(await Latszik(lap, '#report'), false);
     await Valasz(lap, async () => {
       await lap.click('button[aria-label="Load the example chain_lost.txt"]');
       await lap.click('#check');
@@ -320,16 +581,21 @@ describe('the page used by keyboard alone', () => {
     assert.ok(csomopontok.some((c) => c.role === 'heading' && c.name.startsWith('Does the')));
     assert.ok(csomopontok.some((c) => c.name === NEM), 'the verdict is not exposed');
 
-    // The place for the companion's report: hidden without one, a labelled
-    // region with the report's text when given one.
-    assert.equal(await Latszik(lap, '#report'), false);
-    await lap.evaluate(() => window.Fdpreserve.JelentestMutat('lost: B->C\n  the schemes give B'));
-    assert.equal(await Latszik(lap, '#report'), true);
-    assert.ok((await Csomopontok(lap)).some((c) => c.role === 'region' && c.name === 'Why'),
-              'no region named Why');
-    assert.equal(await lap.$eval('#report-body', (e) => e.innerText), 'lost: B->C\n  the schemes give B');
-    await lap.evaluate(() => window.Fdpreserve.JelentestMutat(null));
-    assert.equal(await Latszik(lap, '#report'), false);
+    // The companion's report: a region named Why, a heading for each part,
+    // and each line number of the listing read out as "line N".
+    assert.ok(szerep('region').some((c) => c.name === 'Why'), 'no region named Why');
+    assert.deepEqual(szerep('heading').map((c) => c.name).slice(-5),
+                     ['Why', 'Summary', VESZTES, LANC + ': none', INTES + ': none']);
+    await Beir(lap, GYAKORLAT);
+    await Valasz(lap, () => CtrlEnter(lap));
+    assert.deepEqual(await lap.$$eval('#report ol.listing .num', (n) => n.map((e) => e.textContent)),
+                     ['line 1', 'line 2', 'line 3', 'line 4', 'line 5', 'line 6', 'line 7', 'line 8']);
+    assert.equal(await lap.$eval('#report', (e) => e.getAttribute('aria-busy')), null);
+    // A refused input leaves no report behind.
+    await FajltNyit(lap, Iras('refused-utf-16.txt', Buffer.from([0xff, 0xfe, 0x41, 0])));
+    const valasz = await Valasz(lap, () => lap.click('#check'));
+    assert.equal(valasz.itelet, OLVASHATATLAN);
+    assert.equal(valasz.jelentes, false);
     await Tiszta(lap, cim);
   });
 });
@@ -340,13 +606,14 @@ describe('the page at phone and desktop widths', () => {
     {nev: 'phone', viewport: {width: 375, height: 740, isMobile: true, hasTouch: true}},
   ];
   for (const meret of meretek) {
-    it('fits the ' + meret.nev + ' width with the verdict large (screenshot kept)', async () => {
+    it('fits the ' + meret.nev + ' width with the verdict large and the report (screenshot kept)',
+       async () => {
       const cim = cimek['from disk (file://)']();
       const lap = await Megnyit(cim, meret.viewport);
-      await Valasz(lap, async () => {
-        await lap.click('button[aria-label="Load the example chain_lost.txt"]');
-        await lap.click('#check');
-      });
+      await Beir(lap, GYAKORLAT);
+      const valasz = await Valasz(lap, () => lap.click('#check'));
+      assert.equal(valasz.jelentes, true);
+      assert.equal(await Latszik(lap, '#report ol.listing'), true);
       const meres = await lap.evaluate(() => ({
         szelesseg: document.documentElement.scrollWidth,
         itelet: parseFloat(getComputedStyle(document.getElementById('verdict')).fontSize),
@@ -406,6 +673,24 @@ describe('the page on a 50 MB file', () => {
     });
     assert.equal(kicsi.itelet, IGEN);
 
+    // Stopped while the report is being made: the verdict and the download
+    // stay, the report says it was stopped, and the checker comes back.
+    await FajltNyit(lap, nagy);
+    const megallitott = await Valasz(lap, async () => {
+      await lap.click('#check');
+      await lap.waitForFunction(
+          () => document.getElementById('progress').textContent.includes('Working out why'),
+          {timeout: 300000});
+      assert.equal(await Latszik(lap, '#stop'), true);
+      await lap.keyboard.press('Escape');
+    }, 300000);
+    assert.equal(megallitott.itelet, NEM);
+    assert.equal(megallitott.letoltheto, true);
+    assert.equal(megallitott.jelentesAllapot, null);
+    assert.equal(await lap.$eval('#report-body', (e) => e.textContent),
+                 'The report was stopped before it was complete.');
+    await lap.waitForFunction(() => document.getElementById('progress').textContent === 'Ready.');
+
     // The whole run: the page keeps answering and its note keeps moving.
     await FajltNyit(lap, nagy);
     const jegyzetek = new Set();
@@ -419,6 +704,8 @@ describe('the page on a 50 MB file', () => {
     }, 300000);
     const olvasasok = [...jegyzetek].filter((j) => /^Checking 50\.\d MB: read /.test(j));
     assert.ok(olvasasok.length >= 2, 'progress notes seen: ' + JSON.stringify([...jegyzetek]));
+    assert.ok([...jegyzetek].some((j) => /^Working out why: /.test(j)),
+              'no progress of the report: ' + JSON.stringify([...jegyzetek]));
     assert.equal(valasz.itelet, NEM);
     await Osszevet(lap, nagy, valasz);
 
