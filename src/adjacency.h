@@ -39,11 +39,15 @@ class Szomszedsag {
   template <typename Bejar>
   static Szomszedsag Epit(std::size_t kulcsDb, Bejar bejar) {
     Szomszedsag sz;
-    sz.eleje_.assign(kulcsDb + 1, 0);
-    bejar([&sz](std::size_t k, const T&) { ++sz.eleje_[k + 1]; });
-    for (std::size_t k = 0; k < kulcsDb; ++k) sz.eleje_[k + 1] += sz.eleje_[k];
-    sz.tagok_.resize(sz.eleje_[kulcsDb]);
-    std::vector<std::size_t> hely(sz.eleje_.begin(), sz.eleje_.end() - 1);
+    std::vector<std::size_t> hely(kulcsDb + 1, 0);
+    bejar([&hely](std::size_t k, const T&) { ++hely[k + 1]; });
+    for (std::size_t k = 0; k < kulcsDb; ++k) hely[k + 1] += hely[k];
+    // Positions are 32-bit: four billion values are far beyond what fits in
+    // memory beside the input they come from.
+    if (hely[kulcsDb] > UINT32_MAX) throw std::bad_alloc();
+    sz.eleje_.assign(hely.begin(), hely.end());
+    sz.tagok_.resize(hely[kulcsDb]);
+    hely.pop_back();
     bejar([&sz, &hely](std::size_t k, const T& v) { sz.tagok_[hely[k]++] = v; });
     return sz;
   }
@@ -66,7 +70,7 @@ class Szomszedsag {
   const T& Tag(std::size_t i) const { return tagok_[i]; }
 
  private:
-  std::vector<std::size_t> eleje_;  // key k's values are tagok_[eleje_[k] .. eleje_[k+1])
+  std::vector<std::uint32_t> eleje_;  // key k's values are tagok_[eleje_[k] .. eleje_[k+1])
   std::vector<T> tagok_;
 };
 

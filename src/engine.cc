@@ -139,12 +139,6 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
       beallitas_(beallitas),
       n_(felbontas.Nevek().Meret()),
       k_(Kerdez(felbontas)),
-      also_(k_.osztalySzabalyok, beallitas.kezdoKor),
-      teljes_(k_.szabalyok, beallitas.kezdoKor),
-      cel_(n_, beallitas.kezdoKor),
-      semaErintve_(felbontas.SemaDb(), beallitas.kezdoKor),
-      sorban_(felbontas.SemaDb(), beallitas.kezdoKor),
-      semaJel_(felbontas.SemaDb(), beallitas.kezdoKor),
       vetKulcs_(HasitoKulcs{0x6a09e667f3bcc908ULL ^ n_, 0xbb67ae8584caa73bULL}) {
   const Szabalyok& sz = k_.szabalyok;
   const std::size_t semaDb = f_.SemaDb();
@@ -168,22 +162,18 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
   for (std::uint32_t s = 0; s < semaDb; ++s) {
     for (std::int32_t a : f_.Sema(s)) semaJobbDb_[s] += jobbon_[static_cast<std::size_t>(a)];
   }
-  zReszHelye_.assign(semaDb, 0);
-  const Szabalyok& osz = k_.osztalySzabalyok;
-  osztalyCsoportjai_ = Szomszedsag<std::uint32_t>::Epit(osz.nevDb, [&](auto tesz) {
-    for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
-      if (osz.jobb[g].empty()) continue;
-      for (std::int32_t c : osz.bal[g]) tesz(static_cast<std::size_t>(c), g);
-    }
-  });
-  for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
-    if (osz.bal[g].empty() && !osz.jobb[g].empty()) uresBaluak_.push_back(g);
-  }
-  kotegMaszk_.resize(osz.nevDb);
-  kotegMaszkJel_ = Jelolo(osz.nevDb, beallitas_.kezdoKor);
-  kotegSorban_ = Jelolo(osz.nevDb, beallitas_.kezdoKor);
-  kotegTuz_.resize(osz.bal.Meret());
-  kotegTuzJel_ = Jelolo(osz.bal.Meret(), beallitas_.kezdoKor);
+}
+
+void Motor::Felkeszul() {
+  if (also_) return;
+  const std::size_t semaDb = f_.SemaDb();
+  also_ = std::make_unique<Lezaro>(k_.osztalySzabalyok, beallitas_.kezdoKor);
+  teljes_ = std::make_unique<Lezaro>(k_.szabalyok, beallitas_.kezdoKor);
+  cel_ = Jelolo(n_, beallitas_.kezdoKor);
+  semaErintve_ = Jelolo(semaDb, beallitas_.kezdoKor);
+  sorban_ = Jelolo(semaDb, beallitas_.kezdoKor);
+  zElso_.assign(semaDb, 0);
+  zUtolso_.assign(semaDb, 0);
   zJobbDb_.assign(semaDb, 0);
 }
 
@@ -214,13 +204,14 @@ std::int64_t Motor::Tarto(Szelet<std::int32_t> w) const {
 void Motor::Tartalmazas() {
   tartalmazasKesz_ = true;
   const Szabalyok& sz = k_.szabalyok;
+  Jelolo semaJel(f_.SemaDb(), beallitas_.kezdoKor);  // schemes holding the left side
   for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
     const Szelet<std::int32_t> kerdes = sz.jobb[g];
     if (kerdes.empty()) continue;
     const Szelet<std::int32_t> bal = sz.bal[g];
     const std::size_t eleje = sz.jobb.Eleje(g);
     // The schemes holding the whole left side, found from its rarest name.
-    semaJel_.Urit();
+    semaJel.Urit();
     jeloltek_.clear();
     if (bal.empty()) {
       for (std::size_t i = 0; i < kerdes.size(); ++i) {
@@ -245,7 +236,7 @@ void Motor::Tartalmazas() {
         mindBenne = bal[j] == ritka || SemabanVan(s, bal[j]);
       }
       if (mindBenne) {
-        semaJel_.Betesz(s);
+        semaJel.Betesz(s);
         jeloltek_.push_back(s);
       }
     }
@@ -256,7 +247,7 @@ void Motor::Tartalmazas() {
       std::int64_t tanu = -1;
       if (semai.size() <= jeloltek_.size()) {
         for (std::uint32_t s : semai) {
-          if (semaJel_.Benne(s)) {
+          if (semaJel.Benne(s)) {
             tanu = s;
             break;
           }
@@ -336,12 +327,12 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
   auto gyujt = [&] {
     talalt_.clear();
     talaltKerdezett = 0;
-    if (teljes_.AlapBent() || sema.size() <= teljes_.Tagok().size()) {
+    if (teljes_->AlapBent() || sema.size() <= teljes_->Tagok().size()) {
       for (std::int32_t a : sema) {
-        if (teljes_.Benne(a) && !std::binary_search(t.begin(), t.end(), a)) vesz(a);
+        if (teljes_->Benne(a) && !std::binary_search(t.begin(), t.end(), a)) vesz(a);
       }
     } else {
-      for (std::int32_t a : teljes_.Tagok()) {
+      for (std::int32_t a : teljes_->Tagok()) {
         if (SemabanVan(s, a) && !std::binary_search(t.begin(), t.end(), a)) vesz(a);
       }
     }
@@ -350,24 +341,24 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
   if (teljesKezdett_ && teljesKezdo_ == t) {
     gyujt();  // resume the closure of the same start set, which an earlier scheme began
   } else {
-    teljes_.Kezd();
-    for (std::int32_t a : t) teljes_.Tesz(a);
+    teljes_->Kezd();
+    for (std::int32_t a : t) teljes_->Tesz(a);
     teljesKezdo_ = t;
     teljesKezdett_ = true;
-    if (teljes_.AlapBent()) gyujt();
+    if (teljes_->AlapBent()) gyujt();
   }
   if (talaltKerdezett < cel) {
-    bool alapBent = teljes_.AlapBent();
-    teljes_.Fut([](std::size_t) { return true; },
-                [&](std::int32_t b, std::size_t) {
-                  if (!alapBent && teljes_.AlapBent()) {
-                    alapBent = true;  // the base came in: its names of s too
-                    gyujt();
-                  } else if (SemabanVan(s, b)) {
-                    vesz(b);
-                  }
-                  return talaltKerdezett >= cel;
-                });
+    bool alapBent = teljes_->AlapBent();
+    teljes_->Fut([](std::size_t) { return true; },
+                 [&](std::int32_t b, std::size_t) {
+                   if (!alapBent && teljes_->AlapBent()) {
+                     alapBent = true;  // the base came in: its names of s too
+                     gyujt();
+                   } else if (SemabanVan(s, b)) {
+                     vesz(b);
+                   }
+                   return talaltKerdezett >= cel;
+                 });
   }
   std::sort(talalt_.begin(), talalt_.end());
   vetTar_.insert(vetTar_.end(), talalt_.begin(), talalt_.end());
@@ -379,15 +370,16 @@ template <typename Szabaly, typename Naplo, typename Vetites>
 bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
                    Szelet<std::int32_t> cel, Szabaly szabaly, Naplo naplo, Vetites vetites,
                    std::size_t keret) {
+  Felkeszul();
   tullepve_ = false;
   if (!uresLezartKesz_) {
     // Every scheme R adds (∅)+ ∩ R to every Z: the same names for each test.
     uresLezartKesz_ = true;
-    teljes_.Kezd();
-    teljes_.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+    teljes_->Kezd();
+    teljes_->Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
     teljesKezdo_.clear();
     teljesKezdett_ = true;
-    for (std::int32_t a : teljes_.Tagok()) {
+    for (std::int32_t a : teljes_->Tagok()) {
       if (nevSemai_.Db(static_cast<std::size_t>(a)) > 0) uresLezart_.push_back(a);
     }
   }
@@ -400,7 +392,7 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   for (std::int32_t b : cel) hiany += cel_.Betesz(static_cast<std::size_t>(csucs(b)));
   const bool vegig = hiany == 0;
   semaErintve_.Urit();
-  zReszDb_ = 0;
+  zLanc_.clear();
   erintett_.clear();
   sorban_.Urit();
   varo_.clear();
@@ -411,23 +403,30 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   std::int64_t aktualis = -1;  // the scheme whose projection is being added
   // Adds to Z ∩ R the names of scheme s that are in Z only through the base
   // (they never enter Z one by one, so konyvelNev never sees them).
+  auto zbe = [&](std::uint32_t s, std::int32_t x) {
+    zLanc_.push_back(Szem{x, 0});
+    const auto uj = static_cast<std::uint32_t>(zLanc_.size());
+    if (zUtolso_[s] == 0) {
+      zElso_[s] = uj;
+    } else {
+      zLanc_[zUtolso_[s] - 1].kovetkezo = uj;
+    }
+    zUtolso_[s] = uj;
+  };
   auto alapResz = [&](std::uint32_t s) {
-    std::vector<std::int32_t>& resz = zResz_[zReszHelye_[s]];
     for (std::int32_t x : f_.Sema(s)) {
       const auto xi = static_cast<std::size_t>(x);
       const std::int32_t v = csucs(x);
       if (!alapOsztaly_[static_cast<std::size_t>(v)] || also.Elert(v)) continue;
       zJobbDb_[s] += jobbon_[xi];
-      if (balon_[xi]) resz.push_back(x);
+      if (balon_[xi]) zbe(s, x);
     }
   };
   auto konyvelNev = [&](std::int32_t x) {
     const auto xi = static_cast<std::size_t>(x);
     for (std::uint32_t s : nevSemai_[xi]) {
       if (semaErintve_.Betesz(s)) {
-        if (zReszDb_ == zResz_.size()) zResz_.emplace_back();
-        zReszHelye_[s] = static_cast<std::uint32_t>(zReszDb_);
-        zResz_[zReszDb_++].clear();
+        zElso_[s] = zUtolso_[s] = 0;
         erintett_.push_back(s);
         zJobbDb_[s] = 0;
         if (also.AlapBent()) alapResz(s);
@@ -435,7 +434,7 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
       zJobbDb_[s] += jobbon_[xi];
       // Only a name that starts a rule can make a projection give more.
       if (balon_[xi]) {
-        zResz_[zReszHelye_[s]].push_back(x);
+        zbe(s, x);
         if (s != aktualis && sorban_.Betesz(s)) varo_.push_back(s);
       }
     }
@@ -535,8 +534,10 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
       const std::uint32_t s = varo_[fej++];
       sorban_.Kivesz(s);
       if (zJobbDb_[s] == semaJobbDb_[s]) continue;  // Z holds all that s could give
-      const std::vector<std::int32_t>& resz = zResz_[zReszHelye_[s]];
-      t_.assign(resz.begin(), resz.end());
+      t_.clear();
+      for (std::uint32_t i = zElso_[s]; i != 0; i = zLanc_[i - 1].kovetkezo) {
+        t_.push_back(zLanc_[i - 1].nev);
+      }
       std::sort(t_.begin(), t_.end());
       const Szelet<std::int32_t> ad = Vetit(s, t_);
       aktualis = s;
@@ -571,14 +572,15 @@ Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t keret) {
     }
   }
   if (cel.empty()) return kMegorzott;
+  Felkeszul();
   const bool mind = Zteszt(
-      also_, true, k_.szabalyok.bal[g], Szelet<std::int32_t>(cel.data(), cel.size()),
+      *also_, true, k_.szabalyok.bal[g], Szelet<std::int32_t>(cel.data(), cel.size()),
       [this](std::size_t poz) {
         return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
       },
       [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {},
       keret);
-  if (also_.AlapBent() && balOsztalyai.size() == 1) {
+  if (also_->AlapBent() && balOsztalyai.size() == 1) {
     // This class's Z holds the base: so does the Z of every later closure
     // that reaches the class.
     alapKivalto_[static_cast<std::size_t>(balOsztalyai[0])] = true;
@@ -586,7 +588,7 @@ Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t keret) {
   if (tullepve_) return kHalasztott;
   for (std::size_t i = 0; i < kerdes.size(); ++i) {
     if (sors_[eleje + i] != Sors::Nyitott) continue;
-    sors_[eleje + i] = also_.Benne(static_cast<std::int32_t>(k_.osztaly[kerdes[i]]))
+    sors_[eleje + i] = also_->Benne(static_cast<std::int32_t>(k_.osztaly[kerdes[i]]))
                            ? Sors::Levezetett
                            : Sors::Elveszett;
   }
@@ -595,6 +597,24 @@ Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t keret) {
 
 bool Motor::Kotegel() {
   const Szabalyok& osz = k_.osztalySzabalyok;
+  if (!kotegKesz_) {
+    // Made when first needed: most inputs never set a left side aside.
+    kotegKesz_ = true;
+    osztalyCsoportjai_ = Szomszedsag<std::uint32_t>::Epit(osz.nevDb, [&](auto tesz) {
+      for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
+        if (osz.jobb[g].empty()) continue;
+        for (std::int32_t c : osz.bal[g]) tesz(static_cast<std::size_t>(c), g);
+      }
+    });
+    for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
+      if (osz.bal[g].empty() && !osz.jobb[g].empty()) uresBaluak_.push_back(g);
+    }
+    kotegMaszk_.resize(osz.nevDb);
+    kotegMaszkJel_ = Jelolo(osz.nevDb, beallitas_.kezdoKor);
+    kotegSorban_ = Jelolo(osz.nevDb, beallitas_.kezdoKor);
+    kotegTuz_.resize(osz.bal.Meret());
+    kotegTuzJel_ = Jelolo(osz.bal.Meret(), beallitas_.kezdoKor);
+  }
   kotegMaszkJel_.Urit();
   kotegTuzJel_.Urit();
   kotegSorban_.Urit();
@@ -675,16 +695,17 @@ void Motor::Alapoz() {
     if (tagok.Db(c) > tagok.Db(legnagyobb)) legnagyobb = c;
   }
   if (tagok.Meret() == 0 || tagok.Db(legnagyobb) < beallitas_.alapMin) return;
+  Felkeszul();
   // First the base of the projections' closures under every dependency: the
   // closure of the largest class, brought in by every name that reaches it
   // through one-name left sides (Z of the class, below, is projected with it).
   const Szabalyok& sz = k_.szabalyok;
-  teljes_.Kezd();
-  for (std::int32_t a : tagok[legnagyobb]) teljes_.Tesz(a);
-  teljes_.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+  teljes_->Kezd();
+  for (std::int32_t a : tagok[legnagyobb]) teljes_->Tesz(a);
+  teljes_->Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
   teljesKezdett_ = false;
   alapNev_.assign(n_, false);
-  for (std::int32_t a : teljes_.Tagok()) alapNev_[static_cast<std::size_t>(a)] = true;
+  for (std::int32_t a : teljes_->Tagok()) alapNev_[static_cast<std::size_t>(a)] = true;
   const auto nevVissza = Szomszedsag<std::int32_t>::Epit(n_, [&](auto tesz) {
     for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
       if (sz.bal.Db(g) != 1) continue;
@@ -701,7 +722,7 @@ void Motor::Alapoz() {
       sor.push_back(a);
     }
   }
-  teljes_.Alap(&alapNev_, &alapNevKivalto_);
+  teljes_->Alap(&alapNev_, &alapNevKivalto_);
 
   const std::vector<std::int32_t> z = Zhalmaz(tagok[legnagyobb]);
   alapOsztaly_.assign(tagok.Meret(), false);
@@ -730,7 +751,7 @@ void Motor::Alapoz() {
       sor.push_back(c);
     }
   }
-  also_.Alap(&alapOsztaly_, &alapKivalto_);
+  also_->Alap(&alapOsztaly_, &alapKivalto_);
 }
 
 bool Motor::Dont(bool mind) {
@@ -783,18 +804,19 @@ std::vector<std::int32_t> Motor::Z(std::uint32_t d) { return Zhalmaz(f_.Bal(d));
 
 std::vector<std::int32_t> Motor::Zhalmaz(Szelet<std::int32_t> x) {
   if (!tartalmazasKesz_) Tartalmazas();
+  Felkeszul();
   Zteszt(
-      also_, true, x, Szelet<std::int32_t>(),
+      *also_, true, x, Szelet<std::int32_t>(),
       [this](std::size_t poz) {
         return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
       },
       [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {});
   std::vector<std::int32_t> z;
-  for (std::int32_t v : also_.Tagok()) {
+  for (std::int32_t v : also_->Tagok()) {
     const Szelet<std::int32_t> tagok = k_.osztalyTagjai[static_cast<std::size_t>(v)];
     z.insert(z.end(), tagok.begin(), tagok.end());
   }
-  if (also_.AlapBent()) {
+  if (also_->AlapBent()) {
     for (std::size_t a = 0; a < n_; ++a) {
       if (alapOsztaly_[k_.osztaly[a]]) z.push_back(static_cast<std::int32_t>(a));
     }

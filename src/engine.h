@@ -149,6 +149,8 @@ class Motor {
   std::int64_t Tarto(Szelet<std::int32_t> w) const;
   // Settles the questions that lie inside a scheme.
   void Tartalmazas();
+  // Makes the closures and the standard test's state, once.
+  void Felkeszul();
   // Makes the base of the lower bound, when a class is large enough.
   void Alapoz();
   // The groups in the order Dont tests them (and osztalyResze_).
@@ -195,8 +197,10 @@ class Motor {
   // projections (the lower bound), `teljes_` over names under every
   // dependency (the projections themselves); `nevAlso_` is the lower bound
   // over single names, which derivations need (made when first asked).
-  Lezaro also_;
-  Lezaro teljes_;
+  // Made with the standard test's state when a test first needs them: an
+  // input whose dependencies all lie inside schemes never pays for them.
+  std::unique_ptr<Lezaro> also_;
+  std::unique_ptr<Lezaro> teljes_;
   std::unique_ptr<Lezaro> nevAlso_;
   // The base of the lower bound: Z of the largest class, computed once, which
   // every Z reaching that class holds whole (closure.h, Lezaro::Alap).
@@ -213,17 +217,20 @@ class Motor {
   Jelolo cel_;          // classes or names still sought
   Jelolo semaErintve_;  // the scheme has state in this test
   Jelolo sorban_;       // the scheme waits in the queue
-  // Z ∩ R for the schemes a test touches, in a pool of lists reused from
-  // test to test: its names on some left side, and how many of its names
-  // some question asks.
-  std::vector<std::uint32_t> zReszHelye_;         // scheme -> its list in the pool
-  std::vector<std::vector<std::int32_t>> zResz_;  // the pool
-  std::size_t zReszDb_ = 0;                       // lists of the pool in use
+  // Z ∩ R for the schemes a test touches: its names on some left side, as
+  // one linked list per scheme in a flat array emptied for each test, and
+  // how many of its names some question asks.
+  struct Szem {
+    std::int32_t nev;
+    std::uint32_t kovetkezo;  // the next entry of the same scheme + 1; 0 at the end
+  };
+  std::vector<Szem> zLanc_;
+  std::vector<std::uint32_t> zUtolso_;  // scheme -> its last entry + 1 (0: none yet)
+  std::vector<std::uint32_t> zElso_;    // scheme -> its first entry + 1
   std::vector<std::uint32_t> zJobbDb_;
   std::vector<std::uint32_t> erintett_;  // the schemes the test has met
   std::vector<std::uint32_t> varo_;      // the queue of schemes
   std::vector<std::int32_t> t_;          // a start set being projected
-  Jelolo semaJel_;                       // scratch: schemes holding a left side
   std::vector<std::uint32_t> jeloltek_;
   std::vector<std::int32_t> uresLezart_;  // (∅)+, names inside some scheme
   bool uresLezartKesz_ = false;
@@ -232,6 +239,7 @@ class Motor {
 
   // The groups set aside, and the bit-parallel pass's state.
   std::vector<std::uint32_t> felrerakott_;
+  bool kotegKesz_ = false;                        // the state below is made
   Szomszedsag<std::uint32_t> osztalyCsoportjai_;  // class -> groups whose left side holds it
   std::vector<std::uint32_t> uresBaluak_;         // groups with an empty left side
   std::vector<std::uint64_t> kotegMaszk_;         // per class: which of the 64 closures hold it

@@ -13,9 +13,9 @@
 #include "decomposition.h"
 #include "definition.h"
 #include "parse.h"
-#include "testing.h"
 #include "preserve.h"
 #include "straightforward.h"
+#include "testing.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <random>
 
 namespace {
@@ -121,8 +122,9 @@ std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bo
   });
   if (uj != nullptr) *uj = tabla_.Szabad(hely);
   if (!tabla_.Szabad(hely)) return tabla_.Szam(hely);
+  if (tar_.size() + db > UINT32_MAX) throw std::bad_alloc();
   tar_.insert(tar_.end(), elemek, elemek + db);
-  eleje_.push_back(tar_.size());
+  eleje_.push_back(static_cast<std::uint32_t>(tar_.size()));
   return tabla_.Betesz(hely, h, [this](std::uint32_t k) {
     const Szelet<std::int32_t> s = (*this)[k];
     return Hasit(s.begin(), s.size());

@@ -128,7 +128,7 @@ class Sorozattar {
 
   HasitoKulcs kulcs_;
   std::vector<std::int32_t> tar_;
-  std::vector<std::size_t> eleje_{0};
+  std::vector<std::uint32_t> eleje_{0};  // 32-bit, as in Szomszedsag
   Hasitotabla tabla_;
 };
 
