@@ -20,13 +20,13 @@ Halmaz Lezart(Halmaz kezdo, const std::vector<Halmaz>& fuggosegek) {
   return kezdo;
 }
 
-Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t kezdoKor)
+Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor)
     : sz_(szabalyok),
       figyelt_(szabalyok.bal.Meret(), 0),
       kovetkezo_(szabalyok.bal.Meret(), kNincs),
       elozo_(szabalyok.bal.Meret(), kNincs),
       elso_(szabalyok.nevDb, kNincs),
-      tag_(szabalyok.nevDb, kezdoKor) {
+      tag_(szabalyok.nevDb, utolsoKor) {
   // Each group first waits on the name of its left side that the fewest left
   // sides hold: a name on many left sides would wake many groups at once.
   std::vector<std::uint32_t> gyakorisag(sz_.nevDb, 0);

@@ -47,9 +47,9 @@ struct Szabalyok {
 // time it is woken; the common case is linear in what it touches.
 class Lezaro {
  public:
-  // `kezdoKor` is the first epoch of the membership marks (tests set it just
-  // below the wrap).
-  explicit Lezaro(const Szabalyok& szabalyok, std::uint32_t kezdoKor = 1);
+  // `utolsoKor` is the last epoch of the membership marks (epoch.h; tests
+  // make it small).
+  explicit Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor = UINT32_MAX);
 
   // A base: a set of names closed under every rule that will ever be used
   // (the engine gives the Z of a large class, which is closed under all that

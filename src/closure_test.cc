@@ -96,8 +96,8 @@ std::vector<bool> Lassan(const Szabalyok& sz, std::vector<bool> z) {
   return z;
 }
 
-// One Lezaro answers many closures in a row, with its epoch just below the
-// wrap: each must equal the slow closure, whatever earlier closures left in
+// One Lezaro answers many closures in a row, with its epochs running out
+// every few closures: each must equal the slow closure, whatever earlier closures left in
 // the watches, also when a run is stopped after every name and resumed, and
 // also with a base (the closure of one name, brought in by every name from
 // which that name follows through one-name left sides).
@@ -106,7 +106,7 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
   for (int kor = 0; kor < 2000; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 12);
     const Szabalyok sz = VeletlenSzabalyok(gen, nevDb, 1 + static_cast<int>(gen() % 20));
-    Lezaro lezaro(sz, 0xFFFFFFF8u);
+    Lezaro lezaro(sz, 3);
     std::vector<bool> alap, kivalto;
     const bool alappal = kor % 2 == 1;
     if (alappal) {

@@ -167,11 +167,11 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
 void Motor::Felkeszul() {
   if (also_) return;
   const std::size_t semaDb = f_.SemaDb();
-  also_ = std::make_unique<Lezaro>(k_.osztalySzabalyok, beallitas_.kezdoKor);
-  teljes_ = std::make_unique<Lezaro>(k_.szabalyok, beallitas_.kezdoKor);
-  cel_ = Jelolo(n_, beallitas_.kezdoKor);
-  semaErintve_ = Jelolo(semaDb, beallitas_.kezdoKor);
-  sorban_ = Jelolo(semaDb, beallitas_.kezdoKor);
+  also_ = std::make_unique<Lezaro>(k_.osztalySzabalyok, beallitas_.utolsoKor);
+  teljes_ = std::make_unique<Lezaro>(k_.szabalyok, beallitas_.utolsoKor);
+  cel_ = Jelolo(n_, beallitas_.utolsoKor);
+  semaErintve_ = Jelolo(semaDb, beallitas_.utolsoKor);
+  sorban_ = Jelolo(semaDb, beallitas_.utolsoKor);
   zElso_.assign(semaDb, 0);
   zUtolso_.assign(semaDb, 0);
   zJobbDb_.assign(semaDb, 0);
@@ -204,7 +204,7 @@ std::int64_t Motor::Tarto(Szelet<std::int32_t> w) const {
 void Motor::Tartalmazas() {
   tartalmazasKesz_ = true;
   const Szabalyok& sz = k_.szabalyok;
-  Jelolo semaJel(f_.SemaDb(), beallitas_.kezdoKor);  // schemes holding the left side
+  Jelolo semaJel(f_.SemaDb(), beallitas_.utolsoKor);  // schemes holding the left side
   for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
     const Szelet<std::int32_t> kerdes = sz.jobb[g];
     if (kerdes.empty()) continue;
@@ -610,10 +610,10 @@ bool Motor::Kotegel() {
       if (osz.bal[g].empty() && !osz.jobb[g].empty()) uresBaluak_.push_back(g);
     }
     kotegMaszk_.resize(osz.nevDb);
-    kotegMaszkJel_ = Jelolo(osz.nevDb, beallitas_.kezdoKor);
-    kotegSorban_ = Jelolo(osz.nevDb, beallitas_.kezdoKor);
+    kotegMaszkJel_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
+    kotegSorban_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
     kotegTuz_.resize(osz.bal.Meret());
-    kotegTuzJel_ = Jelolo(osz.bal.Meret(), beallitas_.kezdoKor);
+    kotegTuzJel_ = Jelolo(osz.bal.Meret(), beallitas_.utolsoKor);
   }
   kotegMaszkJel_.Urit();
   kotegTuzJel_.Urit();
@@ -839,7 +839,7 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
   // noting where every name of Z came from.
   std::vector<std::int64_t> eredet(n_, kBalbol);
   std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> vetitesek;
-  if (!nevAlso_) nevAlso_ = std::make_unique<Lezaro>(k_.szabalyok, beallitas_.kezdoKor);
+  if (!nevAlso_) nevAlso_ = std::make_unique<Lezaro>(k_.szabalyok, beallitas_.utolsoKor);
   const bool megvan = Zteszt(
       *nevAlso_, false, bal, Szelet<std::int32_t>(cel.data(), cel.size()),
       [this](std::size_t poz) { return sors_[poz] == Sors::Semaban; },

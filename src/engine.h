@@ -60,8 +60,9 @@ struct MotorBeallitas {
   // Integers the projection cache may hold before it is emptied; bounds its
   // memory on inputs with countless distinct projections.
   std::size_t vetuletTar = std::size_t{1} << 24;
-  // The first epoch of every marker; tests start just below the wrap.
-  std::uint32_t kezdoKor = 1;
+  // The last epoch of every marker before its marks are cleared (epoch.h);
+  // tests make it small so that the clearing happens often.
+  std::uint32_t utolsoKor = UINT32_MAX;
   // A class of at least this many names gets its Z computed once as the base
   // of the lower bound (below that, the closures it spares are short).
   std::size_t alapMin = 64;

@@ -20,9 +20,9 @@
 namespace {
 
 // The limits turned down so far that every run goes through the projection
-// cache's emptying and the epoch markers' wrap, and makes a base of the
+// cache's emptying and the epoch markers' clearing, and makes a base of the
 // largest class however small, and tests most left sides bit-parallel.
-constexpr MotorBeallitas kSzuk{16, 0xFFFFFFF0u, 1, 2};
+constexpr MotorBeallitas kSzuk{16, 5, 1, 2};
 
 // An input read the way the tool reads it, and the dependency number of each
 // dependency line.

@@ -2,9 +2,9 @@
 //
 // Every index carries the epoch in which it was last marked; emptying the set
 // starts a new epoch, so the marks of the old one stop counting without being
-// touched. Only when the 32-bit epoch wraps round are all marks cleared, once
-// in four billion emptyings. The engine's closures, queues and scratch sets
-// are all of this kind: each use costs what it touches, never n.
+// touched. Only when the epochs run out (after `utolsoKor`, four billion by
+// default) are all marks cleared and the count starts again. The engine's closures, queues and
+// scratch sets are all of this kind: each use costs what it touches, never n.
 #ifndef FDPRESERVE_EPOCH_H_
 #define FDPRESERVE_EPOCH_H_
 
@@ -15,10 +15,10 @@
 
 class Jelolo {
  public:
-  // An empty set over 0..n-1. `kezdoKor` is the first epoch; tests start just
-  // below the wrap so that it happens within a few emptyings.
-  explicit Jelolo(std::size_t n = 0, std::uint32_t kezdoKor = 1)
-      : kor_(n, 0), most_(kezdoKor == 0 ? 1 : kezdoKor) {}
+  // An empty set over 0..n-1. Epochs run 1..utolsoKor; tests make it small so
+  // that the clearing happens within a few emptyings.
+  explicit Jelolo(std::size_t n = 0, std::uint32_t utolsoKor = UINT32_MAX)
+      : kor_(n, 0), utolso_(utolsoKor < 2 ? 2 : utolsoKor) {}
 
   // Makes room for indices up to n-1; the marks already set stay.
   void Meretez(std::size_t n) { kor_.resize(n, 0); }
@@ -26,10 +26,11 @@ class Jelolo {
 
   // Empties the set.
   void Urit() {
-    if (++most_ == 0) {
+    if (most_ == utolso_) {
       std::fill(kor_.begin(), kor_.end(), 0);
-      most_ = 1;
+      most_ = 0;
     }
+    ++most_;
   }
   // Marks i; true when it was not marked.
   bool Betesz(std::size_t i) {
@@ -42,7 +43,8 @@ class Jelolo {
 
  private:
   std::vector<std::uint32_t> kor_;  // per index: the epoch of its last mark
-  std::uint32_t most_;              // the current epoch; never 0
+  std::uint32_t utolso_;            // the last epoch before the marks are cleared
+  std::uint32_t most_ = 1;          // the current epoch; never 0
 };
 
 #endif  // FDPRESERVE_EPOCH_H_

@@ -28,8 +28,8 @@
 namespace {
 
 // The engine's limits turned down, so that the reports are also built through
-// the projection cache's emptying and the epoch markers' wrap.
-constexpr MotorBeallitas kSzuk{16, 0xFFFFFFF0u};
+// the projection cache's emptying and the epoch markers' clearing.
+constexpr MotorBeallitas kSzuk{16, 5};
 
 std::string Felolvas(std::FILE* f) {
   std::string s;

@@ -1,0 +1,73 @@
+#include "adjacency.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(SzomszedsagTest, ListsKeepTheOrderOfThePairs) {
+  const std::vector<std::pair<std::size_t, int>> parok = {{2, 7}, {0, 1}, {2, 5}, {0, 3}, {2, 7}};
+  const auto sz = Szomszedsag<int>::Epit(4, [&](auto tesz) {
+    for (const auto& [k, v] : parok) tesz(k, v);
+  });
+  ASSERT_EQ(sz.Meret(), 4u);
+  EXPECT_EQ(std::vector<int>(sz[0].begin(), sz[0].end()), (std::vector<int>{1, 3}));
+  EXPECT_TRUE(sz[1].empty());
+  EXPECT_EQ(std::vector<int>(sz[2].begin(), sz[2].end()), (std::vector<int>{7, 5, 7}));
+  EXPECT_TRUE(sz[3].empty());
+  // Positions run across the keys, and each knows its key.
+  EXPECT_EQ(sz.Osszes(), 5u);
+  for (std::size_t k = 0; k < sz.Meret(); ++k) {
+    for (std::size_t i = 0; i < sz.Db(k); ++i) {
+      EXPECT_EQ(sz.Kulcsa(sz.Eleje(k) + i), k);
+      EXPECT_EQ(sz.Tag(sz.Eleje(k) + i), sz[k][i]);
+    }
+  }
+}
+
+// The components against the definition: two nodes share one exactly when
+// each reaches the other, and every edge leads to the same or a smaller
+// component number.
+TEST(KomponensekTest, AgreesWithReachability) {
+  std::mt19937 gen(3);
+  for (int kor = 0; kor < 300; ++kor) {
+    const std::size_t n = 1 + gen() % 12;
+    std::vector<std::vector<std::uint32_t>> el(n);
+    for (std::size_t i = gen() % (3 * n); i > 0; --i) el[gen() % n].push_back(gen() % n);
+    const std::vector<std::uint32_t> resz = Komponensek(
+        n, [&](std::uint32_t v) { return el[v].size(); },
+        [&](std::uint32_t v, std::size_t i) { return el[v][i]; });
+    std::vector<std::vector<bool>> eler(n, std::vector<bool>(n, false));
+    for (std::size_t a = 0; a < n; ++a) {
+      std::vector<std::size_t> sor{a};
+      eler[a][a] = true;
+      for (std::size_t f = 0; f < sor.size(); ++f) {
+        for (std::uint32_t b : el[sor[f]]) {
+          if (!eler[a][b]) eler[a][b] = true, sor.push_back(b);
+        }
+      }
+    }
+    for (std::size_t a = 0; a < n; ++a) {
+      for (std::uint32_t b : el[a]) ASSERT_GE(resz[a], resz[b]) << "round " << kor;
+      for (std::size_t b = 0; b < n; ++b) {
+        ASSERT_EQ(resz[a] == resz[b], eler[a][b] && eler[b][a]) << "round " << kor;
+      }
+    }
+  }
+}
+
+// A path of a million nodes: no recursion on the graph's depth.
+TEST(KomponensekTest, LongPath) {
+  const std::size_t n = 1000000;
+  const std::vector<std::uint32_t> resz = Komponensek(
+      n, [n](std::uint32_t v) { return v + 1 < n ? 1u : 0u; },
+      [](std::uint32_t v, std::size_t) { return v + 1; });
+  EXPECT_EQ(resz[n - 1], 0u);
+  EXPECT_EQ(resz[0], n - 1);
+}
+
+}  // namespace
