@@ -110,7 +110,7 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
     std::vector<bool> alap, kivalto;
     const bool alappal = kor % 2 == 1;
     if (alappal) {
-      const std::int32_t k = static_cast<std::int32_t>(gen() % nevDb);
+      const auto k = static_cast<std::int32_t>(gen() % nevDb);
       std::vector<bool> egy(nevDb, false);
       egy[k] = true;
       alap = Lassan(sz, egy);
@@ -126,7 +126,7 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
       std::vector<bool> kezdo(nevDb, false);
       lezaro.Kezd();
       for (int i = static_cast<int>(gen() % 3); i > 0; --i) {
-        const std::int32_t a = static_cast<std::int32_t>(gen() % nevDb);
+        const auto a = static_cast<std::int32_t>(gen() % nevDb);
         kezdo[a] = true;
         lezaro.Tesz(a);
       }
@@ -140,7 +140,7 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
         ASSERT_EQ(lezaro.Benne(a), vart[a])
             << "round " << kor << " closure " << zar << " name " << a;
       }
-      std::vector<bool> tagok(nevDb, lezaro.AlapBent() ? false : false);
+      std::vector<bool> tagok(nevDb, false);
       for (std::int32_t a : lezaro.Tagok()) tagok[a] = true;
       for (std::int32_t a = 0; a < nevDb; ++a) {
         const bool varhato = vart[a] && !(lezaro.AlapBent() && alap[a] && !tagok[a]);

@@ -131,6 +131,7 @@ TEST(MotorTest, Table) {
       // More than 64 names, through one scheme that holds most of them: the
       // lower bound and the standard test must read past any word boundary.
       {{"N0,N1,P",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one scheme line in four pieces
         "F00,F01,F02,F03,F04,F05,F06,F07,F08,F09,F10,F11,F12,F13,F14,F15,F16,F17,F18,"
         "F19,F20,F21,F22,F23,F24,F25,F26,F27,F28,F29,F30,F31,F32,F33,F34,F35,F36,F37,"
         "F38,F39,F40,F41,F42,F43,F44,F45,F46,F47,F48,F49,F50,F51,F52,F53,F54,F55,F56,"
@@ -174,9 +175,9 @@ std::vector<std::string> Veletlen(std::mt19937& gen, int nevDb, int semaDb, int 
   };
   std::vector<std::string> sorok;
   sorok.reserve(semaDb + fuggDb);
-  for (int i = 0; i < semaDb; ++i) sorok.push_back(lista(2 + gen() % (semaMeret - 1)));
+  for (int i = 0; i < semaDb; ++i) sorok.push_back(lista(2 + Alatt(gen, semaMeret - 1)));
   for (int i = 0; i < fuggDb; ++i) {
-    sorok.push_back(lista(gen() % 4) + "->" + lista(1 + gen() % 2));
+    sorok.push_back(lista(Alatt(gen, 4)) + "->" + lista(1 + Alatt(gen, 2)));
   }
   std::shuffle(sorok.begin(), sorok.end(), gen);
   return sorok;
@@ -186,7 +187,7 @@ TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
   std::mt19937 gen(2024);
   for (int kor = 0; kor < 3000; ++kor) {
     const std::vector<std::string> sorok =
-        Veletlen(gen, 4 + gen() % 6, 1 + gen() % 5, 4, 1 + gen() % 9);
+        Veletlen(gen, 4 + Alatt(gen, 6), 1 + Alatt(gen, 5), 4, 1 + Alatt(gen, 9));
     Ellenoriz(sorok, kor % 2 == 0 ? kSzuk : MotorBeallitas{});
     if (::testing::Test::HasFatalFailure()) return;
   }
@@ -199,8 +200,8 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
   int orzo = 0;
   const int korok = 300;
   for (int kor = 0; kor < korok; ++kor) {
-    const int nevDb = 20 + gen() % 40;
-    std::vector<std::string> sorok = Veletlen(gen, nevDb, 5 + gen() % 15, 8, 0);
+    const int nevDb = 20 + Alatt(gen, 40);
+    std::vector<std::string> sorok = Veletlen(gen, nevDb, 5 + Alatt(gen, 15), 8, 0);
     const std::size_t semaDb = sorok.size();
     auto belole = [&](const std::string& sema, int db) {
       std::vector<std::string> nevek;
@@ -210,13 +211,13 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
       for (int i = 1; i < db; ++i) s += "," + nevek[gen() % nevek.size()];
       return s;
     };
-    const int belsok = 20 + gen() % 150;
+    const int belsok = 20 + Alatt(gen, 150);
     for (int i = 0; i < belsok; ++i) {
       const std::string& sema = sorok[gen() % semaDb];
-      sorok.push_back(belole(sema, 1 + gen() % 3) + "->" + belole(sema, 1));
+      sorok.push_back(belole(sema, 1 + Alatt(gen, 3)) + "->" + belole(sema, 1));
     }
-    for (int i = gen() % 3; i > 0; --i) {
-      sorok.push_back(belole(sorok[gen() % semaDb], 1 + gen() % 2) + "->" +
+    for (int i = Alatt(gen, 3); i > 0; --i) {
+      sorok.push_back(belole(sorok[gen() % semaDb], 1 + Alatt(gen, 2)) + "->" +
                       belole(sorok[gen() % semaDb], 1));
     }
     std::shuffle(sorok.begin(), sorok.end(), gen);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alloc_failure.h"
+#include "testing.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ TEST(HalmazTest, AgreesWithStdSet) {
     Halmaz h[2];
     std::set<std::string> modell[2];
     for (int lepes = 0; lepes < 60; ++lepes) {
-      const int i = gen() % 2, j = gen() % 2;
+      const int i = Alatt(gen, 2), j = Alatt(gen, 2);
       const std::string& nev = abc[gen() % abc.size()];
       std::set<std::string> vart;
       switch (gen() % 6) {

@@ -94,17 +94,19 @@ std::uint64_t Nevtar::Hasit(std::string_view nev) const {
 
 std::int32_t Nevtar::Felvesz(std::string_view nev) {
   const std::uint64_t h = Hasit(nev);
-  const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[k] == nev; });
+  const std::size_t hely =
+      tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[static_cast<std::int32_t>(k)] == nev; });
   if (!tabla_.Szabad(hely)) return static_cast<std::int32_t>(tabla_.Szam(hely));
   bajtok_.append(nev);
   eleje_.push_back(bajtok_.size());
-  return static_cast<std::int32_t>(
-      tabla_.Betesz(hely, h, [this](std::uint32_t k) { return Hasit((*this)[k]); }));
+  return static_cast<std::int32_t>(tabla_.Betesz(
+      hely, h, [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); }));
 }
 
 std::int32_t Nevtar::Keres(std::string_view nev) const {
   const std::uint64_t h = Hasit(nev);
-  const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[k] == nev; });
+  const std::size_t hely =
+      tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[static_cast<std::int32_t>(k)] == nev; });
   return tabla_.Szabad(hely) ? -1 : static_cast<std::int32_t>(tabla_.Szam(hely));
 }
 

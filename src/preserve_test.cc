@@ -88,7 +88,7 @@ TEST(PreserveTest, AgreesWithDefinition) {
   const std::string abc = "ABCDEF";
   auto lista = [&](int legfeljebb) {
     std::string s;
-    const int db = 1 + gen() % legfeljebb;
+    const int db = 1 + Alatt(gen, legfeljebb);
     for (int i = 0; i < db; ++i) {
       if (i > 0) s += ',';
       s += abc[gen() % abc.size()];
@@ -98,7 +98,7 @@ TEST(PreserveTest, AgreesWithDefinition) {
   int orzo = 0;
   for (int kor = 0; kor < 3000; ++kor) {
     std::vector<std::string> sorok;
-    const int semak = gen() % 6, fuggosegek = 1 + gen() % 4;
+    const int semak = Alatt(gen, 6), fuggosegek = 1 + Alatt(gen, 4);
     sorok.reserve(semak + fuggosegek);
     for (int i = 0; i < semak; ++i) sorok.push_back(lista(5));
     for (int i = 0; i < fuggosegek; ++i) sorok.push_back(lista(2) + "->" + lista(2));

@@ -5,6 +5,7 @@
 #ifndef FDPRESERVE_TESTING_H_
 #define FDPRESERVE_TESTING_H_
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,10 @@ Listak Beolvas(const std::vector<std::string>& sorok);
 // (left side at 2k, right side at 2k+1).
 bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>& semak,
                const std::vector<Halmaz>& fuggosegek);
+
+// A random integer in [0, n), for the randomized tests' small counts.
+inline int Alatt(std::mt19937& gen, int n) {
+  return static_cast<int>(gen() % static_cast<unsigned>(n));
+}
 
 #endif  // FDPRESERVE_TESTING_H_
