@@ -52,6 +52,15 @@ class Szomszedsag {
     return sz;
   }
 
+  // Adds a key after the last, with the values [eleje, vege). Views of the
+  // lists taken before may no longer be valid.
+  void Hozzafuz(const T* eleje, const T* vege) {
+    if (eleje_.empty()) eleje_.push_back(0);
+    if (tagok_.size() + static_cast<std::size_t>(vege - eleje) > UINT32_MAX) throw std::bad_alloc();
+    tagok_.insert(tagok_.end(), eleje, vege);
+    eleje_.push_back(static_cast<std::uint32_t>(tagok_.size()));
+  }
+
   std::size_t Meret() const { return eleje_.empty() ? 0 : eleje_.size() - 1; }
   Szelet<T> operator[](std::size_t k) const {
     return Szelet<T>(tagok_.data() + eleje_[k], eleje_[k + 1] - eleje_[k]);

@@ -54,6 +54,38 @@ Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor)
   }
 }
 
+void Lezaro::UjCsoport() {
+  const auto g = static_cast<std::uint32_t>(figyelt_.size());
+  figyelt_.push_back(0);
+  kovetkezo_.push_back(kNincs);
+  elozo_.push_back(kNincs);
+  const Szelet<std::int32_t> bal = sz_.bal[g];
+  if (bal.empty()) {
+    uresek_.push_back(g);
+    if (alap_ != nullptr) hataros_.push_back(false);
+    return;
+  }
+  // Wait outside the base when the left side reaches out of it.
+  std::size_t j = 0;
+  bool benn = false, kinn = false;
+  if (alap_ != nullptr) {
+    for (std::size_t i = 0; i < bal.size(); ++i) {
+      if ((*alap_)[static_cast<std::size_t>(bal[i])]) {
+        benn = true;
+      } else {
+        kinn = true;
+        j = i;
+      }
+    }
+    hataros_.push_back(benn && kinn);
+  }
+  const auto a = static_cast<std::size_t>(bal[j]);
+  figyelt_[g] = static_cast<std::uint32_t>(j);
+  kovetkezo_[g] = elso_[a];
+  if (elso_[a] != kNincs) elozo_[elso_[a]] = g;
+  elso_[a] = g;
+}
+
 void Lezaro::Kifuz(std::uint32_t g) {
   const auto a = static_cast<std::size_t>(sz_.bal[g][figyelt_[g]]);
   if (elozo_[g] == kNincs) {

@@ -59,6 +59,10 @@ class Lezaro {
   // are never processed. Both vectors must outlive the Lezaro.
   void Alap(const std::vector<bool>* tagja, const std::vector<bool>* kivaltja);
 
+  // Takes up the group that was last added to the rules (their lists grew
+  // by one key each), between closures or while one is paused.
+  void UjCsoport();
+
   // Starts a new, empty closure.
   void Kezd();
   // Puts name a into the closure; true when it was not there. Its consequences

@@ -177,6 +177,29 @@ void Motor::Felkeszul() {
   zJobbDb_.assign(semaDb, 0);
 }
 
+void Motor::Tanul(const std::vector<std::int32_t>& t, Szelet<std::int32_t> ad) {
+  if (ad.empty() || tanult_ >= beallitas_.vetuletTar) return;
+  Szabalyok& osz = k_.osztalySzabalyok;
+  bal_.clear();
+  for (std::int32_t a : t)
+    bal_.push_back(static_cast<std::int32_t>(k_.osztaly[static_cast<std::size_t>(a)]));
+  std::sort(bal_.begin(), bal_.end());
+  bal_.erase(std::unique(bal_.begin(), bal_.end()), bal_.end());
+  if (bal_.empty()) return;  // what the empty set gives is in every Z anyway
+  jobb_.clear();
+  for (std::int32_t b : ad) {
+    const auto c = static_cast<std::int32_t>(k_.osztaly[static_cast<std::size_t>(b)]);
+    if (!std::binary_search(bal_.begin(), bal_.end(), c)) jobb_.push_back(c);
+  }
+  std::sort(jobb_.begin(), jobb_.end());
+  jobb_.erase(std::unique(jobb_.begin(), jobb_.end()), jobb_.end());
+  if (jobb_.empty()) return;
+  tanult_ += bal_.size() + jobb_.size();
+  osz.bal.Hozzafuz(bal_.data(), bal_.data() + bal_.size());
+  osz.jobb.Hozzafuz(jobb_.data(), jobb_.data() + jobb_.size());
+  also_->UjCsoport();
+}
+
 bool Motor::SemabanVan(std::uint32_t s, std::int32_t a) const { return Benne(f_.Sema(s), a); }
 
 std::int64_t Motor::Tarto(Szelet<std::int32_t> w) const {
@@ -274,7 +297,7 @@ std::vector<std::uint32_t> Motor::Sorrend() {
   // of its question names. Parts come sinks first.
   const Szabalyok& osz = k_.osztalySzabalyok;
   const std::size_t c = osz.nevDb;
-  const std::size_t csoportDb = osz.bal.Meret();
+  const std::size_t csoportDb = k_.szabalyok.bal.Meret();  // not the rules learnt since
   const auto osztalyCsoportjai = Szomszedsag<std::uint32_t>::Epit(c, [&](auto tesz) {
     for (std::uint32_t g = 0; g < csoportDb; ++g) {
       if (osz.jobb[g].empty()) continue;
@@ -506,6 +529,8 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
             if (balon_[static_cast<std::size_t>(x)] && also.Benne(csucs(x))) t_.push_back(x);
           }
           const Szelet<std::int32_t> ad = Vetit(s, t_);
+          if (osztalyos) Tanul(t_, ad);
+          if (osztalyos) Tanul(t_, ad);
           const std::int64_t eredet = -(vetitesSzama + 1);
           bool ebbol = false;
           for (std::int32_t y : ad) {
@@ -540,6 +565,7 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
       }
       std::sort(t_.begin(), t_.end());
       const Szelet<std::int32_t> ad = Vetit(s, t_);
+      if (osztalyos) Tanul(t_, ad);
       aktualis = s;
       const std::int64_t eredet = -(vetitesSzama + 1);
       for (std::int32_t b : ad) {
@@ -575,15 +601,13 @@ Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t keret) {
   Felkeszul();
   const bool mind = Zteszt(
       *also_, true, k_.szabalyok.bal[g], Szelet<std::int32_t>(cel.data(), cel.size()),
-      [this](std::size_t poz) {
-        return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
-      },
-      [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {},
-      keret);
-  if (also_->AlapBent() && balOsztalyai.size() == 1) {
+      [this](std::size_t poz) { return Hasznalhato(poz); }, [](std::int32_t, std::int64_t) {},
+      [](std::uint32_t, const std::vector<std::int32_t>&) {}, keret);
+  const Szelet<std::int32_t> balOsztalyaiMost = k_.osztalySzabalyok.bal[g];  // rules may have grown
+  if (also_->AlapBent() && balOsztalyaiMost.size() == 1) {
     // This class's Z holds the base: so does the Z of every later closure
     // that reaches the class.
-    alapKivalto_[static_cast<std::size_t>(balOsztalyai[0])] = true;
+    alapKivalto_[static_cast<std::size_t>(balOsztalyaiMost[0])] = true;
   }
   if (tullepve_) return kHalasztott;
   for (std::size_t i = 0; i < kerdes.size(); ++i) {
@@ -643,8 +667,7 @@ bool Motor::Kotegel() {
     const Szelet<std::int32_t> jobb = osz.jobb[h];
     const std::size_t eleje = osz.jobb.Eleje(h);
     for (std::size_t i = 0; i < jobb.size(); ++i) {
-      if (sors_[eleje + i] == Sors::Semaban || sors_[eleje + i] == Sors::Levezetett)
-        tesz(jobb[i], uj);
+      if (Hasznalhato(eleje + i)) tesz(jobb[i], uj);
     }
   };
   const std::size_t db = felrerakott_.size();
@@ -806,10 +829,7 @@ std::vector<std::int32_t> Motor::Zhalmaz(Szelet<std::int32_t> x) {
   if (!tartalmazasKesz_) Tartalmazas();
   Felkeszul();
   Zteszt(
-      *also_, true, x, Szelet<std::int32_t>(),
-      [this](std::size_t poz) {
-        return sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
-      },
+      *also_, true, x, Szelet<std::int32_t>(), [this](std::size_t poz) { return Hasznalhato(poz); },
       [](std::int32_t, std::int64_t) {}, [](std::uint32_t, const std::vector<std::int32_t>&) {});
   std::vector<std::int32_t> z;
   for (std::int32_t v : also_->Tagok()) {

@@ -178,6 +178,15 @@ class Motor {
   template <typename Szabaly, typename Naplo, typename Vetites>
   bool Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel,
               Szabaly szabaly, Naplo naplo, Vetites vetites, std::size_t keret = 0);
+  // A projection is a rule that holds in the projections: t gives `ad`. It
+  // joins the lower bound's rules (over classes), so that later tests follow
+  // it without projecting again.
+  void Tanul(const std::vector<std::int32_t>& t, Szelet<std::int32_t> ad);
+  // Whether the lower bound may use the right-side entry at `poz`: a question
+  // settled as preserved, or a rule learnt from a projection.
+  bool Hasznalhato(std::size_t poz) const {
+    return poz >= sors_.size() || sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
+  }
   // (t)+ ∩ R_s minus t, for t sorted, made of names of s on some left side.
   Szelet<std::int32_t> Vetit(std::uint32_t s, const std::vector<std::int32_t>& t);
   bool SemabanVan(std::uint32_t s, std::int32_t a) const;
@@ -256,6 +265,8 @@ class Motor {
   std::vector<std::size_t> vetEleje_{0};
   std::vector<std::int32_t> kulcs_;
   std::vector<std::int32_t> talalt_;
+  std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt
+  std::size_t tanult_ = 0;                // integers held by the rules learnt
   std::size_t szamolt_ = 0;
 };
 
