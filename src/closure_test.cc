@@ -100,12 +100,13 @@ std::vector<bool> Lassan(const Szabalyok& sz, std::vector<bool> z) {
 // every few closures: each must equal the slow closure, whatever earlier closures left in
 // the watches, also when a run is stopped after every name and resumed, and
 // also with a base (the closure of one name, brought in by every name from
-// which that name follows through one-name left sides).
+// which that name follows through one-name left sides), and with rules added
+// between closures.
 TEST(LezaroTest, AgreesWithTheSlowClosure) {
   std::mt19937 gen(17);
   for (int kor = 0; kor < 2000; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 12);
-    const Szabalyok sz = VeletlenSzabalyok(gen, nevDb, 1 + static_cast<int>(gen() % 20));
+    Szabalyok sz = VeletlenSzabalyok(gen, nevDb, 1 + static_cast<int>(gen() % 20));
     Lezaro lezaro(sz, 3);
     std::vector<bool> alap, kivalto;
     const bool alappal = kor % 2 == 1;
@@ -123,6 +124,22 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
       lezaro.Alap(&alap, &kivalto);
     }
     for (int zar = 0; zar < 40; ++zar) {
+      if (zar % 7 == 6) {
+        // A rule added between closures, as the engine adds what it learns;
+        // with a base, only one under which the base stays closed.
+        const Szabalyok uj = VeletlenSzabalyok(gen, nevDb, 1);
+        bool zart = true;
+        if (alappal) {
+          bool balBenn = true;
+          for (std::int32_t a : uj.bal[0]) balBenn = balBenn && alap[a];
+          for (std::int32_t b : uj.jobb[0]) zart = zart && (!balBenn || alap[b]);
+        }
+        if (zart && !uj.bal[0].empty()) {
+          sz.bal.Hozzafuz(uj.bal[0].begin(), uj.bal[0].end());
+          sz.jobb.Hozzafuz(uj.jobb[0].begin(), uj.jobb[0].end());
+          lezaro.UjCsoport();
+        }
+      }
       std::vector<bool> kezdo(nevDb, false);
       lezaro.Kezd();
       for (int i = static_cast<int>(gen() % 3); i > 0; --i) {
