@@ -51,7 +51,7 @@ for tool in hyperfine /usr/bin/time timeout; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (apt-get install hyperfine time)" >&2; exit 2; }
 done
 
-build=build-bench
+build="build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFDPRESERVE_BENCH=ON -DFDPRESERVE_TESTS=OFF \
   -DFDPRESERVE_STATIC=ON >/dev/null
 cmake --build "$build" -j2 --target fdpreserve fdpreserve_generate fdpreserve_straightforward >/dev/null
