@@ -95,6 +95,11 @@
 //                                 K,Al,Q.., so each Z starts from its own Q's and
 //                                 every scheme is projected from a start set of
 //                                 its own for each such dependency
+//   tiny N                        62 schemes of the 62 two-character names with a
+//                                 given first character, and N dependencies
+//                                 xa,xb->xc inside them: ten bytes a line, so
+//                                 what a run keeps per line and per name shows in
+//                                 its memory against the input's size
 //
 // The synthesis: names sit in clusters of consecutive positions, mostly of 1
 // to 6 names and now and then of 20 to 500; each cluster is strongly connected
@@ -1037,6 +1042,33 @@ void Parnazott(std::string& ki, std::size_t k) {
   for (const std::string& l : fuggosegek) ki += l + '\n';
 }
 
+// Two-character names: 62 schemes, one per first character, each of the 62
+// names that start with it, and N dependencies of two names to one inside a
+// scheme. Ten bytes a line: what a run keeps per name and per line shows in
+// its memory against the input.
+void Apro(std::string& ki, std::size_t n) {
+  static constexpr char kJelek[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  constexpr std::size_t kDb = sizeof(kJelek) - 1;
+  Veletlen r{0x7171000ULL + n};
+  for (std::size_t x = 0; x < kDb; ++x) {
+    for (std::size_t y = 0; y < kDb; ++y) {
+      if (y > 0) ki += ',';
+      ki += kJelek[x];
+      ki += kJelek[y];
+    }
+    ki += '\n';
+  }
+  ki += '\n';
+  std::vector<std::size_t> mind(kDb);
+  for (std::size_t y = 0; y < kDb; ++y) mind[y] = y;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char x = kJelek[r.Alatt(kDb)];
+    const std::vector<std::size_t> v = Valaszt(mind, 3, r);
+    const char sor[] = {x, kJelek[v[0]], ',', x, kJelek[v[1]], '-', '>', x, kJelek[v[2]], '\n'};
+    ki.append(sor, sizeof(sor));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1079,6 +1111,8 @@ int main(int argc, char** argv) {
     NagyGyuru(ki, szam(3, 100000), {true, false, false, 0xf0120000ULL});
   } else if (csalad == "wide") {
     Szeles(ki, szam(3, 2000), szam(4, 100000));
+  } else if (csalad == "tiny") {
+    Apro(ki, szam(3, 1000000));
   } else if (csalad == "padded") {
     Parnazott(ki, szam(3, 10000));
   } else {

@@ -110,6 +110,7 @@ smoke_families=(
   "hiddenfull-20|hiddenfull 20|yes|-"
   "wide-300|wide 600 300|yes|-"
   "padded-30|padded 30|yes|-"
+  "tiny-1k|tiny 1000|yes|-"
 )
 sweep_families=(
   "deps-100k|discovered 100000|yes|-"
@@ -172,6 +173,9 @@ sweep_families=(
   "padded-1k|padded 1000|yes|-"
   "padded-10k|padded 10000|yes|-"
   "padded-100k|padded 100000|yes|-"
+  "tiny-100k|tiny 100000|yes|-"
+  "tiny-1m|tiny 1000000|yes|-"
+  "tiny-10m|tiny 10000000|yes|-"
 )
 # The sizes of the table, then about a million dependencies (inputs up
 # to about 100 MB). Targets: 2 s at the reference size, 10 s at a million.
@@ -209,6 +213,8 @@ worst_families=(
   "hiddenfull-250k|hiddenfull 250000|yes|10 s"
   "ring-1m|ring 1000000|yes|10 s"
   "ringfull-1m|ringfull 1000000|yes|10 s"
+  "tiny-1m|tiny 1000000|yes|10x input"
+  "tiny-10m|tiny 10000000|yes|10x input"
 )
 case "$mode" in
   smoke) families=("${smoke_families[@]}"); : "${runs:=3}" "${limit:=60}" "${straight_limit:=20}" ;;
