@@ -16,8 +16,9 @@
 #   --timeout S (limit for the straightforward test: 60 (full), 20 (smoke), 0
 #   (sweep, worst), 0 leaves it out), --only REGEX (families whose name matches)
 #
-# Columns: input MB, scheme and dependency lines, the tool's time (median of
-# --runs runs with hyperfine when more than one), peak resident memory and its
+# Columns: input MB, scheme and dependency lines, the tool's wall time (median
+# of --runs runs with hyperfine when more than one) and user + system time
+# (steadier than the wall time on a shared machine), peak resident memory and its
 # ratio to the input size, throughput, growth (log(t2/t1) / log(bytes2/bytes1)
 # against the row before it in the same series, a series being the rows whose
 # names agree up to the last '-'), expected and produced verdict, and the
@@ -225,9 +226,9 @@ esac
 
 # measure LIMIT COMMAND...: runs the command once, its standard output to
 # $work/stdout, stopped after LIMIT seconds (0: never). Sets run_s (wall
-# seconds), run_kib (peak resident memory of the command) and run_status (124
-# when it was stopped). Any program that takes its input as arguments can be
-# timed this way beside the tool.
+# seconds), run_cpu (user + system seconds), run_kib (peak resident memory)
+# and run_status (124 when it was stopped). Any program that takes its input
+# as arguments can be timed this way beside the tool.
 measure() {
   local lim=$1 start end
   shift
@@ -235,19 +236,20 @@ measure() {
   [ "$lim" != 0 ] && guard=(timeout -k 5 "$lim")
   start=$(date +%s%N)
   run_status=0
-  /usr/bin/time -f %M -o "$work/rss" "${guard[@]}" "$@" >"$work/stdout" || run_status=$?
+  /usr/bin/time -f '%M %U %S' -o "$work/rss" "${guard[@]}" "$@" >"$work/stdout" || run_status=$?
   end=$(date +%s%N)
   run_s=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
-  run_kib=$(tail -n 1 "$work/rss")
-  [[ $run_kib =~ ^[0-9]+$ ]] || run_kib=0
+  read -r run_kib run_cpu < <(tail -n 1 "$work/rss" | awk 'NF == 3 { printf "%d %.3f\n", $1, $2 + $3 }')
+  [[ ${run_kib:-} =~ ^[0-9]+$ ]] || { run_kib=0; run_cpu=0; }
 }
 
-# median N COMMAND...: the median wall time of N runs (hyperfine, one warm-up).
+# median N COMMAND...: the median wall time of N runs (hyperfine, one warm-up),
+# then the mean user + system time.
 median() {
   local n=$1
   shift
   hyperfine -N --style none --warmup 1 --runs "$n" --export-csv "$work/h.csv" "$*" >/dev/null 2>&1
-  awk -F, 'NR == 2 { printf "%.4f", $4 }' "$work/h.csv"
+  awk -F, 'NR == 2 { printf "%.4f %.3f\n", $4, $5 + $6 }' "$work/h.csv"
 }
 
 # Runs shorter than this many seconds are repeated for a median (the smoke run
@@ -256,13 +258,13 @@ repeat_below=5
 [ "$mode" = smoke ] && repeat_below=1
 
 # timed N LIMIT COMMAND...: measure once; when that took less than
-# $repeat_below seconds and N > 1, run_s becomes the median of N runs.
+# $repeat_below seconds and N > 1, run_s and run_cpu come from N runs.
 timed() {
   local n=$1 lim=$2
   shift 2
   measure "$lim" "$@"
   if [ "$run_status" = 0 ] && [ "$n" -gt 1 ] && awk -v s="$run_s" -v m="$repeat_below" 'BEGIN { exit !(s < m) }'; then
-    run_s=$(median "$n" "$@")
+    read -r run_s run_cpu < <(median "$n" "$@")
   fi
 }
 
@@ -277,9 +279,9 @@ failures=0
 series=
 prev_t=
 prev_bytes=
-format='%-16s %7s %7s %8s %9s %8s %6s %7s %6s %4s %4s %10s %8s  %s\n'
+format='%-16s %7s %7s %8s %9s %7s %8s %6s %7s %6s %4s %4s %10s %8s  %s\n'
 # shellcheck disable=SC2059
-printf "$format" family MB schemes deps time_s RSS_MiB xIn MB/s growth want got straight_s speedup target
+printf "$format" family MB schemes deps time_s cpu_s RSS_MiB xIn MB/s growth want got straight_s speedup target
 for entry in "${families[@]}"; do
   IFS='|' read -r name args expected target <<<"$entry"
   [ -n "$only" ] && ! [[ $name =~ $only ]] && continue
@@ -298,6 +300,7 @@ for entry in "${families[@]}"; do
   n=$runs
   [ "$name" = textbook ] && n=$((runs * 40))
   timed "$n" "$limit" "$bin" "$in" "$out"
+  cpu=$run_cpu
   rss=$(awk -v k="$run_kib" 'BEGIN { printf "%.1f", k / 1024 }')
   ratio=$(awk -v k="$run_kib" -v b="$bytes" 'BEGIN { r = k * 1024 / b; printf(r < 100 ? "%.1f" : "%.0f", r) }')
   if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
@@ -349,7 +352,7 @@ for entry in "${families[@]}"; do
         failures=$((failures + 1))
       fi
       if awk -v s="$run_s" -v m="$repeat_below" 'BEGIN { exit !(s < m) }'; then
-        st=$(median "$n" "$straight" "$in" "$work/straight.out")
+        read -r st _ < <(median "$n" "$straight" "$in" "$work/straight.out")
       else
         st=$run_s
       fi
@@ -360,15 +363,15 @@ for entry in "${families[@]}"; do
   fi
 
   # shellcheck disable=SC2059
-  printf "$format" "$name" "$mb" "$schemes" "$deps" "$t" "$rss" "$ratio" "$rate" "$growth" \
+  printf "$format" "$name" "$mb" "$schemes" "$deps" "$t" "$cpu" "$rss" "$ratio" "$rate" "$growth" \
     "$expected" "$got" "$st" "$speedup" "$target"
   if [ "$name" = textbook ]; then
     # Both copy to /dev/null: truncating and rewriting a file on ext4 adds a
     # writeback on close that would dwarf the program's own start-up.
-    c=$(median "$n" cat "$in")
-    tn=$(median "$n" "$bin" "$in" /dev/null)
-    printf '%-16s %7s %7s %8s %9s   fdpreserve to /dev/null %.4f s = %.2f x cat\n' "  cat" "$mb" - - \
-      "$c" "$tn" "$(awk -v a="$tn" -v b="$c" 'BEGIN { print a / b }')"
+    read -r c _ < <(median "$n" cat "$in")
+    read -r tn _ < <(median "$n" "$bin" "$in" /dev/null)
+    printf '%-16s %7s %7s %8s %9s %7s   fdpreserve to /dev/null %.4f s = %.2f x cat\n' "  cat" "$mb" - - \
+      "$c" - "$tn" "$(awk -v a="$tn" -v b="$c" 'BEGIN { print a / b }')"
   fi
 done
 
