@@ -16,13 +16,14 @@
 #   --timeout S (limit for the straightforward test: 60 (full), 20 (smoke), 0
 #   (sweep, worst), 0 leaves it out), --only REGEX (families whose name matches)
 #
-# Columns: input MB, scheme and dependency lines, the tool's wall time (median
-# of --runs runs with hyperfine when more than one) and user + system time
-# (steadier than the wall time on a shared machine), peak resident memory and its
-# ratio to the input size, throughput, growth (log(t2/t1) / log(bytes2/bytes1)
-# against the row before it in the same series, a series being the rows whose
-# names agree up to the last '-'), expected and produced verdict, and the
-# straightforward test beside it.
+# Columns: input MB, scheme and dependency lines, the tool's wall time
+# (median of --runs runs with hyperfine when more than one) and user + system
+# time (steadier than the wall time on a shared machine), peak resident memory
+# and its ratio to the input size, throughput, growth, expected and produced
+# verdict, and the straightforward test beside it. Growth is
+# log(t2/t1) / log(bytes2/bytes1) against the row before in the same series
+# (the rows whose names agree up to the last '-'), shown when the input grew by
+# half or more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -327,10 +328,11 @@ for entry in "${families[@]}"; do
     fi
   fi
 
-  # Growth against the previous size of the same series; a lower bound when
-  # this run was stopped.
+  # Growth against the previous size of the same series, when the input grew
+  # by half or more (the attribute and scheme series barely change in bytes);
+  # a lower bound when this run was stopped.
   growth=-
-  if [ "${name%-*}" = "$series" ] && [ -n "$prev_t" ] && [ "$bytes" != "$prev_bytes" ]; then
+  if [ "${name%-*}" = "$series" ] && [ -n "$prev_t" ] && [ "$((bytes * 2))" -ge "$((prev_bytes * 3))" ]; then
     growth=$(awk -v t1="$prev_t" -v t2="${t#>}" -v b1="$prev_bytes" -v b2="$bytes" -v over="${t:0:1}" \
       'BEGIN { g = log(t2 / t1) / log(b2 / b1); printf "%s%.2f", (over == ">" ? ">" : ""), g }')
   fi
