@@ -65,9 +65,9 @@
 //                                 (tenant T, key Ke, 1 to 4 attributes, 0 to 2
 //                                 foreign keys Kf to earlier tables), the
 //                                 dependencies T,Ke->Ee_j and T,Ke->Kf inside
-//                                 them, and up to D (5N) in all with T,Ke->Eg_j
-//                                 where g is one to three foreign keys away: it
-//                                 holds only through the chain T,Ke->Kf, T,Kf->..
+//                                 them, and as many T,Ke->Eg_j as make D (5N) in
+//                                 all, g one to three foreign keys away: it holds
+//                                 only through the chain T,Ke->Kf, T,Kf->..
 //   ringsum K                     the hidden ring (below) with a label per step:
 //                                 Ai->Li inside scheme Ai,Li, and one summary
 //                                 scheme L0,...,L(K-1), so that Z gains a name
@@ -393,7 +393,7 @@ void Ismetles(std::string& ki, std::size_t n, bool megorzott) {
 constexpr std::uint64_t kMurmur = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
 constexpr std::uint64_t kHasitoMag = 0xc70f6907;
 constexpr std::uint64_t kKeveroSzorzo = 0xff51afd7ed558ccdULL;
-// The low bits all crafted names share: the name table of up to 2^23 slots
+// The low bits all crafted names share: the name table of up to 2^24 slots
 // sends every one of them to the same slot.
 constexpr std::uint64_t kKozosBitek = 24;
 constexpr std::uint64_t kKozosAlso = 0x5a17e3;
