@@ -855,6 +855,10 @@ void Berlo(std::string& ki, std::size_t n, std::size_t d) {
     belso += attrDb[e] + kulso[e].size();
   }
   if (d < belso) Hiba("tenant: fewer dependencies than the tables' own");
+  if (d > belso &&
+      std::all_of(kulso.begin(), kulso.end(), [](const auto& v) { return v.empty(); })) {
+    Hiba("tenant: no foreign key to build chains on");
+  }
   auto attr = [](std::size_t e, std::size_t j) { return Cimke("E", e) + '_' + std::to_string(j); };
   std::vector<std::string> fuggosegek;
   fuggosegek.reserve(d);
