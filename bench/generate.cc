@@ -65,9 +65,9 @@
 //                                 (tenant T, key Ke, 1 to 4 attributes, 0 to 2
 //                                 foreign keys Kf to earlier tables), the
 //                                 dependencies T,Ke->Ee_j and T,Ke->Kf inside
-//                                 them, and up to D (5N) in all with T,Ke->Eg_j
-//                                 where g is one to three foreign keys away: it
-//                                 holds only through the chain T,Ke->Kf, T,Kf->..
+//                                 them, and as many T,Ke->Eg_j as make D (5N) in
+//                                 all, g one to three foreign keys away: it holds
+//                                 only through the chain T,Ke->Kf, T,Kf->..
 //   ringsum K                     the hidden ring (below) with a label per step:
 //                                 Ai->Li inside scheme Ai,Li, and one summary
 //                                 scheme L0,...,L(K-1), so that Z gains a name
@@ -95,6 +95,11 @@
 //                                 K,Al,Q.., so each Z starts from its own Q's and
 //                                 every scheme is projected from a start set of
 //                                 its own for each such dependency
+//   tiny N                        62 schemes of the 62 two-character names with a
+//                                 given first character, and N dependencies
+//                                 xa,xb->xc inside them: ten bytes a line, so
+//                                 what a run keeps per line and per name shows in
+//                                 its memory against the input's size
 //
 // The synthesis: names sit in clusters of consecutive positions, mostly of 1
 // to 6 names and now and then of 20 to 500; each cluster is strongly connected
@@ -388,7 +393,7 @@ void Ismetles(std::string& ki, std::size_t n, bool megorzott) {
 constexpr std::uint64_t kMurmur = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
 constexpr std::uint64_t kHasitoMag = 0xc70f6907;
 constexpr std::uint64_t kKeveroSzorzo = 0xff51afd7ed558ccdULL;
-// The low bits all crafted names share: the name table of up to 2^23 slots
+// The low bits all crafted names share: the name table of up to 2^24 slots
 // sends every one of them to the same slot.
 constexpr std::uint64_t kKozosBitek = 24;
 constexpr std::uint64_t kKozosAlso = 0x5a17e3;
@@ -850,6 +855,10 @@ void Berlo(std::string& ki, std::size_t n, std::size_t d) {
     belso += attrDb[e] + kulso[e].size();
   }
   if (d < belso) Hiba("tenant: fewer dependencies than the tables' own");
+  if (d > belso &&
+      std::all_of(kulso.begin(), kulso.end(), [](const auto& v) { return v.empty(); })) {
+    Hiba("tenant: no foreign key to build chains on");
+  }
   auto attr = [](std::size_t e, std::size_t j) { return Cimke("E", e) + '_' + std::to_string(j); };
   std::vector<std::string> fuggosegek;
   fuggosegek.reserve(d);
@@ -1037,6 +1046,33 @@ void Parnazott(std::string& ki, std::size_t k) {
   for (const std::string& l : fuggosegek) ki += l + '\n';
 }
 
+// Two-character names: 62 schemes, one per first character, each of the 62
+// names that start with it, and N dependencies of two names to one inside a
+// scheme. Ten bytes a line: what a run keeps per name and per line shows in
+// its memory against the input.
+void Apro(std::string& ki, std::size_t n) {
+  static constexpr char kJelek[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  constexpr std::size_t kDb = sizeof(kJelek) - 1;
+  Veletlen r{0x7171000ULL + n};
+  for (std::size_t x = 0; x < kDb; ++x) {
+    for (std::size_t y = 0; y < kDb; ++y) {
+      if (y > 0) ki += ',';
+      ki += kJelek[x];
+      ki += kJelek[y];
+    }
+    ki += '\n';
+  }
+  ki += '\n';
+  std::vector<std::size_t> mind(kDb);
+  for (std::size_t y = 0; y < kDb; ++y) mind[y] = y;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char x = kJelek[r.Alatt(kDb)];
+    const std::vector<std::size_t> v = Valaszt(mind, 3, r);
+    const char sor[] = {x, kJelek[v[0]], ',', x, kJelek[v[1]], '-', '>', x, kJelek[v[2]], '\n'};
+    ki.append(sor, sizeof(sor));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1079,6 +1115,8 @@ int main(int argc, char** argv) {
     NagyGyuru(ki, szam(3, 100000), {true, false, false, 0xf0120000ULL});
   } else if (csalad == "wide") {
     Szeles(ki, szam(3, 2000), szam(4, 100000));
+  } else if (csalad == "tiny") {
+    Apro(ki, szam(3, 1000000));
   } else if (csalad == "padded") {
     Parnazott(ki, szam(3, 10000));
   } else {

@@ -16,12 +16,14 @@
 #   --timeout S (limit for the straightforward test: 60 (full), 20 (smoke), 0
 #   (sweep, worst), 0 leaves it out), --only REGEX (families whose name matches)
 #
-# Columns: input MB, scheme and dependency lines, the tool's time (median of
-# --runs runs with hyperfine when more than one), peak resident memory and its
-# ratio to the input size, throughput, growth (log(t2/t1) / log(bytes2/bytes1)
-# against the row before it in the same series, a series being the rows whose
-# names agree up to the last '-'), expected and produced verdict, and the
-# straightforward test beside it.
+# Columns: input MB, scheme and dependency lines, the tool's wall time
+# (median of --runs runs with hyperfine when more than one) and user + system
+# time (steadier than the wall time on a shared machine), peak resident memory
+# and its ratio to the input size, throughput, growth, expected and produced
+# verdict, and the straightforward test beside it. Growth is
+# log(t2/t1) / log(bytes2/bytes1) against the row before in the same series
+# (the rows whose names agree up to the last '-'), shown when the input grew by
+# half or more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,7 +53,7 @@ for tool in hyperfine /usr/bin/time timeout; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (apt-get install hyperfine time)" >&2; exit 2; }
 done
 
-build=build-bench
+build="build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFDPRESERVE_BENCH=ON -DFDPRESERVE_TESTS=OFF \
   -DFDPRESERVE_STATIC=ON >/dev/null
 cmake --build "$build" -j2 --target fdpreserve fdpreserve_generate fdpreserve_straightforward >/dev/null
@@ -110,6 +112,7 @@ smoke_families=(
   "hiddenfull-20|hiddenfull 20|yes|-"
   "wide-300|wide 600 300|yes|-"
   "padded-30|padded 30|yes|-"
+  "tiny-1k|tiny 1000|yes|-"
 )
 sweep_families=(
   "deps-100k|discovered 100000|yes|-"
@@ -172,6 +175,9 @@ sweep_families=(
   "padded-1k|padded 1000|yes|-"
   "padded-10k|padded 10000|yes|-"
   "padded-100k|padded 100000|yes|-"
+  "tiny-100k|tiny 100000|yes|-"
+  "tiny-1m|tiny 1000000|yes|-"
+  "tiny-10m|tiny 10000000|yes|-"
 )
 # The sizes of the issue's table, then about a million dependencies (inputs up
 # to about 100 MB). Targets: 2 s at the reference size, 10 s at a million.
@@ -209,6 +215,8 @@ worst_families=(
   "hiddenfull-250k|hiddenfull 250000|yes|10 s"
   "ring-1m|ring 1000000|yes|10 s"
   "ringfull-1m|ringfull 1000000|yes|10 s"
+  "tiny-1m|tiny 1000000|yes|10x input"
+  "tiny-10m|tiny 10000000|yes|10x input"
 )
 case "$mode" in
   smoke) families=("${smoke_families[@]}"); : "${runs:=3}" "${limit:=60}" "${straight_limit:=20}" ;;
@@ -219,9 +227,9 @@ esac
 
 # measure LIMIT COMMAND...: runs the command once, its standard output to
 # $work/stdout, stopped after LIMIT seconds (0: never). Sets run_s (wall
-# seconds), run_kib (peak resident memory of the command) and run_status (124
-# when it was stopped). Any program that takes its input as arguments can be
-# timed this way beside the tool.
+# seconds), run_cpu (user + system seconds), run_kib (peak resident memory)
+# and run_status (124 when it was stopped). Any program that takes its input
+# as arguments can be timed this way beside the tool.
 measure() {
   local lim=$1 start end
   shift
@@ -229,19 +237,20 @@ measure() {
   [ "$lim" != 0 ] && guard=(timeout -k 5 "$lim")
   start=$(date +%s%N)
   run_status=0
-  /usr/bin/time -f %M -o "$work/rss" "${guard[@]}" "$@" >"$work/stdout" || run_status=$?
+  /usr/bin/time -f '%M %U %S' -o "$work/rss" "${guard[@]}" "$@" >"$work/stdout" || run_status=$?
   end=$(date +%s%N)
   run_s=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
-  run_kib=$(tail -n 1 "$work/rss")
-  [[ $run_kib =~ ^[0-9]+$ ]] || run_kib=0
+  read -r run_kib run_cpu < <(tail -n 1 "$work/rss" | awk 'NF == 3 { printf "%d %.3f\n", $1, $2 + $3 }')
+  [[ ${run_kib:-} =~ ^[0-9]+$ ]] || { run_kib=0; run_cpu=0; }
 }
 
-# median N COMMAND...: the median wall time of N runs (hyperfine, one warm-up).
+# median N COMMAND...: the median wall time of N runs (hyperfine, one warm-up),
+# then the mean user + system time.
 median() {
   local n=$1
   shift
   hyperfine -N --style none --warmup 1 --runs "$n" --export-csv "$work/h.csv" "$*" >/dev/null 2>&1
-  awk -F, 'NR == 2 { printf "%.4f", $4 }' "$work/h.csv"
+  awk -F, 'NR == 2 { printf "%.4f %.3f\n", $4, $5 + $6 }' "$work/h.csv"
 }
 
 # Runs shorter than this many seconds are repeated for a median (the smoke run
@@ -250,13 +259,13 @@ repeat_below=5
 [ "$mode" = smoke ] && repeat_below=1
 
 # timed N LIMIT COMMAND...: measure once; when that took less than
-# $repeat_below seconds and N > 1, run_s becomes the median of N runs.
+# $repeat_below seconds and N > 1, run_s and run_cpu come from N runs.
 timed() {
   local n=$1 lim=$2
   shift 2
   measure "$lim" "$@"
   if [ "$run_status" = 0 ] && [ "$n" -gt 1 ] && awk -v s="$run_s" -v m="$repeat_below" 'BEGIN { exit !(s < m) }'; then
-    run_s=$(median "$n" "$@")
+    read -r run_s run_cpu < <(median "$n" "$@")
   fi
 }
 
@@ -271,9 +280,9 @@ failures=0
 series=
 prev_t=
 prev_bytes=
-format='%-16s %7s %7s %8s %9s %8s %6s %7s %6s %4s %4s %10s %8s  %s\n'
+format='%-16s %7s %7s %8s %9s %7s %8s %6s %7s %6s %4s %4s %10s %8s  %s\n'
 # shellcheck disable=SC2059
-printf "$format" family MB schemes deps time_s RSS_MiB xIn MB/s growth want got straight_s speedup target
+printf "$format" family MB schemes deps time_s cpu_s RSS_MiB xIn MB/s growth want got straight_s speedup target
 for entry in "${families[@]}"; do
   IFS='|' read -r name args expected target <<<"$entry"
   [ -n "$only" ] && ! [[ $name =~ $only ]] && continue
@@ -292,6 +301,7 @@ for entry in "${families[@]}"; do
   n=$runs
   [ "$name" = textbook ] && n=$((runs * 40))
   timed "$n" "$limit" "$bin" "$in" "$out"
+  cpu=$run_cpu
   rss=$(awk -v k="$run_kib" 'BEGIN { printf "%.1f", k / 1024 }')
   ratio=$(awk -v k="$run_kib" -v b="$bytes" 'BEGIN { r = k * 1024 / b; printf(r < 100 ? "%.1f" : "%.0f", r) }')
   if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
@@ -318,10 +328,11 @@ for entry in "${families[@]}"; do
     fi
   fi
 
-  # Growth against the previous size of the same series; a lower bound when
-  # this run was stopped.
+  # Growth against the previous size of the same series, when the input grew
+  # by half or more (the attribute and scheme series barely change in bytes);
+  # a lower bound when this run was stopped.
   growth=-
-  if [ "${name%-*}" = "$series" ] && [ -n "$prev_t" ] && [ "$bytes" != "$prev_bytes" ]; then
+  if [ "${name%-*}" = "$series" ] && [ -n "$prev_t" ] && [ "$((bytes * 2))" -ge "$((prev_bytes * 3))" ]; then
     growth=$(awk -v t1="$prev_t" -v t2="${t#>}" -v b1="$prev_bytes" -v b2="$bytes" -v over="${t:0:1}" \
       'BEGIN { g = log(t2 / t1) / log(b2 / b1); printf "%s%.2f", (over == ">" ? ">" : ""), g }')
   fi
@@ -343,7 +354,7 @@ for entry in "${families[@]}"; do
         failures=$((failures + 1))
       fi
       if awk -v s="$run_s" -v m="$repeat_below" 'BEGIN { exit !(s < m) }'; then
-        st=$(median "$n" "$straight" "$in" "$work/straight.out")
+        read -r st _ < <(median "$n" "$straight" "$in" "$work/straight.out")
       else
         st=$run_s
       fi
@@ -354,15 +365,15 @@ for entry in "${families[@]}"; do
   fi
 
   # shellcheck disable=SC2059
-  printf "$format" "$name" "$mb" "$schemes" "$deps" "$t" "$rss" "$ratio" "$rate" "$growth" \
+  printf "$format" "$name" "$mb" "$schemes" "$deps" "$t" "$cpu" "$rss" "$ratio" "$rate" "$growth" \
     "$expected" "$got" "$st" "$speedup" "$target"
   if [ "$name" = textbook ]; then
     # Both copy to /dev/null: truncating and rewriting a file on ext4 adds a
     # writeback on close that would dwarf the program's own start-up.
-    c=$(median "$n" cat "$in")
-    tn=$(median "$n" "$bin" "$in" /dev/null)
-    printf '%-16s %7s %7s %8s %9s   fdpreserve to /dev/null %.4f s = %.2f x cat\n' "  cat" "$mb" - - \
-      "$c" "$tn" "$(awk -v a="$tn" -v b="$c" 'BEGIN { print a / b }')"
+    read -r c _ < <(median "$n" cat "$in")
+    read -r tn _ < <(median "$n" "$bin" "$in" /dev/null)
+    printf '%-16s %7s %7s %8s %9s %7s   fdpreserve to /dev/null %.4f s = %.2f x cat\n' "  cat" "$mb" - - \
+      "$c" - "$tn" "$(awk -v a="$tn" -v b="$c" 'BEGIN { print a / b }')"
   fi
 done
 
