@@ -7,4 +7,4 @@ if ! command -v hyperfine >/dev/null || [ ! -x /usr/bin/time ]; then
   apt-get update || true
   apt-get install -y hyperfine time
 fi
-bash bench/run.sh --smoke
+bash bench/run.sh --smoke --explain

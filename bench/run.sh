@@ -14,7 +14,9 @@
 #   per run of the tool: 0 none (full), 60 (smoke, sweep), 120 (worst); a run
 #   over it prints >S and, except in --smoke, does not fail the benchmark),
 #   --timeout S (limit for the straightforward test: 60 (full), 20 (smoke), 0
-#   (sweep, worst), 0 leaves it out), --only REGEX (families whose name matches)
+#   (sweep, worst), 0 leaves it out), --only REGEX (families whose name matches),
+#   --explain (also time fdpreserve-explain's whole report, to /dev/null, and
+#   give its ratio to the tool)
 #
 # Columns: input MB, scheme and dependency lines, the tool's wall time
 # (median of --runs runs with hyperfine when more than one) and user + system
@@ -32,6 +34,7 @@ runs=
 limit=
 straight_limit=
 only=
+explain=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) mode=smoke ;;
@@ -41,8 +44,9 @@ while [ $# -gt 0 ]; do
     --limit) limit=$2; shift ;;
     --timeout) straight_limit=$2; shift ;;
     --only) only=$2; shift ;;
+    --explain) explain=1 ;;
     *)
-      echo "usage: bash bench/run.sh [--smoke|--sweep|--worst] [--runs N] [--limit S] [--timeout S] [--only REGEX]" >&2
+      echo "usage: bash bench/run.sh [--smoke|--sweep|--worst] [--runs N] [--limit S] [--timeout S] [--only REGEX] [--explain]" >&2
       exit 2
       ;;
   esac
@@ -56,8 +60,10 @@ done
 build="build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFDPRESERVE_BENCH=ON -DFDPRESERVE_TESTS=OFF \
   -DFDPRESERVE_STATIC=ON >/dev/null
-cmake --build "$build" -j2 --target fdpreserve fdpreserve_generate fdpreserve_straightforward >/dev/null
+cmake --build "$build" -j2 --target fdpreserve fdpreserve-explain fdpreserve_generate \
+  fdpreserve_straightforward >/dev/null
 bin=$PWD/$build/fdpreserve
+explainer=$PWD/$build/fdpreserve-explain
 straight=$PWD/$build/bench/fdpreserve_straightforward
 generate=$PWD/$build/bench/fdpreserve_generate
 
@@ -66,8 +72,10 @@ mkdir -p "$cache"
 work=$(mktemp -d "${TMPDIR:-/tmp}/fdpreserve-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-yes_line=$(printf 'f\xfcgg\xf5s\xe9g\xf5rz\xf5')
-no_line=$(printf 'nem f\xfcgg\xf5s\xe9g\xf5rz\xf5')
+# shellcheck source=tests/verdicts.sh
+source tests/verdicts.sh
+yes_line=$verdict_yes
+no_line=$verdict_no
 
 # family | generator arguments | expected verdict | target
 full_families=(
@@ -97,22 +105,22 @@ smoke_families=(
   "lost-1k|lost 1000|no|-"
   "ring-100|ring 100|yes|-"
   "hidden-40|hidden 40|yes|-"
-  "star-1k|star 1000|yes|-"
-  "repeat-300|repeat 300|yes|-"
-  "repeatlost-300|repeatlost 300|no|-"
-  "collide-300|collide 300|yes|-"
-  "random-300|random 300|yes|-"
-  "chain-30|chain 30|yes|-"
-  "synthesis-50|synthesis 50|yes|-"
-  "synonyms-30|synonyms 30|yes|-"
-  "tenant-200|tenant 200 1000|yes|-"
-  "ringsum-20|ringsum 20|yes|-"
-  "hiddenpad-20|hiddenpad 20|yes|-"
-  "ringfull-100|ringfull 100|yes|-"
-  "hiddenfull-20|hiddenfull 20|yes|-"
-  "wide-300|wide 600 300|yes|-"
-  "padded-30|padded 30|yes|-"
-  "tiny-1k|tiny 1000|yes|-"
+  "star-20k|star 20000|yes|-"
+  "repeat-20k|repeat 20000|yes|-"
+  "repeatlost-20k|repeatlost 20000|no|-"
+  "collide-20k|collide 20000|yes|-"
+  "random-20k|random 20000|yes|-"
+  "chain-10k|chain 10000|yes|-"
+  "synthesis-5k|synthesis 5000|yes|-"
+  "synonyms-2k|synonyms 2000|yes|-"
+  "tenant-5k|tenant 5000 25000|yes|-"
+  "ringsum-500|ringsum 500|yes|-"
+  "hiddenpad-2k|hiddenpad 2000|yes|-"
+  "ringfull-10k|ringfull 10000|yes|-"
+  "hiddenfull-2k|hiddenfull 2000|yes|-"
+  "wide-3k|wide 600 3000|yes|-"
+  "padded-2k|padded 2000|yes|-"
+  "tiny-100k|tiny 100000|yes|-"
 )
 sweep_families=(
   "deps-100k|discovered 100000|yes|-"
@@ -219,7 +227,7 @@ worst_families=(
   "tiny-10m|tiny 10000000|yes|10x input"
 )
 case "$mode" in
-  smoke) families=("${smoke_families[@]}"); : "${runs:=3}" "${limit:=60}" "${straight_limit:=20}" ;;
+  smoke) families=("${smoke_families[@]}"); : "${runs:=3}" "${limit:=60}" "${straight_limit:=2}" ;;
   full) families=("${full_families[@]}"); : "${runs:=5}" "${limit:=0}" "${straight_limit:=60}" ;;
   sweep) families=("${sweep_families[@]}"); : "${runs:=5}" "${limit:=60}" "${straight_limit:=0}" ;;
   worst) families=("${worst_families[@]}"); : "${runs:=1}" "${limit:=120}" "${straight_limit:=0}" ;;
@@ -237,7 +245,7 @@ measure() {
   [ "$lim" != 0 ] && guard=(timeout -k 5 "$lim")
   start=$(date +%s%N)
   run_status=0
-  /usr/bin/time -f '%M %U %S' -o "$work/rss" "${guard[@]}" "$@" >"$work/stdout" || run_status=$?
+  /usr/bin/time -f '%M %U %S' -o "$work/rss" "${guard[@]}" "$@" >"${measure_out:-$work/stdout}" || run_status=$?
   end=$(date +%s%N)
   run_s=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
   read -r run_kib run_cpu < <(tail -n 1 "$work/rss" | awk 'NF == 3 { printf "%d %.3f\n", $1, $2 + $3 }')
@@ -361,6 +369,24 @@ for entry in "${families[@]}"; do
       [[ $t =~ ^[0-9.]+$ ]] && speedup=$(awk -v a="$st" -v b="$t" 'BEGIN { printf "%.1fx", a / b }')
     else
       st=">$straight_limit"
+    fi
+  fi
+
+  # The companion's whole report on the same input (its status is the verdict:
+  # 0 preserved, 1 not), beside the tool's time.
+  if [ "$explain" = 1 ]; then
+    measure_out=/dev/null measure "$limit" "$explainer" "$in"
+    want_status=0
+    [ "$expected" = no ] && want_status=1
+    if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
+      target="explain >$limit s"
+    elif [ "$run_status" != "$want_status" ]; then
+      echo "bench: $name: fdpreserve-explain exit status $run_status, expected $want_status" >&2
+      failures=$((failures + 1))
+      target="explain status $run_status"
+    else
+      target=$(awk -v e="$run_s" -v t="${t#>}" -v k="$run_kib" \
+        'BEGIN { printf "explain %.3f s = %.2f x tool, %.0f MiB", e, e / t, k / 1024 }')
     fi
   fi
 

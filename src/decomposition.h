@@ -53,6 +53,8 @@ class Felbontas {
   // are numbered among all sets of names, so these numbers have gaps.
   std::uint32_t BalHalmaz(std::uint32_t d) const { return fuggosegek_.Elso(d); }
   std::size_t HalmazDb() const { return halmazok_.Meret(); }
+  // Integers all the sets of names hold together.
+  std::size_t HalmazTarolt() const { return halmazok_.Tarolt(); }
 
  private:
   // The set of the names that `forras` hands to the function it is given,

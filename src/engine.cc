@@ -142,6 +142,9 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
       vetKulcs_(HasitoKulcs{0x6a09e667f3bcc908ULL ^ n_, 0xbb67ae8584caa73bULL}) {
   const Szabalyok& sz = k_.szabalyok;
   const std::size_t semaDb = f_.SemaDb();
+  if (beallitas_.vetuletTar == 0) {
+    beallitas_.vetuletTar = std::max<std::size_t>(std::size_t{1} << 20, 2 * f_.HalmazTarolt());
+  }
   sors_.assign(sz.jobb.Osszes(), Sors::Nyitott);
   tanu_.assign(sz.jobb.Osszes(), 0);
   nevSemai_ = Szomszedsag<std::uint32_t>::Epit(n_, [&](auto tesz) {
@@ -857,9 +860,15 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
   // The standard test again, with only the rules that lie inside a scheme as
   // its lower bound (a rule proven by a chain is not a step of one scheme),
   // noting where every name of Z came from.
-  std::vector<std::int64_t> eredet(n_, kBalbol);
+  // Every name of Z is told its origin as it enters, so neither array needs
+  // clearing between derivations.
   std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> vetitesek;
-  if (!nevAlso_) nevAlso_ = std::make_unique<Lezaro>(k_.szabalyok, beallitas_.utolsoKor);
+  if (!nevAlso_) {
+    nevAlso_ = std::make_unique<Lezaro>(k_.szabalyok, beallitas_.utolsoKor);
+    eredet_.assign(n_, kBalbol);
+    kell_ = Jelolo(n_, beallitas_.utolsoKor);
+  }
+  std::vector<std::int64_t>& eredet = eredet_;
   const bool megvan = Zteszt(
       *nevAlso_, false, bal, Szelet<std::int32_t>(cel.data(), cel.size()),
       [this](std::size_t poz) { return sors_[poz] == Sors::Semaban; },
@@ -870,23 +879,24 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
   if (!megvan) return {};
   // Backwards from the names sought: a name is needed when a later needed
   // step starts from it; each needed name keeps the step that gave it.
-  std::vector<bool> kell(n_, false);
-  for (std::int32_t b : cel) kell[static_cast<std::size_t>(b)] = true;
+  Jelolo& kell = kell_;
+  kell.Urit();
+  for (std::int32_t b : cel) kell.Betesz(static_cast<std::size_t>(b));
   const std::vector<std::int32_t>& tagok = nevAlso_->Tagok();
   std::vector<std::int32_t> megtartott;
   for (std::size_t i = tagok.size(); i-- > 0;) {
     const std::int32_t x = tagok[i];
     const std::int64_t e = eredet[static_cast<std::size_t>(x)];
-    if (!kell[static_cast<std::size_t>(x)] || e == kBalbol) continue;
+    if (!kell.Benne(static_cast<std::size_t>(x)) || e == kBalbol) continue;
     megtartott.push_back(x);
     if (e >= 0) {
       for (std::int32_t a :
            k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))]) {
-        kell[static_cast<std::size_t>(a)] = true;
+        kell.Betesz(static_cast<std::size_t>(a));
       }
     } else if (e != kUresbol) {
       for (std::int32_t a : vetitesek[static_cast<std::size_t>(-e - 1)].second) {
-        kell[static_cast<std::size_t>(a)] = true;
+        kell.Betesz(static_cast<std::size_t>(a));
       }
     }
   }

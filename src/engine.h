@@ -57,9 +57,11 @@
 
 // The engine's limits, as options so that tests can turn them down.
 struct MotorBeallitas {
-  // Integers the projection cache may hold before it is emptied; bounds its
-  // memory on inputs with countless distinct projections.
-  std::size_t vetuletTar = std::size_t{1} << 24;
+  // Integers the projection cache may hold before it is emptied, and the
+  // rules learnt from projections; bounds their memory on inputs with
+  // countless distinct projections. 0: twice what the input's sets hold, and
+  // at least 2^20, so that memory stays proportional to the input.
+  std::size_t vetuletTar = 0;
   // The last epoch of every marker before its marks are cleared (epoch.h);
   // tests make it small so that the clearing happens often.
   std::uint32_t utolsoKor = UINT32_MAX;
@@ -212,6 +214,8 @@ class Motor {
   std::unique_ptr<Lezaro> also_;
   std::unique_ptr<Lezaro> teljes_;
   std::unique_ptr<Lezaro> nevAlso_;
+  std::vector<std::int64_t> eredet_;  // per name of a derivation's Z: where it came from
+  Jelolo kell_;                       // names a derivation needs
   // The base of the lower bound: Z of the largest class, computed once, which
   // every Z reaching that class holds whole (closure.h, Lezaro::Alap).
   std::vector<bool> alapOsztaly_;  // per class: in the base
