@@ -755,9 +755,11 @@ void Motor::Alapoz() {
   for (std::int32_t x : z) alapOsztaly_[k_.osztaly[static_cast<std::size_t>(x)]] = true;
   // Every class from which the largest one follows by rules inside schemes
   // with one-class left sides has a Z that holds the base: walk those rules
-  // backwards from it.
+  // backwards from it. Only the input's own groups have a fate; groups learnt
+  // from projections come after them and are left out (fewer triggers only
+  // cost time).
   const auto vissza = Szomszedsag<std::int32_t>::Epit(tagok.Meret(), [&](auto tesz) {
-    for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
+    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
       if (osz.bal.Db(g) != 1) continue;
       const std::size_t eleje = osz.jobb.Eleje(g);
       for (std::size_t i = 0; i < osz.jobb.Db(g); ++i) {
