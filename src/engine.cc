@@ -533,7 +533,6 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
           }
           const Szelet<std::int32_t> ad = Vetit(s, t_);
           if (osztalyos) Tanul(t_, ad);
-          if (osztalyos) Tanul(t_, ad);
           const std::int64_t eredet = -(vetitesSzama + 1);
           bool ebbol = false;
           for (std::int32_t y : ad) {

@@ -14,33 +14,47 @@
 // 2. Inside a scheme. X->b is preserved at once when X ∪ {b} lies in one
 //    scheme R: it is then in the projection onto R. The schemes that hold X
 //    are found from the name of X that the fewest schemes hold.
-// 3. Lower bound. Every rule known to hold in the projections (the questions
-//    settled inside a scheme, and those already proven by a chain) may be
+// 3. Classes. Names that reach each other through one-name left sides and
+//    share a scheme are equivalent in the projections (each gives the other
+//    inside that scheme); the union of such pairs across schemes makes the
+//    classes, and the lower bound below works on classes instead of names, so
+//    a ring of a million names is one class, not a million closure steps.
+// 4. Lower bound. Every rule known to hold in the projections (the questions
+//    settled inside a scheme, those already proven by a chain, and every
+//    projection the standard test has computed, learnt as a rule) may be
 //    applied to Z directly, without projecting; Z is grown with them first
-//    (a watched-literal closure, closure.h), and many chains end there.
-// 4. The standard test, on what the lower bound leaves open: schemes are
-//    queued when Z gains a name inside them that can start a rule, skipped
-//    when Z already holds every name of them that a rule can give, and
-//    (Z ∩ R)+ ∩ R is cached per scheme and start set; consecutive projections
-//    from the same start set resume one closure instead of starting again.
-// 5. Order. Left sides are tested in reverse topological order of the graph
+//    (a watched-literal closure, closure.h), and most chains end there.
+//    The Z of the largest class is computed once as a base: a closure that
+//    reaches a class known to lead to it takes the whole base in one step
+//    instead of deriving it again.
+// 5. The standard test, on what the lower bound leaves open: first the
+//    projections onto the schemes of the names sought (cheap when one scheme
+//    gives the missing name), then the full walk: schemes are queued when Z
+//    gains a name inside them that can start a rule, skipped when Z already
+//    holds every name of them that a rule can give, and (Z ∩ R)+ ∩ R is
+//    cached per scheme and start set; consecutive projections from the same
+//    start set resume one closure instead of starting again.
+// 6. Order and batches. Left sides are tested sinks first in the graph
 //    name -> left side -> right-side name (strongly connected parts together),
-//    so that what a left side reaches has mostly been proven already, and the
-//    lower bound of step 3 finds it in a few rule applications.
+//    so that what a left side reaches has mostly been proven already. A left
+//    side whose lower bound grows past `keret` classes is set aside, and 64
+//    of them get their lower bounds at once, one bit each in a 64-bit word per
+//    class; only the names still missing go to the standard test.
 //
-// Cost. Reading and steps 1-2 take O(N log N) for an input of N name
+// Cost. Reading and steps 1-3 take O(N log N) for an input of N name
 // occurrences, except the scheme look-ups of step 2, which take
 // O(sum over left sides of (schemes holding its rarest name) * |X|) and so at
-// most O(N^1.5) on inputs built to defeat them. Steps 3-4 cost, per left side
-// that is not settled by step 2, one closure under the known rules plus
-// O(|R| * |F|) per scheme R visited, where |F| is the size of the
-// dependencies; deciding many implied dependencies contains reachability
-// questions in a graph, for which no linear method is known, so the whole test
-// is O(N + L * S * |F|) in the worst case (L open left sides, S schemes).
-// The input shapes that still cost most are long chains of left sides that
-// are strongly connected but hold their chains only through projections: each
-// left side of such a part then walks the part before its proof can be
-// reused (docs/performance.md measures them).
+// most O(N^1.5) on inputs built to defeat them. Step 4 costs one closure under
+// the known rules per open left side, O(|F|) each and O(|F| / 64) per left
+// side in a batch; step 5 adds O(|R| * |F|) per scheme R projected, once per
+// distinct start set. Deciding many implied dependencies contains
+// reachability questions in a graph, for which no linear method is known, so
+// the whole test is O(N + L * |F|) for L open left sides when the lower
+// bound settles them, and O(N + L * S * |F|) in the worst case (S schemes).
+// The shapes that still cost most are many distinct left sides whose lower
+// bounds are large and different (3NF syntheses of random dependency sets,
+// their synonym-keyed variants): each pays its own closure, a 64th of one in
+// a batch (docs/performance.md measures them).
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 
