@@ -7,15 +7,20 @@
 // scheme is one byte, a mask of the letters (0 stands for the empty name), and
 // each further pair of bytes is a dependency, left mask and right mask. The
 // lines go through the parser, so the names are exactly what a file gives.
-// The verdict must equal the definition's, and must stay the same with the
-// lines in reverse order.
+// The verdict must equal the definition's, also with the engine's limits
+// turned down so far that every input goes through its rarer paths (a base for
+// the smallest class, the bit-parallel pass for most left sides, the cache
+// emptied and the epochs cleared often), and must stay the same with the lines
+// in reverse order.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "decomposition.h"
 #include "definition.h"
+#include "engine.h"
 #include "parse.h"
 #include "preserve.h"
 #include "testing.h"
@@ -37,10 +42,22 @@ std::string Lista(std::uint8_t maszk) {
   return s;
 }
 
-bool Itel(const std::vector<std::string>& sorok, bool definicio) {
+enum Modja { kMotor, kSzukMotor, kDefinicio };
+
+bool Itel(const std::vector<std::string>& sorok, Modja mod) {
   const Listak b = Beolvas(sorok);
-  return definicio ? DefinicioSzerint(b.semak_, b.fuggosegek_)
-                   : Fuggosegorzo(b.semak_, b.fuggosegek_);
+  switch (mod) {
+    case kMotor:
+      return Fuggosegorzo(b.semak_, b.fuggosegek_);
+    case kSzukMotor: {
+      const Felbontas f = Felbontas::Listakbol(b.semak_, b.fuggosegek_);
+      Motor motor(f, MotorBeallitas{16, 5, 1, 2});
+      return motor.Dont(true);
+    }
+    case kDefinicio:
+      break;
+  }
+  return DefinicioSzerint(b.semak_, b.fuggosegek_);
 }
 
 }  // namespace
@@ -67,9 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
     sorok = sema_sorok;
     sorok.insert(sorok.end(), fuggoseg_sorok.begin(), fuggoseg_sorok.end());
   }
-  const bool orzo = Itel(sorok, false);
-  Ellenoriz(orzo == Itel(sorok, true));
+  const bool orzo = Itel(sorok, kMotor);
+  Ellenoriz(orzo == Itel(sorok, kDefinicio));
+  Ellenoriz(orzo == Itel(sorok, kSzukMotor));
   const std::vector<std::string> forditva(sorok.rbegin(), sorok.rend());
-  Ellenoriz(Itel(forditva, false) == orzo);
+  Ellenoriz(Itel(forditva, kMotor) == orzo);
+  Ellenoriz(Itel(forditva, kSzukMotor) == orzo);
   return 0;
 }
