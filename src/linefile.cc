@@ -120,6 +120,17 @@ Output::~Output() {
 
 void Output::Hiext(const std::string& line) {
   if (file_ == nullptr) throw WriteError;
+  if (!mod_.crlf_ && line.size() >= kHosszuSor) {
+    // A long line goes out as it is, its line feed after it: a copy of a
+    // line of many megabytes would double the memory it takes.
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
+        std::fwrite("\n", 1, 1, file_) != 1 || std::fflush(file_) != 0) {
+      Visszavag();
+      throw WriteError;
+    }
+    hossz_ += line.size() + 1;
+    return;
+  }
   if (mod_.crlf_) {
     puffer_.clear();
     for (char c : line) {

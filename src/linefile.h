@@ -93,6 +93,11 @@ class Input {
   std::size_t elso_sor_eleje_ = 0;
 };
 
+// From this length on, Output writes a line without copying it: two writes
+// (the line, then its line feed) instead of one, where the copy would cost
+// more than the extra call.
+constexpr std::size_t kHosszuSor = std::size_t{1} << 16;
+
 class Output {
  public:
   // Creates `path`, or empties it when it exists. Throws OpenError.

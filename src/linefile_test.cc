@@ -217,6 +217,27 @@ TEST_F(LineFileTest, OutputLineEnds) {
   }
 }
 
+// Lines around the length from which a line is written without a copy: the
+// same bytes either way, and each line whole in the file when Hiext returns.
+TEST_F(LineFileTest, LongLinesOut) {
+  for (const Szovegmod mod : {kLinux, kWindows}) {
+    const std::string ut = (mappa_ / "ki").string();
+    std::string vart;
+    {
+      Output ki(ut, mod);
+      for (const std::size_t hossz : {kHosszuSor - 1, kHosszuSor, 3 * kHosszuSor}) {
+        const std::string sor = std::string(hossz / 2, 'a') + "\n" + std::string(hossz / 2, 'b');
+        ki.Hiext(sor);
+        const std::string veg = mod.crlf_ ? "\r\n" : "\n";
+        vart.append(hossz / 2, 'a').append(veg).append(hossz / 2, 'b').append(veg);
+        EXPECT_EQ(Olvas(ut), vart) << "a line of " << hossz << " bytes";
+      }
+      ki.Bezar();
+    }
+    EXPECT_EQ(Olvas(ut), vart);
+  }
+}
+
 TEST_F(LineFileTest, OutputEmptiesExistingFile) {
   const std::string ut = Ir("ki", "old content");
   Output ki(ut, kLinux);
@@ -226,6 +247,8 @@ TEST_F(LineFileTest, OutputEmptiesExistingFile) {
 TEST_F(LineFileTest, OutputFailures) {
   EXPECT_THROW(Output((mappa_ / "no" / "such" / "folder").string()), Exception);
   if (fs::exists("/dev/full")) {
+    Output hosszu("/dev/full", kLinux);
+    EXPECT_THROW(hosszu.Hiext(std::string(kHosszuSor, 'A')), Exception);
     Output ki("/dev/full", kLinux);
     EXPECT_THROW(ki.Hiext("A"), Exception);
     // The output is closed after a failed write: nothing more goes in.

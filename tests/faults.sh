@@ -42,6 +42,22 @@ if check_status "file size limit" 1 $?; then
   fi
 fi
 
+# The same with a line long enough to go out without a copy, in two writes:
+# the limit falls inside it, and the output keeps only the line before it.
+printf 'A,B\n' >in.txt
+head -c 200000 /dev/zero | tr '\0' x >>in.txt
+printf '\nA->B\n' >>in.txt
+(
+  trap '' XFSZ
+  ulimit -f 64
+  exec "$bin" in.txt out.txt >stdout 2>stderr
+)
+if check_status "file size limit inside a long line" 1 $?; then
+  if [ "$(cat out.txt)" = "A,B" ]; then ok; else
+    fail "file size limit inside a long line: the output holds $(stat -c %s out.txt) bytes, not the 4 of the line before it"
+  fi
+fi
+
 # The limit reached inside the verdict (the empty line, the verdict and its line
 # feed go out in one write): the output must be the echo exactly, with no part
 # of the verdict. `fit` is how many bytes of the verdict's 14 (18 for "nem")
