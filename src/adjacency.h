@@ -83,6 +83,20 @@ class Szomszedsag {
   std::vector<T> tagok_;
 };
 
+// Marks in `jelolt` every key that the keys of `sor` (marked already) reach
+// along the lists, breadth first; `sor` ends holding all of them, in the order
+// reached. O(keys reached + their values).
+template <typename T>
+void Bejar(const Szomszedsag<T>& el, std::vector<bool>& jelolt, std::vector<T>& sor) {
+  for (std::size_t fej = 0; fej < sor.size(); ++fej) {
+    for (const T v : el[static_cast<std::size_t>(sor[fej])]) {
+      if (jelolt[static_cast<std::size_t>(v)]) continue;
+      jelolt[static_cast<std::size_t>(v)] = true;
+      sor.push_back(v);
+    }
+  }
+}
+
 // The strongly connected components of the graph on nodes 0..n-1 whose node
 // v has the successors el(v, 0) .. el(v, fok(v) - 1): component numbers per
 // node, numbered so that every edge leads to a component of the same or a

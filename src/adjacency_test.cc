@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <utility>
@@ -57,6 +58,39 @@ TEST(KomponensekTest, AgreesWithReachability) {
         ASSERT_EQ(resz[a] == resz[b], eler[a][b] && eler[b][a]) << "round " << kor;
       }
     }
+  }
+}
+
+// Bejar against a search written out: from every start set of a few random
+// graphs, the marks are exactly the nodes reached, each once in `sor`.
+TEST(BejarTest, MarksWhatTheStartReaches) {
+  std::mt19937 gen(5);
+  for (int kor = 0; kor < 200; ++kor) {
+    const std::size_t n = 1 + gen() % 15;
+    std::vector<std::pair<std::size_t, std::int32_t>> elek;
+    for (std::size_t i = gen() % (2 * n); i > 0; --i) {
+      elek.emplace_back(gen() % n, static_cast<std::int32_t>(gen() % n));
+    }
+    const auto el = Szomszedsag<std::int32_t>::Epit(n, [&](auto tesz) {
+      for (const auto& [u, v] : elek) tesz(u, v);
+    });
+    std::vector<bool> jelolt(n, false);
+    std::vector<std::int32_t> sor;
+    for (std::size_t a = 0; a < n; ++a) {
+      if (gen() % 4 == 0) jelolt[a] = true, sor.push_back(static_cast<std::int32_t>(a));
+    }
+    std::vector<bool> vart = jelolt;
+    for (bool valtozott = true; valtozott;) {
+      valtozott = false;
+      for (const auto& [u, v] : elek) {
+        if (vart[u] && !vart[static_cast<std::size_t>(v)])
+          vart[static_cast<std::size_t>(v)] = valtozott = true;
+      }
+    }
+    Bejar(el, jelolt, sor);
+    ASSERT_EQ(jelolt, vart) << "round " << kor;
+    ASSERT_EQ(sor.size(), static_cast<std::size_t>(std::count(vart.begin(), vart.end(), true)))
+        << "round " << kor;
   }
 }
 

@@ -740,13 +740,7 @@ void Motor::Alapoz() {
   alapNevKivalto_.assign(n_, false);
   std::vector<std::int32_t> sor(tagok[legnagyobb].begin(), tagok[legnagyobb].end());
   for (std::int32_t a : sor) alapNevKivalto_[static_cast<std::size_t>(a)] = true;
-  for (std::size_t fej = 0; fej < sor.size(); ++fej) {
-    for (std::int32_t a : nevVissza[static_cast<std::size_t>(sor[fej])]) {
-      if (alapNevKivalto_[static_cast<std::size_t>(a)]) continue;
-      alapNevKivalto_[static_cast<std::size_t>(a)] = true;
-      sor.push_back(a);
-    }
-  }
+  Bejar(nevVissza, alapNevKivalto_, sor);
   teljes_->Alap(&alapNev_, &alapNevKivalto_);
 
   const std::vector<std::int32_t> z = Zhalmaz(tagok[legnagyobb]);
@@ -771,13 +765,7 @@ void Motor::Alapoz() {
   alapKivalto_.assign(tagok.Meret(), false);
   sor.assign(1, static_cast<std::int32_t>(legnagyobb));
   alapKivalto_[legnagyobb] = true;
-  for (std::size_t fej = 0; fej < sor.size(); ++fej) {
-    for (std::int32_t c : vissza[static_cast<std::size_t>(sor[fej])]) {
-      if (alapKivalto_[static_cast<std::size_t>(c)]) continue;
-      alapKivalto_[static_cast<std::size_t>(c)] = true;
-      sor.push_back(c);
-    }
-  }
+  Bejar(vissza, alapKivalto_, sor);
   also_->Alap(&alapOsztaly_, &alapKivalto_);
 }
 
