@@ -39,5 +39,5 @@ cp web/package.json web/package-lock.json "$npm/"
 rm -rf build-web/screenshots
 FDPRESERVE_PAGE=$PWD/build-web/page FDPRESERVE_BIN=$PWD/build-web-native/fdpreserve \
   FDPRESERVE_EXPLAIN=$PWD/build-web-native/fdpreserve-explain FDPRESERVE_SHOTS=$PWD/build-web/screenshots NODE_PATH=$PWD/$npm/node_modules \
-  node --test --test-reporter=spec web/test/page.test.js
+  node --test --test-reporter=tap web/test/page.test.js
 ls -l build-web/screenshots
