@@ -315,6 +315,7 @@ std::vector<std::uint32_t> Motor::Sorrend() {
         return static_cast<std::uint32_t>(osz.jobb[v - c][i]);
       });
   osztalyResze_.assign(resz.begin(), resz.begin() + static_cast<std::ptrdiff_t>(c));
+  csoportResze_.assign(resz.begin() + static_cast<std::ptrdiff_t>(c), resz.end());
   std::vector<std::pair<std::uint32_t, std::uint32_t>> parok;
   parok.reserve(csoportDb);
   for (std::uint32_t g = 0; g < csoportDb; ++g) parok.emplace_back(resz[c + g], g);
@@ -490,6 +491,18 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
         }
       }
     }
+    if (osztalyos && !vegig && hiany <= kBazisKerdes && !bazisa_.empty() &&
+        bazisa_[static_cast<std::size_t>(v)] >= 0) {
+      // A base: the names sought in its Z are found.
+      const std::int32_t bazis = bazisa_[static_cast<std::size_t>(v)];
+      for (std::int32_t b : cel) {
+        const auto c = static_cast<std::size_t>(csucs(b));
+        if (cel_.Benne(c) && BazisBenne(bazis, c)) {
+          cel_.Kivesz(c);
+          if (--hiany == 0) return true;
+        }
+      }
+    }
     if (konyvel) konyvelj(v);
     if (vegig || !cel_.Benne(static_cast<std::size_t>(v))) return false;
     cel_.Kivesz(static_cast<std::size_t>(v));
@@ -611,44 +624,67 @@ Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t keret) {
     // that reaches the class.
     alapKivalto_[static_cast<std::size_t>(balOsztalyaiMost[0])] = true;
   }
-  if (tullepve_) return kHalasztott;
+  // A name sought is found when its class is in the lower bound, or when a
+  // base reached holds it (it is then no longer sought).
+  auto talalt = [&](std::int32_t b) {
+    const auto c = k_.osztaly[static_cast<std::size_t>(b)];
+    return also_->Benne(static_cast<std::int32_t>(c)) || !cel_.Benne(c);
+  };
   for (std::size_t i = 0; i < kerdes.size(); ++i) {
     if (sors_[eleje + i] != Sors::Nyitott) continue;
-    sors_[eleje + i] = also_->Benne(static_cast<std::int32_t>(k_.osztaly[kerdes[i]]))
-                           ? Sors::Levezetett
-                           : Sors::Elveszett;
+    if (talalt(kerdes[i])) {
+      sors_[eleje + i] = Sors::Levezetett;
+    } else if (!tullepve_) {
+      sors_[eleje + i] = Sors::Elveszett;
+    }
   }
+  if (tullepve_) return kHalasztott;
   return mind ? kMegorzott : kElveszett;
 }
 
-bool Motor::Kotegel() {
+void Motor::KotegKeszit() {
+  if (kotegKesz_) return;
+  // Made when first needed: most inputs never set a left side aside.
+  kotegKesz_ = true;
   const Szabalyok& osz = k_.osztalySzabalyok;
-  if (!kotegKesz_) {
-    // Made when first needed: most inputs never set a left side aside.
-    kotegKesz_ = true;
-    osztalyCsoportjai_ = Szomszedsag<std::uint32_t>::Epit(osz.nevDb, [&](auto tesz) {
-      for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
-        if (osz.jobb[g].empty()) continue;
-        for (std::int32_t c : osz.bal[g]) tesz(static_cast<std::size_t>(c), g);
-      }
-    });
+  osztalyCsoportjai_ = Szomszedsag<std::uint32_t>::Epit(osz.nevDb, [&](auto tesz) {
     for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
-      if (osz.bal[g].empty() && !osz.jobb[g].empty()) uresBaluak_.push_back(g);
+      if (osz.jobb[g].empty()) continue;
+      for (std::int32_t c : osz.bal[g]) tesz(static_cast<std::size_t>(c), g);
     }
-    kotegMaszk_.resize(osz.nevDb);
-    kotegMaszkJel_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
-    kotegSorban_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
-    kotegTuz_.resize(osz.bal.Meret());
-    kotegTuzJel_ = Jelolo(osz.bal.Meret(), beallitas_.utolsoKor);
+  });
+  for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
+    if (osz.bal[g].empty() && !osz.jobb[g].empty()) uresBaluak_.push_back(g);
   }
+  kotegCsoportDb_ = osz.bal.Meret();
+  kesoiElso_.assign(osz.nevDb, kNincsKesoi);
+  kotegMaszk_.resize(osz.nevDb);
+  kotegMaszkJel_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
+  kotegSorban_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
+  kotegTuzJel_ = Jelolo(osz.bal.Meret(), beallitas_.utolsoKor);
+  kotegCel_.resize(osz.nevDb);
+  kotegCelJel_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
+}
+
+template <typename Kezd, typename Uj, typename Kifejt>
+void Motor::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
+  const Szabalyok& osz = k_.osztalySzabalyok;
+  // Rules learnt since the lists of the classes were made join them here.
+  for (; kotegCsoportDb_ < osz.bal.Meret(); ++kotegCsoportDb_) {
+    const auto h = static_cast<std::uint32_t>(kotegCsoportDb_);
+    if (osz.jobb[h].empty()) continue;
+    if (osz.bal[h].empty()) uresBaluak_.push_back(h);
+    for (std::int32_t c : osz.bal[h]) {
+      const auto ci = static_cast<std::size_t>(c);
+      kesoi_.push_back({h, kesoiElso_[ci]});
+      kesoiElso_[ci] = static_cast<std::uint32_t>(kesoi_.size() - 1);
+    }
+  }
+  kotegTuz_.resize(osz.bal.Meret());
+  kotegTuzJel_.Meretez(osz.bal.Meret());
   kotegMaszkJel_.Urit();
   kotegTuzJel_.Urit();
   kotegSorban_.Urit();
-  auto maszk = [&](std::int32_t c) -> std::uint64_t {
-    return kotegMaszkJel_.Benne(static_cast<std::size_t>(c))
-               ? kotegMaszk_[static_cast<std::size_t>(c)]
-               : 0;
-  };
   // Classes wait in a heap by their strongly connected part, sources first
   // (edges lead to parts of the same or a lower number), so that a class is
   // mostly looked at once, after everything that leads to it.
@@ -657,56 +693,211 @@ bool Motor::Kotegel() {
   auto tesz = [&](std::int32_t c, std::uint64_t bitek) {
     const auto ci = static_cast<std::size_t>(c);
     if (kotegMaszkJel_.Betesz(ci)) kotegMaszk_[ci] = 0;
-    if ((kotegMaszk_[ci] | bitek) == kotegMaszk_[ci]) return;
-    kotegMaszk_[ci] |= bitek;
+    const std::uint64_t ujBitek = bitek & aktiv & ~kotegMaszk_[ci];
+    if (ujBitek == 0) return;
+    kotegMaszk_[ci] |= ujBitek;
+    uj(c, ujBitek);
     if (kotegSorban_.Betesz(ci)) varo.emplace(osztalyResze_[ci], c);
   };
   auto tuzel = [&](std::uint32_t h, std::uint64_t bitek) {
     if (kotegTuzJel_.Betesz(h)) kotegTuz_[h] = 0;
-    const std::uint64_t uj = bitek & ~kotegTuz_[h];
-    if (uj == 0) return;
-    kotegTuz_[h] |= uj;
+    const std::uint64_t ujBitek = bitek & ~kotegTuz_[h];
+    if (ujBitek == 0) return;
+    kotegTuz_[h] |= ujBitek;
     const Szelet<std::int32_t> jobb = osz.jobb[h];
     const std::size_t eleje = osz.jobb.Eleje(h);
     for (std::size_t i = 0; i < jobb.size(); ++i) {
-      if (Hasznalhato(eleje + i)) tesz(jobb[i], uj);
+      if (Hasznalhato(eleje + i)) tesz(jobb[i], ujBitek);
     }
   };
-  const std::size_t db = felrerakott_.size();
-  const std::uint64_t mind = db == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << db) - 1;
-  for (std::size_t j = 0; j < db; ++j) {
-    for (std::int32_t c : osz.bal[felrerakott_[j]]) tesz(c, std::uint64_t{1} << j);
-  }
+  const std::uint64_t mind = aktiv;
+  kezd(tesz);
   for (std::int32_t a : uresLezart_) tesz(static_cast<std::int32_t>(k_.osztaly[a]), mind);
   for (std::uint32_t h : uresBaluak_) tuzel(h, mind);
-  while (!varo.empty()) {
+  while (!varo.empty() && aktiv != 0) {
     const std::int32_t c = varo.top().second;
     varo.pop();
     kotegSorban_.Kivesz(static_cast<std::size_t>(c));
-    for (std::uint32_t h : osztalyCsoportjai_[static_cast<std::size_t>(c)]) {
-      std::uint64_t bitek = mind;
+    if ((kotegMaszk_[static_cast<std::size_t>(c)] & aktiv) == 0 || !kifejt(c)) continue;
+    auto nez = [&](std::uint32_t h) {
+      std::uint64_t bitek = aktiv;
       for (std::int32_t u : osz.bal[h]) {
-        bitek &= maszk(u);
-        if (bitek == 0) break;
+        const auto ui = static_cast<std::size_t>(u);
+        bitek &= kotegMaszkJel_.Benne(ui) ? kotegMaszk_[ui] : 0;
+        if (bitek == 0) return;
       }
-      if (bitek != 0) tuzel(h, bitek);
+      tuzel(h, bitek);
+    };
+    for (std::uint32_t h : osztalyCsoportjai_[static_cast<std::size_t>(c)]) nez(h);
+    for (std::uint32_t i = kesoiElso_[static_cast<std::size_t>(c)]; i != kNincsKesoi;
+         i = kesoi_[i].kovetkezo) {
+      nez(kesoi_[i].csoport);
     }
   }
+}
+
+void Motor::Bazisoz(std::uint32_t resz) {
+  KotegKeszit();
+  const std::size_t c = k_.osztalySzabalyok.nevDb;
+  if (!bazisValasztva_) {
+    bazisValasztva_ = true;
+    bazisa_.assign(c, -1);
+    if (c == 0 || c < beallitas_.bazisMin) return;
+    bazisSzo_ = (c + 63) / 64;
+    const std::size_t tar = beallitas_.bazisTar > 0 ? beallitas_.bazisTar
+                                                    : std::max<std::size_t>(std::size_t{1} << 21,
+                                                                            f_.HalmazTarolt() / 2);
+    // The classes that start a rule, spread evenly over the parts.
+    std::vector<std::pair<std::uint32_t, std::int32_t>> jelolt;
+    for (std::size_t x = 0; x < c; ++x) {
+      if (osztalyCsoportjai_.Db(x) > 0) jelolt.emplace_back(osztalyResze_[x], x);
+    }
+    std::sort(jelolt.begin(), jelolt.end());
+    const std::size_t m = std::min(jelolt.size(), tar / bazisSzo_);
+    for (std::size_t i = 0; i < m; ++i)
+      bazisJelolt_.push_back(jelolt[i * jelolt.size() / m].second);
+    // Making the bases may cost a few passes over the rules, and one pass
+    // over the words they take; beyond that the rest are not made.
+    const Szabalyok& osz = k_.osztalySzabalyok;
+    bazisMunka_ = 16 * (osz.bal.Osszes() + osz.jobb.Osszes() + c) + 4 * m * bazisSzo_;
+  }
+  auto kesz = [&](std::size_t i) {
+    return osztalyResze_[static_cast<std::size_t>(bazisJelolt_[i])] < resz;
+  };
+  std::vector<std::int32_t> uj;
+  while (bazisKesz_ < bazisJelolt_.size() && bazisMunka_ > 0) {
+    uj.clear();
+    while (uj.size() < 64 && bazisKesz_ < bazisJelolt_.size() && kesz(bazisKesz_)) {
+      uj.push_back(bazisJelolt_[bazisKesz_++]);
+    }
+    if (uj.empty()) return;
+    const std::size_t elso = bazisZ_.size() / bazisSzo_;
+    bazisZ_.resize(bazisZ_.size() + uj.size() * bazisSzo_, 0);
+    std::uint64_t aktiv = uj.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << uj.size()) - 1;
+    std::size_t munka = 0;
+    std::vector<std::uint32_t> erintett;
+    Atfut(
+        aktiv,
+        [&](auto tesz) {
+          for (std::size_t j = 0; j < uj.size(); ++j) tesz(uj[j], std::uint64_t{1} << j);
+        },
+        [&](std::int32_t x, std::uint64_t bitek) {
+          ++munka;
+          if (bitek == kotegMaszk_[static_cast<std::size_t>(x)]) {
+            erintett.push_back(static_cast<std::uint32_t>(x));
+          }
+        },
+        [&](std::int32_t x) {
+          const auto xi = static_cast<std::size_t>(x);
+          munka += osztalyCsoportjai_.Db(xi) + 1;
+          // A class that a base brought in is not walked: that base's Z
+          // holds what it gives (as far as a lower bound does).
+          std::uint64_t& maszk = kotegMaszk_[xi];
+          for (std::uint64_t bitek = maszk & aktiv; bitek != 0; bitek &= bitek - 1) {
+            const auto j = static_cast<std::size_t>(__builtin_ctzll(bitek));
+            if (BazisBenne(static_cast<std::int32_t>(elso + j), xi)) {
+              maszk &= ~(std::uint64_t{1} << j);
+            }
+          }
+          const std::int32_t b = bazisa_[xi];
+          if (b >= 0) {
+            // A base made before: its Z comes in whole, instead of a walk.
+            const std::uint64_t* innen = &bazisZ_[static_cast<std::size_t>(b) * bazisSzo_];
+            for (std::uint64_t bitek = maszk & aktiv; bitek != 0; bitek &= bitek - 1) {
+              const std::size_t i = elso + static_cast<std::size_t>(__builtin_ctzll(bitek));
+              std::uint64_t* ide = &bazisZ_[i * bazisSzo_];
+              for (std::size_t w = 0; w < bazisSzo_; ++w) ide[w] |= innen[w];
+              munka += bazisSzo_;
+            }
+            maszk &= ~aktiv;
+          }
+          return (maszk & aktiv) != 0;
+        });
+    for (std::uint32_t x : erintett) {
+      for (std::uint64_t bitek = kotegMaszk_[x]; bitek != 0; bitek &= bitek - 1) {
+        const std::size_t i = elso + static_cast<std::size_t>(__builtin_ctzll(bitek));
+        bazisZ_[i * bazisSzo_ + x / 64] |= std::uint64_t{1} << (x % 64);
+      }
+    }
+    for (std::size_t j = 0; j < uj.size(); ++j) {
+      bazisa_[static_cast<std::size_t>(uj[j])] = static_cast<std::int32_t>(elso + j);
+    }
+    bazisMunka_ = munka >= bazisMunka_ ? 0 : bazisMunka_ - munka;
+  }
+}
+
+bool Motor::Kotegel() {
+  KotegKeszit();
+  if (!felrerakott_.empty()) Bazisoz(csoportResze_[felrerakott_[0]]);
+  const std::size_t db = felrerakott_.size();
+  std::uint64_t aktiv = db == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << db) - 1;
+  // The questions: per closure the classes it seeks, per class which
+  // closures seek it; a closure whose questions are all answered stops.
+  kotegCelJel_.Urit();
+  std::size_t nyitott[64];
+  for (std::size_t j = 0; j < db; ++j) {
+    const std::uint32_t g = felrerakott_[j];
+    const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
+    const std::size_t eleje = k_.szabalyok.jobb.Eleje(g);
+    kotegCelok_[j].clear();
+    for (std::size_t i = 0; i < kerdes.size(); ++i) {
+      if (sors_[eleje + i] != Sors::Nyitott) continue;
+      const auto t = static_cast<std::size_t>(k_.osztaly[kerdes[i]]);
+      if (kotegCelJel_.Betesz(t)) kotegCel_[t] = 0;
+      if ((kotegCel_[t] >> j & 1) != 0) continue;
+      kotegCel_[t] |= std::uint64_t{1} << j;
+      kotegCelok_[j].push_back(static_cast<std::int32_t>(t));
+    }
+    nyitott[j] = kotegCelok_[j].size();
+    if (nyitott[j] == 0) aktiv &= ~(std::uint64_t{1} << j);
+  }
+  auto valasz = [&](std::size_t t, std::size_t j) {
+    kotegCel_[t] &= ~(std::uint64_t{1} << j);
+    if (--nyitott[j] == 0) aktiv &= ~(std::uint64_t{1} << j);
+  };
+  Atfut(
+      aktiv,
+      [&](auto tesz) {
+        for (std::size_t j = 0; j < db; ++j) {
+          for (std::int32_t c : k_.osztalySzabalyok.bal[felrerakott_[j]]) {
+            tesz(c, std::uint64_t{1} << j);
+          }
+        }
+      },
+      [&](std::int32_t x, std::uint64_t bitek) {
+        const auto xi = static_cast<std::size_t>(x);
+        if (kotegCelJel_.Benne(xi)) {
+          for (std::uint64_t b = bitek & kotegCel_[xi]; b != 0; b &= b - 1) {
+            valasz(xi, static_cast<std::size_t>(__builtin_ctzll(b)));
+          }
+        }
+        const std::int32_t bazis = bazisa_.empty() ? -1 : bazisa_[xi];
+        if (bazis < 0) return;
+        for (std::uint64_t b = bitek & aktiv; b != 0; b &= b - 1) {
+          const auto j = static_cast<std::size_t>(__builtin_ctzll(b));
+          if (kotegCelok_[j].size() > kBazisKerdes) continue;
+          for (std::int32_t t : kotegCelok_[j]) {
+            const auto ti = static_cast<std::size_t>(t);
+            if ((kotegCel_[ti] >> j & 1) != 0 && BazisBenne(bazis, ti)) valasz(ti, j);
+          }
+        }
+      },
+      [](std::int32_t) { return true; });
   bool orzo = true;
   for (std::size_t j = 0; j < db; ++j) {
     const std::uint32_t g = felrerakott_[j];
     const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
     const std::size_t eleje = k_.szabalyok.jobb.Eleje(g);
-    bool nyitott = false;
+    bool nyitva = false;
     for (std::size_t i = 0; i < kerdes.size(); ++i) {
       if (sors_[eleje + i] != Sors::Nyitott) continue;
-      if (maszk(static_cast<std::int32_t>(k_.osztaly[kerdes[i]])) >> j & 1) {
+      if ((kotegCel_[k_.osztaly[kerdes[i]]] >> j & 1) == 0) {
         sors_[eleje + i] = Sors::Levezetett;
       } else {
-        nyitott = true;
+        nyitva = true;
       }
     }
-    if (nyitott && Teszt(g, 0) == kElveszett) orzo = false;
+    if (nyitva && Teszt(g, 0) == kElveszett) orzo = false;
   }
   felrerakott_.clear();
   return orzo;
@@ -776,6 +967,9 @@ bool Motor::Dont(bool mind) {
   }
   bool orzo = true;
   for (std::uint32_t g : Sorrend()) {
+    // Bases pay only where closures are long: not before a left side has
+    // been set aside.
+    if (!felrerakott_.empty() || kotegKesz_) Bazisoz(csoportResze_[g]);
     const Kimenet k = Teszt(g, beallitas_.keret);
     if (k == kHalasztott) {
       felrerakott_.push_back(g);

@@ -40,6 +40,16 @@
 //    side whose lower bound grows past `keret` classes is set aside, and 64
 //    of them get their lower bounds at once, one bit each in a 64-bit word per
 //    class; only the names still missing go to the standard test.
+// 7. Bases. Once left sides are set aside, classes spread evenly over that
+//    order (as many as a memory budget allows) get their lower-bound Z kept as
+//    a bitset over classes, made when the tests reach them, so with the rules
+//    proven by then. Any closure that reaches such a class holds its Z: a
+//    name sought there is answered on the spot, and a closure (or one of the
+//    64) stops once it seeks nothing more. A base's own closure takes the
+//    bitsets of the bases it reaches instead of walking on, so each covers
+//    the stretch up to the next bases. Where every Z spans most of the input
+//    (syntheses), a left side's closure then ends at the first base that
+//    holds its names instead of walking the whole input.
 //
 // Cost. Reading and steps 1-3 take O(N log N) for an input of N name
 // occurrences, except the scheme look-ups of step 2, which take
@@ -51,6 +61,9 @@
 // reachability questions in a graph, for which no linear method is known, so
 // the whole test is O(N + L * |F|) for L open left sides when the lower
 // bound settles them, and O(N + L * S * |F|) in the worst case (S schemes).
+// The bases cost at most 16 passes over the class rules plus four passes over
+// their own words (then no more are made), and memory of half a 64-bit word
+// per integer of the input's sets (at least 16 MiB).
 // The shapes that still cost most are many distinct left sides whose lower
 // bounds are large and different (3NF syntheses of random dependency sets,
 // their synonym-keyed variants): each pays its own closure, a 64th of one in
@@ -89,6 +102,11 @@ struct MotorBeallitas {
   // straight onto the schemes of the names it seeks, before it keeps the
   // books of Z for the whole standard test.
   std::size_t celzottKeret = 4096;
+  // 64-bit words the bases of the bit-parallel pass may take (0: half the
+  // integers the input's sets hold, and at least 2^21), and how many classes
+  // an input needs before it gets bases at all.
+  std::size_t bazisTar = 0;
+  std::size_t bazisMin = 256;
 };
 
 // What the test found for a dependency.
@@ -177,6 +195,26 @@ class Motor {
   // Decides the open questions of group g; with `keret` (> 0) it sets the
   // group aside when its lower bound grows past that many classes.
   Kimenet Teszt(std::uint32_t g, std::size_t keret);
+  // Makes the bit-parallel pass's state, once.
+  void KotegKeszit();
+  // The bit-parallel pass: up to 64 closures over classes under the rules
+  // the lower bound may use, one bit each. `kezd(tesz)` puts in the start
+  // classes with tesz(class, bits); `uj(c, bits)` is told of the bits each
+  // class gains; `kifejt(c)` says whether c's rules are followed when it is
+  // taken from the queue (it may take bits off c's mask first). A closure
+  // whose bit leaves `aktiv` stops; the pass ends when none is left.
+  template <typename Kezd, typename Uj, typename Kifejt>
+  void Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt);
+  // Checking a base against a closure's questions costs one look per
+  // question: not done for left sides that seek more than this.
+  static constexpr std::size_t kBazisKerdes = 256;
+  // Makes the bases (below) of the classes of parts numbered below `resz`
+  // that are not made yet, while the work allowed for them lasts.
+  void Bazisoz(std::uint32_t resz);
+  // True when base i's Z holds class c.
+  bool BazisBenne(std::int32_t i, std::size_t c) const {
+    return (bazisZ_[static_cast<std::size_t>(i) * bazisSzo_ + c / 64] >> (c % 64) & 1) != 0;
+  }
   // The lower bounds of the groups set aside, 64 at a time, in one pass of
   // 64-bit masks over the rules; the questions they leave open get the full
   // test. False when one is lost.
@@ -275,7 +313,40 @@ class Motor {
   std::vector<std::uint64_t> kotegTuz_;  // per group: in which closures it fired
   Jelolo kotegTuzJel_;
   Jelolo kotegSorban_;
+  // Rules learnt after osztalyCsoportjai_ was made: per class a list.
+  static constexpr std::uint32_t kNincsKesoi = ~std::uint32_t{0};
+  struct Kesoi {
+    std::uint32_t csoport;
+    std::uint32_t kovetkezo;  // the next entry of the same class, or kNincsKesoi
+  };
+  std::vector<Kesoi> kesoi_;
+  std::vector<std::uint32_t> kesoiElso_;     // per class: its first entry
+  std::size_t kotegCsoportDb_ = 0;           // groups in the lists so far
   std::vector<std::uint32_t> osztalyResze_;  // per class: its strongly connected part
+  std::vector<std::uint32_t> csoportResze_;  // per group of the input: the same
+
+  // Bases: classes spread over the order of the parts, sinks first, whose
+  // lower-bound Z is kept as a bitset over classes. Any Z that reaches such a
+  // class holds its whole Z, so a question whose name is in it is answered
+  // there, and a closure (or 64 of them) stops once nothing is sought. A base
+  // is made when the tests reach its part, so that its Z has the rules proven
+  // by then: 64 at a time, bit-parallel, and a base's closure does not go on
+  // through a base made before (it takes that base's bitset instead), so
+  // each closure covers the stretch up to the next bases. The bitsets are a
+  // lower bound of Z (a base's closure misses what a rule with names on both
+  // sides of a base would give), which is all that answering needs.
+  std::vector<std::int32_t> bazisa_;       // per class: its base, or -1
+  std::vector<std::int32_t> bazisJelolt_;  // the classes chosen, sinks first
+  std::size_t bazisKesz_ = 0;              // the chosen classes dealt with so far
+  bool bazisValasztva_ = false;
+  std::vector<std::uint64_t> bazisZ_;  // base i's Z: words [i * bazisSzo_, (i + 1) * bazisSzo_)
+  std::size_t bazisSzo_ = 0;
+  std::size_t bazisMunka_ = 0;  // steps left for making bases
+  // The bit-parallel pass's questions: per class, which of the 64 closures
+  // still seek it; per closure, the classes it seeks.
+  std::vector<std::uint64_t> kotegCel_;
+  Jelolo kotegCelJel_;
+  std::vector<std::int32_t> kotegCelok_[64];
 
   // Projection cache: key (scheme, start set) -> the names it gives.
   Sorozattar vetKulcs_;

@@ -21,8 +21,10 @@ namespace {
 
 // The limits turned down so far that every run goes through the projection
 // cache's emptying and the epoch markers' clearing, and makes a base of the
-// largest class however small, and tests most left sides bit-parallel.
-constexpr MotorBeallitas kSzuk{16, 5, 1, 2};
+// largest class however small, tests most left sides bit-parallel, and
+// makes bases of up to 64 classes of any input (every class that starts a
+// rule, when there are no more).
+constexpr MotorBeallitas kSzuk{16, 5, 1, 2, 4096, 64, 1};
 
 // An input read the way the tool reads it, and the dependency number of each
 // dependency line.
@@ -189,6 +191,48 @@ TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
     const std::vector<std::string> sorok =
         Veletlen(gen, 4 + Alatt(gen, 6), 1 + Alatt(gen, 5), 4, 1 + Alatt(gen, 9));
     Ellenoriz(sorok, kor % 2 == 0 ? kSzuk : MotorBeallitas{});
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Long paths, where the bases answer most questions: names N0..N(n-1), a
+// scheme and a dependency for every step forward of one to four names (and
+// now and then a gap), some two-name left sides inside a scheme of three, and
+// questions between random pairs, preserved exactly when the second is
+// reachable from the first. With
+// the limits turned down every name that starts a rule is a base, a base's
+// closure takes in the bases after it, and the left sides are set aside after
+// two classes, so a base's Z that holds too much or too little shows up as a
+// wrong fate.
+TEST(MotorTest, AgreesWithDefinitionOnPaths) {
+  std::mt19937 gen(7);
+  for (int kor = 0; kor < 200; ++kor) {
+    const int n = 20 + Alatt(gen, 40);
+    auto nev = [](int i) { return "N" + std::to_string(i); };
+    std::vector<std::string> sorok;
+    for (int i = 0; i + 1 < n; ++i) {
+      for (int lepes = 1; lepes <= 4 && i + lepes < n; ++lepes) {
+        if (lepes > 1 && Alatt(gen, 3) != 0) continue;
+        // Now and then a gap: the path breaks, and questions across it are lost.
+        if (lepes == 1 && Alatt(gen, 8) == 0) continue;
+        sorok.push_back(nev(i) + "," + nev(i + lepes));
+        sorok.push_back(nev(i) + "->" + nev(i + lepes));
+      }
+      if (i + 2 < n && Alatt(gen, 4) == 0) {
+        const int j = i + 1 + Alatt(gen, std::min(4, n - i - 2));
+        sorok.push_back(nev(i) + "," + nev(j) + "," + nev(j + 1));
+        sorok.push_back(nev(i) + "," + nev(j) + "->" + nev(j + 1));
+      }
+    }
+    // Forward questions (one-name ones backwards would close cycles and
+    // merge the names into one class), and backward ones from two names.
+    for (int q = 0; q < 30; ++q) {
+      const int a = Alatt(gen, n), b = Alatt(gen, n), c = Alatt(gen, n);
+      if (a < b) sorok.push_back(nev(a) + "->" + nev(b));
+      if (b < a && b < c) sorok.push_back(nev(a) + "," + nev(c) + "->" + nev(b));
+    }
+    std::shuffle(sorok.begin(), sorok.end(), gen);
+    Ellenoriz(sorok, kSzuk);
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
