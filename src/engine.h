@@ -66,8 +66,12 @@
 // per integer of the input's sets (at least 16 MiB).
 // The shapes that still cost most are many distinct left sides whose lower
 // bounds are large and different (3NF syntheses of random dependency sets,
-// their synonym-keyed variants): each pays its own closure, a 64th of one in
-// a batch (docs/performance.md measures them).
+// their synonym-keyed variants): the bases end most of their closures early,
+// but the projections of the standard test still run their closure under
+// every dependency to the end whenever the scheme holds a name the start set
+// does not give; and left sides of many names over few names, where each
+// closure looks over every rule waiting on a name of Z (docs/performance.md
+// measures them).
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 
