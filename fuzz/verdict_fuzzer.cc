@@ -51,7 +51,7 @@ bool Itel(const std::vector<std::string>& sorok, Modja mod) {
       return Fuggosegorzo(b.semak_, b.fuggosegek_);
     case kSzukMotor: {
       const Felbontas f = Felbontas::Listakbol(b.semak_, b.fuggosegek_);
-      Motor motor(f, MotorBeallitas{16, 5, 1, 2, 4096, 64, 1});
+      Motor motor(f, MotorBeallitas{16, 5, 1, 2, 4096, 64, 1, 1});
       return motor.Dont(true);
     }
     case kDefinicio:

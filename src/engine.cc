@@ -175,6 +175,8 @@ void Motor::Felkeszul() {
   cel_ = Jelolo(n_, beallitas_.utolsoKor);
   semaErintve_ = Jelolo(semaDb, beallitas_.utolsoKor);
   sorban_ = Jelolo(semaDb, beallitas_.utolsoKor);
+  hianyos_ = Jelolo(semaDb, beallitas_.utolsoKor);
+  teljesKell_ = Jelolo(semaDb, beallitas_.utolsoKor);
   zElso_.assign(semaDb, 0);
   zUtolso_.assign(semaDb, 0);
   zJobbDb_.assign(semaDb, 0);
@@ -326,18 +328,21 @@ std::vector<std::uint32_t> Motor::Sorrend() {
   return sorrend;
 }
 
-Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_t>& t) {
+Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_t>& t,
+                                  bool teljesen) {
   if (vetTar_.size() + vetKulcs_.Tarolt() > beallitas_.vetuletTar) {
     vetKulcs_.Urit();
     vetTar_.clear();
-    vetEleje_.assign(1, 0);
+    vetHely_.clear();
   }
   kulcs_.assign(1, static_cast<std::int32_t>(s));
   kulcs_.insert(kulcs_.end(), t.begin(), t.end());
   bool uj = false;
   const std::uint32_t k = vetKulcs_.Felvesz(kulcs_.data(), kulcs_.size(), &uj);
-  if (!uj)
-    return Szelet<std::int32_t>(vetTar_.data() + vetEleje_[k], vetEleje_[k + 1] - vetEleje_[k]);
+  if (!uj && (vetHely_[k].kesz || !teljesen)) {
+    vetHianyos_ = !vetHely_[k].kesz;
+    return Szelet<std::int32_t>(vetTar_.data() + vetHely_[k].eleje, vetHely_[k].db);
+  }
   ++szamolt_;
   // The closure is found once a name of s that some question asks is
   // reached for every such name outside t: nothing else of s can be derived.
@@ -374,23 +379,37 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
     teljesKezdett_ = true;
     if (teljes_->AlapBent()) gyujt();
   }
+  // Most projections find what they give within a few steps of t; the
+  // closure past that (to the end, whenever s holds a name that t does not
+  // give) is paid only when a test needs it.
+  bool kesz = true;
   if (talaltKerdezett < cel) {
     bool alapBent = teljes_->AlapBent();
-    teljes_->Fut([](std::size_t) { return true; },
-                 [&](std::int32_t b, std::size_t) {
-                   if (!alapBent && teljes_->AlapBent()) {
-                     alapBent = true;  // the base came in: its names of s too
-                     gyujt();
-                   } else if (SemabanVan(s, b)) {
-                     vesz(b);
-                   }
-                   return talaltKerdezett >= cel;
-                 });
+    const std::size_t keret = teljesen ? 0 : beallitas_.vetitesKeret;
+    std::size_t lepes = 0;
+    const bool megallt =
+        teljes_->Fut([](std::size_t) { return true; },
+                     [&](std::int32_t b, std::size_t) {
+                       if (!alapBent && teljes_->AlapBent()) {
+                         alapBent = true;  // the base came in: its names of s too
+                         gyujt();
+                       } else if (SemabanVan(s, b)) {
+                         vesz(b);
+                       }
+                       return talaltKerdezett >= cel || (keret > 0 && ++lepes >= keret);
+                     });
+    kesz = !megallt || talaltKerdezett >= cel;
   }
   std::sort(talalt_.begin(), talalt_.end());
+  const VetHely hely{vetTar_.size(), static_cast<std::uint32_t>(talalt_.size()), kesz};
   vetTar_.insert(vetTar_.end(), talalt_.begin(), talalt_.end());
-  vetEleje_.push_back(vetTar_.size());
-  return Szelet<std::int32_t>(vetTar_.data() + vetEleje_[k], talalt_.size());
+  if (uj) {
+    vetHely_.push_back(hely);
+  } else {
+    vetHely_[k] = hely;
+  }
+  vetHianyos_ = !kesz;
+  return Szelet<std::int32_t>(vetTar_.data() + hely.eleje, hely.db);
 }
 
 template <typename Szabaly, typename Naplo, typename Vetites>
@@ -423,6 +442,10 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   erintett_.clear();
   sorban_.Urit();
   varo_.clear();
+  hianyos_.Urit();
+  teljesKell_.Urit();
+  hianyosak_.clear();
+  konyvelendo_.clear();
   // Z's bookkeeping per scheme starts once the lower bound is exhausted: most
   // tests end before, and then it would be wasted.
   bool konyvel = false;
@@ -503,7 +526,9 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
         }
       }
     }
-    if (konyvel) konyvelj(v);
+    // Booked only when the lower bound has run dry: a test that the
+    // lower bound then ends needs no books of what it reached.
+    if (konyvel) konyvelendo_.push_back(v);
     if (vegig || !cel_.Benne(static_cast<std::size_t>(v))) return false;
     cel_.Kivesz(static_cast<std::size_t>(v));
     return --hiany == 0;
@@ -544,7 +569,8 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
           for (std::int32_t x : sema) {
             if (balon_[static_cast<std::size_t>(x)] && also.Benne(csucs(x))) t_.push_back(x);
           }
-          const Szelet<std::int32_t> ad = Vetit(s, t_);
+          // Only part of it, maybe: the full walk below projects s again.
+          const Szelet<std::int32_t> ad = Vetit(s, t_, false);
           if (osztalyos) Tanul(t_, ad);
           const std::int64_t eredet = -(vetitesSzama + 1);
           bool ebbol = false;
@@ -569,6 +595,11 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
       konyvel = true;
       for (std::int32_t v : also.Tagok()) konyvelj(v);
     }
+    auto konyveld = [&] {
+      for (std::int32_t v : konyvelendo_) konyvelj(v);
+      konyvelendo_.clear();
+    };
+    konyveld();
     bool adott = false;
     while (!adott && fej < varo_.size()) {
       const std::uint32_t s = varo_[fej++];
@@ -579,7 +610,14 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
         t_.push_back(zLanc_[i - 1].nev);
       }
       std::sort(t_.begin(), t_.end());
-      const Szelet<std::int32_t> ad = Vetit(s, t_);
+      const bool teljesen = teljesKell_.Benne(s);
+      if (teljesen) teljesKell_.Kivesz(s);
+      const Szelet<std::int32_t> ad = Vetit(s, t_, teljesen);
+      if (!vetHianyos_) {
+        hianyos_.Kivesz(s);  // a projection from a larger Z holds the part before
+      } else if (hianyos_.Betesz(s)) {
+        hianyosak_.push_back(s);
+      }
       if (osztalyos) Tanul(t_, ad);
       aktualis = s;
       const std::int64_t eredet = -(vetitesSzama + 1);
@@ -592,9 +630,23 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
         adott = true;
         if (belep(csucs(b), eredet)) return true;
       }
+      konyveld();
       aktualis = -1;
     }
-    if (!adott) return false;
+    if (adott) continue;
+    // Nothing more follows from the projections as far as they went: the
+    // schemes projected only in part are projected whole, and the test ends
+    // only when nothing follows from those either.
+    bool ujra = false;
+    for (std::uint32_t s : hianyosak_) {
+      if (!hianyos_.Benne(s)) continue;
+      hianyos_.Kivesz(s);
+      teljesKell_.Betesz(s);
+      if (sorban_.Betesz(s)) varo_.push_back(s);
+      ujra = true;
+    }
+    hianyosak_.clear();
+    if (!ujra) return false;
   }
 }
 

@@ -111,6 +111,10 @@ struct MotorBeallitas {
   // an input needs before it gets bases at all.
   std::size_t bazisTar = 0;
   std::size_t bazisMin = 256;
+  // Names a projection's closure may derive before it gives what it has
+  // found so far (0: no limit). The rest is derived only when a test would
+  // otherwise end without the names it seeks.
+  std::size_t vetitesKeret = 1024;
 };
 
 // What the test found for a dependency.
@@ -245,8 +249,10 @@ class Motor {
   bool Hasznalhato(std::size_t poz) const {
     return poz >= sors_.size() || sors_[poz] == Sors::Semaban || sors_[poz] == Sors::Levezetett;
   }
-  // (t)+ ∩ R_s minus t, for t sorted, made of names of s on some left side.
-  Szelet<std::int32_t> Vetit(std::uint32_t s, const std::vector<std::int32_t>& t);
+  // (t)+ ∩ R_s minus t, for t sorted, made of names of s on some left side;
+  // with `teljesen` false, possibly only part of it (vetHianyos_ then says
+  // so): the closure stops after `vetitesKeret` names.
+  Szelet<std::int32_t> Vetit(std::uint32_t s, const std::vector<std::int32_t>& t, bool teljesen);
   bool SemabanVan(std::uint32_t s, std::int32_t a) const;
 
   const Felbontas& f_;
@@ -301,6 +307,12 @@ class Motor {
   std::vector<std::uint32_t> erintett_;  // the schemes the test has met
   std::vector<std::uint32_t> varo_;      // the queue of schemes
   std::vector<std::int32_t> t_;          // a start set being projected
+  // Schemes whose projection from Z gave only part of what it holds, and
+  // those to be projected whole when they come up again.
+  Jelolo hianyos_;
+  Jelolo teljesKell_;
+  std::vector<std::uint32_t> hianyosak_;
+  std::vector<std::int32_t> konyvelendo_;  // nodes of Z not booked per scheme yet
   std::vector<std::uint32_t> jeloltek_;
   std::vector<std::int32_t> uresLezart_;  // (∅)+, names inside some scheme
   bool uresLezartKesz_ = false;
@@ -352,10 +364,17 @@ class Motor {
   Jelolo kotegCelJel_;
   std::vector<std::int32_t> kotegCelok_[64];
 
-  // Projection cache: key (scheme, start set) -> the names it gives.
+  // Projection cache: key (scheme, start set) -> the names it gives, whole
+  // or (kesz false) the part a limited closure found.
+  struct VetHely {
+    std::size_t eleje;
+    std::uint32_t db;
+    bool kesz;
+  };
   Sorozattar vetKulcs_;
   std::vector<std::int32_t> vetTar_;
-  std::vector<std::size_t> vetEleje_{0};
+  std::vector<VetHely> vetHely_;
+  bool vetHianyos_ = false;  // the last Vetit gave only part of the projection
   std::vector<std::int32_t> kulcs_;
   std::vector<std::int32_t> talalt_;
   std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt

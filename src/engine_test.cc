@@ -23,8 +23,9 @@ namespace {
 // cache's emptying and the epoch markers' clearing, and makes a base of the
 // largest class however small, tests most left sides bit-parallel, and
 // makes bases of up to 64 classes of any input (every class that starts a
-// rule, when there are no more).
-constexpr MotorBeallitas kSzuk{16, 5, 1, 2, 4096, 64, 1};
+// rule, when there are no more), and stops every projection after one name,
+// so that tests must finish the projections they left in part.
+constexpr MotorBeallitas kSzuk{16, 5, 1, 2, 4096, 64, 1, 1};
 
 // An input read the way the tool reads it, and the dependency number of each
 // dependency line.
