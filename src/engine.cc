@@ -808,10 +808,14 @@ void Motor::Bazisoz(std::uint32_t resz) {
     const std::size_t m = std::min(jelolt.size(), tar / bazisSzo_);
     for (std::size_t i = 0; i < m; ++i)
       bazisJelolt_.push_back(jelolt[i * jelolt.size() / m].second);
-    // Making the bases may cost a few passes over the rules, and one pass
-    // over the words they take; beyond that the rest are not made.
+    // Making the bases may cost some passes over the rules (a batch of 64
+    // walks from its classes to the bases made before, and where every class
+    // leads to several others that walk reaches far: a synthesis of a
+    // million dependencies takes about 35), and a few over the words they
+    // take; beyond that the rest are not made, and the tests above them walk
+    // as far as they would without bases.
     const Szabalyok& osz = k_.osztalySzabalyok;
-    bazisMunka_ = 16 * (osz.bal.Osszes() + osz.jobb.Osszes() + c) + 4 * m * bazisSzo_;
+    bazisMunka_ = 64 * (osz.bal.Osszes() + osz.jobb.Osszes() + c) + 16 * m * bazisSzo_;
   }
   auto kesz = [&](std::size_t i) {
     return osztalyResze_[static_cast<std::size_t>(bazisJelolt_[i])] < resz;

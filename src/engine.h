@@ -33,7 +33,14 @@
 //    gains a name inside them that can start a rule, skipped when Z already
 //    holds every name of them that a rule can give, and (Z ∩ R)+ ∩ R is
 //    cached per scheme and start set; consecutive projections from the same
-//    start set resume one closure instead of starting again.
+//    start set resume one closure instead of starting again. A projection's
+//    closure stops after `vetitesKeret` names and gives what it found (a part
+//    of a projection holds in the projections too): a scheme that holds a
+//    name the start set does not give would otherwise cost a closure to the
+//    end of everything the start set reaches. Only when the walk runs dry
+//    are the schemes projected in part projected whole, and the test ends
+//    only when nothing follows from those either. Z is booked per scheme
+//    only when the lower bound has run dry, not as each name arrives.
 // 6. Order and batches. Left sides are tested sinks first in the graph
 //    name -> left side -> right-side name (strongly connected parts together),
 //    so that what a left side reaches has mostly been proven already. A left
@@ -61,17 +68,14 @@
 // reachability questions in a graph, for which no linear method is known, so
 // the whole test is O(N + L * |F|) for L open left sides when the lower
 // bound settles them, and O(N + L * S * |F|) in the worst case (S schemes).
-// The bases cost at most 16 passes over the class rules plus four passes over
+// The bases cost at most 64 passes over the class rules plus 16 passes over
 // their own words (then no more are made), and memory of half a 64-bit word
 // per integer of the input's sets (at least 16 MiB).
-// The shapes that still cost most are many distinct left sides whose lower
-// bounds are large and different (3NF syntheses of random dependency sets,
-// their synonym-keyed variants): the bases end most of their closures early,
-// but the projections of the standard test still run their closure under
-// every dependency to the end whenever the scheme holds a name the start set
-// does not give; and left sides of many names over few names, where each
-// closure looks over every rule waiting on a name of Z (docs/performance.md
-// measures them).
+// The shape that still costs most is left sides of many names over few
+// names, where each closure looks over every rule waiting on a name of Z;
+// after it, syntheses of random dependency sets checked against derived
+// dependencies, whose bases take tens of passes over the rules
+// (docs/performance.md measures them).
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 
