@@ -175,8 +175,6 @@ void Motor::Felkeszul() {
   cel_ = Jelolo(n_, beallitas_.utolsoKor);
   semaErintve_ = Jelolo(semaDb, beallitas_.utolsoKor);
   sorban_ = Jelolo(semaDb, beallitas_.utolsoKor);
-  hianyos_ = Jelolo(semaDb, beallitas_.utolsoKor);
-  teljesKell_ = Jelolo(semaDb, beallitas_.utolsoKor);
   zElso_.assign(semaDb, 0);
   zUtolso_.assign(semaDb, 0);
   zJobbDb_.assign(semaDb, 0);
@@ -330,7 +328,7 @@ std::vector<std::uint32_t> Motor::Sorrend() {
 
 Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_t>& t,
                                   bool teljesen) {
-  if (vetTar_.size() + vetKulcs_.Tarolt() > beallitas_.vetuletTar) {
+  if (vetTar_.size() + vetKulcs_.Tarolt() > beallitas_.vetuletTar || vetTar_.size() >= kKesz) {
     vetKulcs_.Urit();
     vetTar_.clear();
     vetHely_.clear();
@@ -339,9 +337,9 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
   kulcs_.insert(kulcs_.end(), t.begin(), t.end());
   bool uj = false;
   const std::uint32_t k = vetKulcs_.Felvesz(kulcs_.data(), kulcs_.size(), &uj);
-  if (!uj && (vetHely_[k].kesz || !teljesen)) {
-    vetHianyos_ = !vetHely_[k].kesz;
-    return Szelet<std::int32_t>(vetTar_.data() + vetHely_[k].eleje, vetHely_[k].db);
+  if (!uj && ((vetHely_[k].db & kKesz) != 0 || !teljesen)) {
+    vetHianyos_ = (vetHely_[k].db & kKesz) == 0;
+    return Szelet<std::int32_t>(vetTar_.data() + vetHely_[k].eleje, vetHely_[k].db & ~kKesz);
   }
   ++szamolt_;
   // The closure is found once a name of s that some question asks is
@@ -401,7 +399,9 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
     kesz = !megallt || talaltKerdezett >= cel;
   }
   std::sort(talalt_.begin(), talalt_.end());
-  const VetHely hely{vetTar_.size(), static_cast<std::uint32_t>(talalt_.size()), kesz};
+  // At most the names of s, and the cache is emptied before vetTar_ reaches kKesz.
+  const VetHely hely{static_cast<std::uint32_t>(vetTar_.size()),
+                     static_cast<std::uint32_t>(talalt_.size()) | (kesz ? kKesz : 0)};
   vetTar_.insert(vetTar_.end(), talalt_.begin(), talalt_.end());
   if (uj) {
     vetHely_.push_back(hely);
@@ -409,7 +409,7 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
     vetHely_[k] = hely;
   }
   vetHianyos_ = !kesz;
-  return Szelet<std::int32_t>(vetTar_.data() + hely.eleje, hely.db);
+  return Szelet<std::int32_t>(vetTar_.data() + hely.eleje, talalt_.size());
 }
 
 template <typename Szabaly, typename Naplo, typename Vetites>
@@ -442,8 +442,6 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   erintett_.clear();
   sorban_.Urit();
   varo_.clear();
-  hianyos_.Urit();
-  teljesKell_.Urit();
   hianyosak_.clear();
   konyvelendo_.clear();
   // Z's bookkeeping per scheme starts once the lower bound is exhausted: most
@@ -477,6 +475,7 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
     for (std::uint32_t s : nevSemai_[xi]) {
       if (semaErintve_.Betesz(s)) {
         zElso_[s] = zUtolso_[s] = 0;
+        if (!semaAllapot_.empty()) semaAllapot_[s] = 0;
         erintett_.push_back(s);
         zJobbDb_[s] = 0;
         if (also.AlapBent()) alapResz(s);
@@ -610,12 +609,14 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
         t_.push_back(zLanc_[i - 1].nev);
       }
       std::sort(t_.begin(), t_.end());
-      const bool teljesen = teljesKell_.Benne(s);
-      if (teljesen) teljesKell_.Kivesz(s);
+      const bool teljesen = !semaAllapot_.empty() && (semaAllapot_[s] & kTeljesKell) != 0;
       const Szelet<std::int32_t> ad = Vetit(s, t_, teljesen);
+      if (vetHianyos_ && semaAllapot_.empty()) semaAllapot_.assign(f_.SemaDb(), 0);
       if (!vetHianyos_) {
-        hianyos_.Kivesz(s);  // a projection from a larger Z holds the part before
-      } else if (hianyos_.Betesz(s)) {
+        if (!semaAllapot_.empty())
+          semaAllapot_[s] = 0;  // a projection from a larger Z holds the part before
+      } else if (semaAllapot_[s] == 0) {
+        semaAllapot_[s] = kHianyos;
         hianyosak_.push_back(s);
       }
       if (osztalyos) Tanul(t_, ad);
@@ -639,9 +640,8 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
     // only when nothing follows from those either.
     bool ujra = false;
     for (std::uint32_t s : hianyosak_) {
-      if (!hianyos_.Benne(s)) continue;
-      hianyos_.Kivesz(s);
-      teljesKell_.Betesz(s);
+      if (semaAllapot_[s] != kHianyos) continue;
+      semaAllapot_[s] = kTeljesKell;
       if (sorban_.Betesz(s)) varo_.push_back(s);
       ujra = true;
     }

@@ -311,11 +311,14 @@ class Motor {
   std::vector<std::uint32_t> erintett_;  // the schemes the test has met
   std::vector<std::uint32_t> varo_;      // the queue of schemes
   std::vector<std::int32_t> t_;          // a start set being projected
-  // Schemes whose projection from Z gave only part of what it holds, and
-  // those to be projected whole when they come up again.
-  Jelolo hianyos_;
-  Jelolo teljesKell_;
-  std::vector<std::uint32_t> hianyosak_;
+  // Per scheme the test has met: its projection from Z gave only part of
+  // what it holds (kHianyos), or it is to be projected whole when it comes
+  // up again (kTeljesKell). Made when a projection first stops early: most
+  // inputs never need it.
+  static constexpr std::uint8_t kHianyos = 1;
+  static constexpr std::uint8_t kTeljesKell = 2;
+  std::vector<std::uint8_t> semaAllapot_;
+  std::vector<std::uint32_t> hianyosak_;   // schemes marked kHianyos, and some no longer
   std::vector<std::int32_t> konyvelendo_;  // nodes of Z not booked per scheme yet
   std::vector<std::uint32_t> jeloltek_;
   std::vector<std::int32_t> uresLezart_;  // (∅)+, names inside some scheme
@@ -369,12 +372,12 @@ class Motor {
   std::vector<std::int32_t> kotegCelok_[64];
 
   // Projection cache: key (scheme, start set) -> the names it gives, whole
-  // or (kesz false) the part a limited closure found.
+  // or the part a limited closure found.
   struct VetHely {
-    std::size_t eleje;
-    std::uint32_t db;
-    bool kesz;
+    std::uint32_t eleje;
+    std::uint32_t db;  // the top bit: whole (kesz)
   };
+  static constexpr std::uint32_t kKesz = std::uint32_t{1} << 31;
   Sorozattar vetKulcs_;
   std::vector<std::int32_t> vetTar_;
   std::vector<VetHely> vetHely_;
