@@ -796,9 +796,9 @@ void Motor::Bazisoz(std::uint32_t resz) {
     bazisa_.assign(c, -1);
     if (c == 0 || c < beallitas_.bazisMin) return;
     bazisSzo_ = (c + 63) / 64;
-    const std::size_t tar = beallitas_.bazisTar > 0 ? beallitas_.bazisTar
-                                                    : std::max<std::size_t>(std::size_t{1} << 21,
-                                                                            f_.HalmazTarolt() / 2);
+    const std::size_t tar = beallitas_.bazisTar > 0
+                                ? beallitas_.bazisTar
+                                : std::max<std::size_t>(std::size_t{1} << 16, f_.HalmazTarolt());
     // The classes that start a rule, spread evenly over the parts.
     std::vector<std::pair<std::uint32_t, std::int32_t>> jelolt;
     for (std::size_t x = 0; x < c; ++x) {

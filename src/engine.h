@@ -69,8 +69,8 @@
 // the whole test is O(N + L * |F|) for L open left sides when the lower
 // bound settles them, and O(N + L * S * |F|) in the worst case (S schemes).
 // The bases cost at most 64 passes over the class rules plus 16 passes over
-// their own words (then no more are made), and memory of half a 64-bit word
-// per integer of the input's sets (at least 16 MiB).
+// their own words (then no more are made), and memory of one 64-bit word per
+// integer of the input's sets (at least 512 KiB).
 // The shape that still costs most is left sides of many names over few
 // names, where each closure looks over every rule waiting on a name of Z;
 // after it, syntheses of random dependency sets checked against derived
@@ -110,8 +110,8 @@ struct MotorBeallitas {
   // straight onto the schemes of the names it seeks, before it keeps the
   // books of Z for the whole standard test.
   std::size_t celzottKeret = 4096;
-  // 64-bit words the bases of the bit-parallel pass may take (0: half the
-  // integers the input's sets hold, and at least 2^21), and how many classes
+  // 64-bit words the bases of the bit-parallel pass may take (0: as many as
+  // the integers the input's sets hold, and at least 2^16), and how many classes
   // an input needs before it gets bases at all.
   std::size_t bazisTar = 0;
   std::size_t bazisMin = 256;

@@ -27,6 +27,15 @@ namespace {
 // so that tests must finish the projections they left in part.
 constexpr MotorBeallitas kSzuk{16, 5, 1, 2, 4096, 64, 1, 1};
 
+// Only the projections turned down: under kSzuk the base of the largest
+// class often brings in at once what a stopped projection would have to be
+// finished for.
+MotorBeallitas RovidVetites() {
+  MotorBeallitas b;
+  b.vetitesKeret = 1;
+  return b;
+}
+
 // An input read the way the tool reads it, and the dependency number of each
 // dependency line.
 struct Bemenet {
@@ -129,6 +138,11 @@ TEST(MotorTest, Table) {
       // Needs a projection: A->H lies in no scheme, but H,B gives B from H.
       {{"A,H", "H,B", "A->X", "X->H", "H->B", "A->B"},
        {S::Elveszett, S::Elveszett, S::Semaban, S::Levezetett}},
+      // B follows from A in the projection onto A,B only through C and D,
+      // which no scheme holds: a projection stopped after its first name
+      // gives nothing, and must be finished before A->E is called lost.
+      {{"A,B", "B,E", "A->C", "C->D", "D->B", "B->E", "A->E"},
+       {S::Elveszett, S::Elveszett, S::Elveszett, S::Semaban, S::Levezetett}},
       // The empty name is a name like any other.
       {{",B", "A,", "->B", "A->", "A->B"}, {S::Semaban, S::Semaban, S::Levezetett}},
       // More than 64 names, through one scheme that holds most of them: the
@@ -143,7 +157,7 @@ TEST(MotorTest, Table) {
        {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett}},
   };
   for (const Eset& e : esetek) {
-    for (const MotorBeallitas beallitas : {MotorBeallitas{}, kSzuk}) {
+    for (const MotorBeallitas beallitas : {MotorBeallitas{}, kSzuk, RovidVetites()}) {
       Bemenet be;
       Olvas(e.sorok, be);
       Motor motor(be.f, beallitas);
@@ -191,7 +205,7 @@ TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
   for (int kor = 0; kor < 3000; ++kor) {
     const std::vector<std::string> sorok =
         Veletlen(gen, 4 + Alatt(gen, 6), 1 + Alatt(gen, 5), 4, 1 + Alatt(gen, 9));
-    Ellenoriz(sorok, kor % 2 == 0 ? kSzuk : MotorBeallitas{});
+    Ellenoriz(sorok, kor % 3 == 0 ? kSzuk : kor % 3 == 1 ? RovidVetites() : MotorBeallitas{});
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
