@@ -69,6 +69,8 @@ class Szomszedsag {
   // The position of key k's first value in the flat array; values are then
   // numbered across all keys, which lets callers keep data per value.
   std::size_t Eleje(std::size_t k) const { return eleje_[k]; }
+  // Where key k's bounds are kept, for a prefetch before Eleje or [k].
+  const std::uint32_t* Hatar(std::size_t k) const { return eleje_.data() + k; }
   std::size_t Osszes() const { return tagok_.size(); }
   // The key whose list holds the value at flat position i; O(log keys).
   std::size_t Kulcsa(std::size_t i) const {

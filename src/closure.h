@@ -181,6 +181,20 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
     while (kov_ != kNincs) {
       const std::uint32_t g = kov_;
       kov_ = kovetkezo_[g];
+      if (kov_ != kNincs) {
+        // The list is a chain through memory, and a group's left side lies
+        // elsewhere again: while this group is looked at, fetch the left side
+        // of the next (whose bounds were fetched one step before) and the
+        // bounds and links of the one after it.
+        __builtin_prefetch(sz_.bal[kov_].begin() + figyelt_[kov_]);
+        const std::uint32_t utana = kovetkezo_[kov_];
+        if (utana != kNincs) {
+          __builtin_prefetch(&kovetkezo_[utana]);
+          __builtin_prefetch(&figyelt_[utana]);
+          __builtin_prefetch(&elozo_[utana]);
+          __builtin_prefetch(sz_.bal.Hatar(utana));
+        }
+      }
       const Szelet<std::int32_t> bal = sz_.bal[g];
       const std::size_t db = bal.size();
       std::size_t j = figyelt_[g];
