@@ -7,9 +7,8 @@
 Felbontas::Felbontas(HasitoKulcs kulcs) : nevek_(kulcs), halmazok_(kulcs), fuggosegek_(kulcs) {}
 
 template <typename Forras>
-std::uint32_t Felbontas::Halmazba(Forras forras) {
-  munka_.clear();
-  volt_.Urit();
+void Felbontas::Halmazba(Forras forras) {
+  const std::uint32_t halmaz = halmazDb_++;
   // A run of one name (a line of commas is a run of empty names) is looked up
   // once.
   std::string_view elozo;
@@ -18,13 +17,46 @@ std::uint32_t Felbontas::Halmazba(Forras forras) {
     if (vanElozo && nev == elozo) return;
     elozo = nev;
     vanElozo = true;
-    const std::int32_t a = nevek_.Felvesz(nev);
+    nevSor_.push_back(nev);
+    nevHalmaz_.push_back(halmaz);
+    if (nevSor_.size() == kNevKoteg) Felold();
+  });
+}
+
+void Felbontas::Felold() {
+  nevSzam_.resize(nevSor_.size());
+  nevek_.FelveszMind(nevSor_.data(), nevSor_.size(), nevSzam_.data());
+  for (std::size_t j = 0; j < nevSor_.size(); ++j) {
+    if (nevHalmaz_[j] + 1 != nyitott_) {
+      LezarEddig(nevHalmaz_[j]);
+      volt_.Urit();
+      nyitott_ = nevHalmaz_[j] + 1;
+    }
+    const std::int32_t a = nevSzam_[j];
     const auto i = static_cast<std::size_t>(a);
     if (i >= volt_.Meret()) volt_.Meretez(std::max(2 * volt_.Meret(), i + 1));
-    if (volt_.Betesz(i)) munka_.push_back(a);
-  });
-  std::sort(munka_.begin(), munka_.end());
-  return halmazok_.Felvesz(munka_.data(), munka_.size());
+    if (volt_.Betesz(i)) elemek_.push_back(a);
+  }
+  nevSor_.clear();
+  nevHalmaz_.clear();
+}
+
+void Felbontas::LezarEddig(std::uint32_t halmaz) {
+  while (hatar_.size() - 1 < halmaz) {
+    std::sort(elemek_.begin() + static_cast<std::ptrdiff_t>(hatar_.back()), elemek_.end());
+    hatar_.push_back(elemek_.size());
+  }
+}
+
+void Felbontas::HalmazokBe() {
+  Felold();
+  LezarEddig(halmazDb_);
+  halmazSzam_.resize(halmazDb_);
+  halmazok_.FelveszMind(elemek_.data(), hatar_.data(), halmazDb_, halmazSzam_.data());
+  elemek_.clear();
+  hatar_.assign(1, 0);
+  halmazDb_ = 0;
+  nyitott_ = 0;
 }
 
 std::uint32_t Felbontas::SemaFelvesz(std::uint32_t halmaz) {
@@ -36,17 +68,44 @@ std::uint32_t Felbontas::SemaFelvesz(std::uint32_t halmaz) {
   return halmazSemaja_[halmaz] - 1;
 }
 
-std::uint32_t Felbontas::FuggosegFelvesz(std::uint32_t bal, std::uint32_t jobb) {
-  return fuggosegek_.Felvesz(bal, jobb);
+Felbontas::Sor Felbontas::Hozzaad(std::string_view line) {
+  Sor s{};
+  HozzaadMind(&line, 1, &s);
+  return s;
 }
 
-Felbontas::Sor Felbontas::Hozzaad(std::string_view line) {
-  const std::size_t nyil = Nyil(line);
+void Felbontas::HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* mik) {
   auto szoveg = [](std::string_view t) { return [t](auto tesz) { Vag(t, tesz); }; };
-  if (nyil == std::string_view::npos) return Sor{false, SemaFelvesz(Halmazba(szoveg(line)))};
-  const std::uint32_t bal = Halmazba(szoveg(line.substr(0, nyil)));
-  const std::uint32_t jobb = Halmazba(szoveg(line.substr(nyil + kNyil.size())));
-  return Sor{true, FuggosegFelvesz(bal, jobb)};
+  nyilak_.resize(db);
+  for (std::size_t i = 0; i < db; ++i) {
+    const std::size_t nyil = nyilak_[i] = Nyil(sorok[i]);
+    if (nyil == std::string_view::npos) {
+      Halmazba(szoveg(sorok[i]));
+    } else {
+      Halmazba(szoveg(sorok[i].substr(0, nyil)));
+      Halmazba(szoveg(sorok[i].substr(nyil + kNyil.size())));
+    }
+  }
+  HalmazokBe();
+  // Schemes in line order, and the dependency lines' pairs looked up together.
+  parok_.clear();
+  std::size_t h = 0;
+  for (std::size_t i = 0; i < db; ++i) {
+    if (nyilak_[i] == std::string_view::npos) {
+      const std::uint32_t s = SemaFelvesz(halmazSzam_[h++]);
+      if (mik != nullptr) mik[i] = Sor{false, s};
+    } else {
+      parok_.push_back((std::uint64_t{halmazSzam_[h]} << 32) | halmazSzam_[h + 1]);
+      h += 2;
+    }
+  }
+  parSzam_.resize(parok_.size());
+  fuggosegek_.FelveszMind(parok_.data(), parok_.size(), parSzam_.data());
+  if (mik == nullptr) return;
+  std::size_t p = 0;
+  for (std::size_t i = 0; i < db; ++i) {
+    if (nyilak_[i] != std::string_view::npos) mik[i] = Sor{true, parSzam_[p++]};
+  }
 }
 
 namespace {
@@ -60,12 +119,16 @@ auto Nevei(const Halmaz& h) {
 }  // namespace
 
 std::uint32_t Felbontas::SemaHalmazbol(const Halmaz& sema) {
-  return SemaFelvesz(Halmazba(Nevei(sema)));
+  Halmazba(Nevei(sema));
+  HalmazokBe();
+  return SemaFelvesz(halmazSzam_[0]);
 }
 
 std::uint32_t Felbontas::FuggosegHalmazbol(const Halmaz& bal, const Halmaz& jobb) {
-  const std::uint32_t b = Halmazba(Nevei(bal));
-  return FuggosegFelvesz(b, Halmazba(Nevei(jobb)));
+  Halmazba(Nevei(bal));
+  Halmazba(Nevei(jobb));
+  HalmazokBe();
+  return fuggosegek_.Felvesz(halmazSzam_[0], halmazSzam_[1]);
 }
 
 Felbontas Felbontas::Listakbol(const std::vector<Halmaz>& semak,
@@ -76,4 +139,28 @@ Felbontas Felbontas::Listakbol(const std::vector<Halmaz>& semak,
     f.FuggosegHalmazbol(fuggosegek[k], fuggosegek[k + 1]);
   }
   return f;
+}
+
+void Sorkoteg::Hozzaad(std::string_view line) {
+  if (line.size() >= kHosszu) {
+    // Not copied: its names are numbered straight from the caller's buffer.
+    Kiurit();
+    f_.HozzaadMind(&line, 1);
+    return;
+  }
+  bajtok_.append(line);
+  vege_.push_back(bajtok_.size());
+  if (vege_.size() == kSorok || bajtok_.size() >= kBajtok) Kiurit();
+}
+
+void Sorkoteg::Kiurit() {
+  sorok_.clear();
+  std::size_t eleje = 0;
+  for (const std::size_t v : vege_) {
+    sorok_.push_back(std::string_view(bajtok_).substr(eleje, v - eleje));
+    eleje = v;
+  }
+  f_.HozzaadMind(sorok_.data(), sorok_.size());
+  bajtok_.clear();
+  vege_.clear();
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,12 @@ class Felbontas {
   };
   // Parses a non-empty line by the line grammar (parse.h) and adds it.
   Sor Hozzaad(std::string_view line);
+  // Adds the non-empty lines sorok[0..db) in order, exactly as db calls of
+  // Hozzaad would (the same numbers), and puts what each became in mik[i]
+  // unless mik is null. The lines' names, sets and pairs are each looked up
+  // many at a time with their memory fetched ahead (interner.h): at a
+  // million names that is most of what reading the input costs.
+  void HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* mik = nullptr);
   // The same for a line already parsed into sets (tests and the slow
   // reference checks build their inputs as `Halmaz` lists).
   std::uint32_t SemaHalmazbol(const Halmaz& sema);
@@ -57,12 +64,19 @@ class Felbontas {
   std::size_t HalmazTarolt() const { return halmazok_.Tarolt(); }
 
  private:
-  // The set of the names that `forras` hands to the function it is given,
-  // interned.
+  // A batch's sets are built in three steps. Halmazba starts a set and
+  // hands the names that `forras` gives it to Nevbe, which gathers them and
+  // has them numbered kNevKoteg at a time (Felold), so that a line of
+  // millions of names needs no more memory than its distinct names' numbers;
+  // HalmazokBe then interns the batch's sets, their numbers in halmazSzam_.
+  static constexpr std::size_t kNevKoteg = 4096;
   template <typename Forras>
-  std::uint32_t Halmazba(Forras forras);
+  void Halmazba(Forras forras);
+  void Nevbe(std::string_view nev);
+  void Felold();
+  void LezarEddig(std::uint32_t halmaz);  // closes the batch's sets before `halmaz`
+  void HalmazokBe();
   std::uint32_t SemaFelvesz(std::uint32_t halmaz);
-  std::uint32_t FuggosegFelvesz(std::uint32_t bal, std::uint32_t jobb);
 
   Nevtar nevek_;
   Sorozattar halmazok_;                      // every distinct set of names
@@ -70,7 +84,42 @@ class Felbontas {
   std::vector<std::uint32_t> halmazSemaja_;  // set -> scheme + 1; 0 when no scheme line has it
   Partar fuggosegek_;                        // (left set, right set)
   Jelolo volt_;                              // names already in the set being built
-  std::vector<std::int32_t> munka_;
+
+  // The batch being read.
+  std::vector<std::string_view> nevSor_;  // names waiting for their numbers
+  std::vector<std::uint32_t> nevHalmaz_;  // the set (of the batch) each belongs to
+  std::vector<std::int32_t> nevSzam_;
+  std::uint32_t halmazDb_ = 0;         // sets begun in the batch
+  std::uint32_t nyitott_ = 0;          // the set whose numbers are being gathered, + 1
+  std::vector<std::int32_t> elemek_;   // each set's names, sorted, back to back
+  std::vector<std::size_t> hatar_{0};  // set k is elemek_[hatar_[k] .. hatar_[k+1])
+  std::vector<std::uint32_t> halmazSzam_;
+  std::vector<std::size_t> nyilak_;  // each line's arrow (parse.h, Nyil)
+  std::vector<std::uint64_t> parok_;
+  std::vector<std::uint32_t> parSzam_;
+};
+
+// Lines handed to a Felbontas in batches, for HozzaadMind. A reader hands
+// over one line at a time from a buffer it reuses, so lines are copied here
+// until kSorok of them or kBajtok bytes are held; a line of kHosszu bytes or
+// more goes in at once, uncopied, the batch before it first.
+class Sorkoteg {
+ public:
+  static constexpr std::size_t kSorok = 1024;
+  static constexpr std::size_t kBajtok = std::size_t{1} << 20;
+  static constexpr std::size_t kHosszu = std::size_t{1} << 16;
+
+  explicit Sorkoteg(Felbontas& f) : f_(f) {}
+  // Adds a non-empty line, or holds it for the next batch.
+  void Hozzaad(std::string_view line);
+  // Adds the lines held; the Felbontas is complete only after this.
+  void Kiurit();
+
+ private:
+  Felbontas& f_;
+  std::string bajtok_;             // the lines held, back to back
+  std::vector<std::size_t> vege_;  // where each ends in bajtok_
+  std::vector<std::string_view> sorok_;
 };
 
 #endif  // FDPRESERVE_DECOMPOSITION_H_

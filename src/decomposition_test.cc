@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,98 @@ TEST(FelbontasTest, ListsAgreeWithLines) {
     EXPECT_EQ(Nevei(listakbol, listakbol.Bal(d)), Nevei(sorokbol, sorokbol.Bal(d)));
     EXPECT_EQ(Nevei(listakbol, listakbol.Jobb(d)), Nevei(sorokbol, sorokbol.Jobb(d)));
   }
+}
+
+// Everything a Felbontas holds, in numbers, for comparing two of them.
+std::vector<std::vector<std::int32_t>> Tartalma(const Felbontas& f) {
+  std::vector<std::vector<std::int32_t>> t;
+  t.push_back(
+      {static_cast<std::int32_t>(f.Nevek().Meret()), static_cast<std::int32_t>(f.HalmazDb())});
+  auto be = [&t](Szelet<std::int32_t> sz) { t.emplace_back(sz.begin(), sz.end()); };
+  for (std::uint32_t s = 0; s < f.SemaDb(); ++s) be(f.Sema(s));
+  for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
+    be(f.Bal(d));
+    be(f.Jobb(d));
+    t.push_back({static_cast<std::int32_t>(f.BalHalmaz(d))});
+  }
+  return t;
+}
+
+// Lines added in batches, whole or through Sorkoteg, get exactly the numbers
+// they get one at a time: batches of over a thousand lines, lines of more
+// names than are numbered at once, a line long enough to skip the copy, and
+// repeats of every kind.
+TEST(FelbontasTest, BatchesNumberAsSingleLines) {
+  std::mt19937 gen(5);
+  const std::vector<std::string> nevek = {"A", "B", "C", "", "AB", "x y", "B->"};
+  std::vector<std::string> sorok;
+  sorok.reserve(6000);
+  auto sor = [&](std::size_t n, int nyilak) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0) s += ',';
+      if (nyilak > 0 && gen() % n == 0) {
+        s += "->";
+        --nyilak;
+      }
+      s += gen() % 3 == 0 ? nevek[gen() % nevek.size()] : "n" + std::to_string(gen() % 20000);
+    }
+    return s;
+  };
+  for (int i = 0; i < 3000; ++i) sorok.push_back(sor(1 + gen() % 6, static_cast<int>(gen() % 3)));
+  sorok.push_back(sor(9000, 1));   // more names than one look-up batch holds
+  sorok.push_back(sor(12000, 0));  // over 64 KiB: added uncopied
+  sorok.emplace_back(100000, ',');
+  for (int i = 0; i < 1500; ++i) sorok.push_back(sorok[gen() % sorok.size()]);
+
+  Felbontas egyenkent(HasitoKulcs{1, 2});
+  std::vector<Felbontas::Sor> mik(sorok.size());
+  for (std::size_t i = 0; i < sorok.size(); ++i) mik[i] = egyenkent.Hozzaad(sorok[i]);
+
+  Felbontas egyben(HasitoKulcs{3, 4});
+  std::vector<std::string_view> nezetek(sorok.begin(), sorok.end());
+  std::vector<Felbontas::Sor> mikEgyben(sorok.size());
+  egyben.HozzaadMind(nezetek.data(), nezetek.size(), mikEgyben.data());
+  for (std::size_t i = 0; i < sorok.size(); ++i) {
+    ASSERT_EQ(mikEgyben[i].fuggoseg, mik[i].fuggoseg) << i;
+    ASSERT_EQ(mikEgyben[i].szam, mik[i].szam) << i;
+  }
+
+  Felbontas kotegben(HasitoKulcs{5, 6});
+  {
+    Sorkoteg koteg(kotegben);
+    std::string puffer;  // reused for every line, as the reader does
+    for (const std::string& s : sorok) {
+      puffer = s;
+      koteg.Hozzaad(puffer);
+      puffer.assign(puffer.size(), '#');
+    }
+    koteg.Kiurit();
+  }
+  const auto vart = Tartalma(egyenkent);
+  EXPECT_TRUE(Tartalma(egyben) == vart);
+  EXPECT_TRUE(Tartalma(kotegben) == vart);
+  for (std::int32_t a = 0; a < static_cast<std::int32_t>(vart[0][0]); ++a) {
+    ASSERT_EQ(kotegben.Nevek()[a], egyenkent.Nevek()[a]) << a;
+  }
+}
+
+// A set with no names at all (only sets built from Halmaz lists can be
+// empty) is interned as the empty set, and the sets after it keep theirs.
+TEST(FelbontasTest, EmptySetsFromLists) {
+  const Felbontas f =
+      Felbontas::Listakbol({Halmaz(), Nevek("A,B"), Halmaz()},
+                           {Halmaz(), Nevek("A"), Nevek("B"), Halmaz(), Halmaz(), Halmaz()});
+  ASSERT_EQ(f.SemaDb(), 2u);
+  EXPECT_EQ(f.Sema(0).size(), 0u);
+  EXPECT_EQ(Nevei(f, f.Sema(1)), "A,B");
+  ASSERT_EQ(f.FuggosegDb(), 3u);
+  EXPECT_EQ(f.Bal(0).size(), 0u);
+  EXPECT_EQ(Nevei(f, f.Jobb(0)), "A");
+  EXPECT_EQ(Nevei(f, f.Bal(1)), "B");
+  EXPECT_EQ(f.Jobb(1).size(), 0u);
+  EXPECT_EQ(f.Bal(2).size() + f.Jobb(2).size(), 0u);
+  EXPECT_EQ(f.BalHalmaz(2), f.BalHalmaz(0));  // one empty set, however often
 }
 
 }  // namespace

@@ -92,8 +92,18 @@ std::uint64_t Nevtar::Hasit(std::string_view nev) const {
   return SipHash<1, 3>(nev.data(), nev.size(), kulcs_);
 }
 
-std::int32_t Nevtar::Felvesz(std::string_view nev) {
-  const std::uint64_t h = Hasit(nev);
+std::int32_t Nevtar::Felvesz(std::string_view nev) { return FelveszHasitva(nev, Hasit(nev)); }
+
+void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int32_t* szamok) {
+  hasok_.resize(db);
+  for (std::size_t i = 0; i < db; ++i) hasok_[i] = Hasit(nevek[i]);
+  tabla_.Sorban(
+      hasok_.data(), db, [this](std::uint32_t k) { __builtin_prefetch(&eleje_[k]); },
+      [this](std::uint32_t k) { __builtin_prefetch(bajtok_.data() + eleje_[k]); },
+      [&](std::size_t i) { szamok[i] = FelveszHasitva(nevek[i], hasok_[i]); });
+}
+
+std::int32_t Nevtar::FelveszHasitva(std::string_view nev, std::uint64_t h) {
   const std::size_t hely =
       tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[static_cast<std::int32_t>(k)] == nev; });
   if (!tabla_.Szabad(hely)) return static_cast<std::int32_t>(tabla_.Szam(hely));
@@ -117,7 +127,24 @@ std::uint64_t Sorozattar::Hasit(const std::int32_t* elemek, std::size_t db) cons
 }
 
 std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj) {
-  const std::uint64_t h = Hasit(elemek, db);
+  return FelveszHasitva(elemek, db, Hasit(elemek, db), uj);
+}
+
+void Sorozattar::FelveszMind(const std::int32_t* elemek, const std::size_t* hatar, std::size_t db,
+                             std::uint32_t* szamok) {
+  hasok_.resize(db);
+  for (std::size_t i = 0; i < db; ++i)
+    hasok_[i] = Hasit(elemek + hatar[i], hatar[i + 1] - hatar[i]);
+  tabla_.Sorban(
+      hasok_.data(), db, [this](std::uint32_t k) { __builtin_prefetch(&eleje_[k]); },
+      [this](std::uint32_t k) { __builtin_prefetch(tar_.data() + eleje_[k]); },
+      [&](std::size_t i) {
+        szamok[i] = FelveszHasitva(elemek + hatar[i], hatar[i + 1] - hatar[i], hasok_[i], nullptr);
+      });
+}
+
+std::uint32_t Sorozattar::FelveszHasitva(const std::int32_t* elemek, std::size_t db,
+                                         std::uint64_t h, bool* uj) {
   const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) {
     const Szelet<std::int32_t> s = (*this)[k];
     return s.size() == db && (db == 0 || std::memcmp(s.begin(), elemek, db * sizeof(*elemek)) == 0);
@@ -147,7 +174,19 @@ std::uint64_t Partar::Hasit(std::uint64_t par) const {
 
 std::uint32_t Partar::Felvesz(std::uint32_t a, std::uint32_t b) {
   const std::uint64_t par = (std::uint64_t{a} << 32) | b;
-  const std::uint64_t h = Hasit(par);
+  return FelveszHasitva(par, Hasit(par));
+}
+
+void Partar::FelveszMind(const std::uint64_t* parok, std::size_t db, std::uint32_t* szamok) {
+  hasok_.resize(db);
+  for (std::size_t i = 0; i < db; ++i) hasok_[i] = Hasit(parok[i]);
+  tabla_.Sorban(
+      hasok_.data(), db, [this](std::uint32_t k) { __builtin_prefetch(&parok_[k]); },
+      [](std::uint32_t) {},
+      [&](std::size_t i) { szamok[i] = FelveszHasitva(parok[i], hasok_[i]); });
+}
+
+std::uint32_t Partar::FelveszHasitva(std::uint64_t par, std::uint64_t h) {
   const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return parok_[k] == par; });
   if (!tabla_.Szabad(hely)) return tabla_.Szam(hely);
   parok_.push_back(par);

@@ -76,8 +76,41 @@ class Hasitotabla {
   std::size_t Meret() const { return db_; }
   void Urit();
 
+  // Look-ups of many keys in order, overlapped. At a million entries a
+  // look-up waits on memory two or three times in a row (the slot, then the
+  // entry it names, then the entry's bytes) and does little else; fetching
+  // the slot of key i+16, the entry of key i+8 and the entry's bytes for key
+  // i+4 while key i is looked up keeps several fetches in flight at once.
+  // `felvesz(i)` looks key i up for real (and may add it); `elore1(k)` and
+  // `elore2(k)` fetch what entry k's comparison will read first and second.
+  // Only hints are taken ahead, so a table that grows meanwhile is no harm.
+  template <typename Elore1, typename Elore2, typename Felvesz>
+  void Sorban(const std::uint64_t* h, std::size_t db, Elore1 elore1, Elore2 elore2,
+              Felvesz felvesz) {
+    constexpr std::size_t kHely = 16, kBejegyzes = 8, kAdat = 4;
+    for (std::size_t i = 0; i < db; ++i) {
+      if (i + kHely < db) __builtin_prefetch(&helyek_[h[i + kHely] & (helyek_.size() - 1)]);
+      if (i + kBejegyzes < db) {
+        const std::uint32_t k = Jelolt(h[i + kBejegyzes]);
+        if (k != kNincs) elore1(k);
+      }
+      if (i + kAdat < db) {
+        const std::uint32_t k = Jelolt(h[i + kAdat]);
+        if (k != kNincs) elore2(k);
+      }
+      felvesz(i);
+    }
+  }
+
  private:
   static constexpr std::uint64_t kCimkeMaszk = ~std::uint64_t{0} << 32;
+  static constexpr std::uint32_t kNincs = UINT32_MAX;
+  // The number in h's home slot when its tag is h's, else kNincs: the entry
+  // a look-up of h most likely ends at.
+  std::uint32_t Jelolt(std::uint64_t h) const {
+    const std::uint64_t s = helyek_[h & (helyek_.size() - 1)];
+    return s != 0 && (s & kCimkeMaszk) == Cimke(h) ? static_cast<std::uint32_t>(s) - 1 : kNincs;
+  }
   // The upper half of the hash, kept in the slot beside the number: a probe
   // then touches only the slots, and an entry only when its tag matches.
   static std::uint64_t Cimke(std::uint64_t h) { return h & kCimkeMaszk; }
@@ -92,6 +125,9 @@ class Nevtar {
   explicit Nevtar(HasitoKulcs kulcs = VeletlenKulcs());
   // The number of `nev`, new ones added.
   std::int32_t Felvesz(std::string_view nev);
+  // The numbers of nevek[0..db) into szamok, as db calls of Felvesz would
+  // give them, the look-ups overlapped (Hasitotabla::Sorban).
+  void FelveszMind(const std::string_view* nevek, std::size_t db, std::int32_t* szamok);
   // The number of `nev`, or -1 when it was never added.
   std::int32_t Keres(std::string_view nev) const;
   std::string_view operator[](std::int32_t szam) const {
@@ -101,8 +137,10 @@ class Nevtar {
 
  private:
   std::uint64_t Hasit(std::string_view nev) const;
+  std::int32_t FelveszHasitva(std::string_view nev, std::uint64_t h);
 
   HasitoKulcs kulcs_;
+  std::vector<std::uint64_t> hasok_;   // FelveszMind's hashes, reused
   std::string bajtok_;                 // every name, back to back
   std::vector<std::size_t> eleje_{0};  // name k is bajtok_[eleje_[k] .. eleje_[k+1])
   Hasitotabla tabla_;
@@ -114,6 +152,10 @@ class Sorozattar {
   explicit Sorozattar(HasitoKulcs kulcs = VeletlenKulcs());
   // The number of elemek[0..db), new ones added (then *uj is set to true).
   std::uint32_t Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj = nullptr);
+  // The numbers of the sequences elemek[hatar[k] .. hatar[k+1]), k < db, into
+  // szamok, as db calls of Felvesz would give them, the look-ups overlapped.
+  void FelveszMind(const std::int32_t* elemek, const std::size_t* hatar, std::size_t db,
+                   std::uint32_t* szamok);
   std::size_t Meret() const { return eleje_.size() - 1; }
   Szelet<std::int32_t> operator[](std::uint32_t k) const {
     return Szelet<std::int32_t>(tar_.data() + eleje_[k], eleje_[k + 1] - eleje_[k]);
@@ -125,8 +167,11 @@ class Sorozattar {
 
  private:
   std::uint64_t Hasit(const std::int32_t* elemek, std::size_t db) const;
+  std::uint32_t FelveszHasitva(const std::int32_t* elemek, std::size_t db, std::uint64_t h,
+                               bool* uj);
 
   HasitoKulcs kulcs_;
+  std::vector<std::uint64_t> hasok_;
   std::vector<std::int32_t> tar_;
   std::vector<std::uint32_t> eleje_{0};  // 32-bit, as in Szomszedsag
   Hasitotabla tabla_;
@@ -138,14 +183,19 @@ class Partar {
   explicit Partar(HasitoKulcs kulcs = VeletlenKulcs());
   // The number of the pair (a, b), new ones added.
   std::uint32_t Felvesz(std::uint32_t a, std::uint32_t b);
+  // The numbers of the pairs parok[0..db) (each a << 32 | b) into szamok, the
+  // look-ups overlapped.
+  void FelveszMind(const std::uint64_t* parok, std::size_t db, std::uint32_t* szamok);
   std::size_t Meret() const { return parok_.size(); }
   std::uint32_t Elso(std::uint32_t k) const { return static_cast<std::uint32_t>(parok_[k] >> 32); }
   std::uint32_t Masodik(std::uint32_t k) const { return static_cast<std::uint32_t>(parok_[k]); }
 
  private:
   std::uint64_t Hasit(std::uint64_t par) const;
+  std::uint32_t FelveszHasitva(std::uint64_t par, std::uint64_t h);
 
   HasitoKulcs kulcs_;
+  std::vector<std::uint64_t> hasok_;
   std::vector<std::uint64_t> parok_;  // a << 32 | b
   Hasitotabla tabla_;
 };

@@ -80,4 +80,44 @@ TEST(PartarTest, PairsAreOrdered) {
   EXPECT_EQ(tar.Meret(), 3u);
 }
 
+// Look-ups many at a time number exactly as one at a time, in batches of
+// every size, with the tables growing in the middle of a batch.
+TEST(InternerTest, BatchesNumberAsSingleLookups) {
+  std::mt19937 gen(3);
+  const HasitoKulcs kulcs{9, 10};
+  Nevtar nevek1(kulcs), nevek2(kulcs);
+  Sorozattar sorozatok1(kulcs), sorozatok2(kulcs);
+  Partar parok1(kulcs), parok2(kulcs);
+  for (const std::size_t db : {0, 1, 3, 8, 17, 100, 5000, 20000}) {
+    std::vector<std::string> szovegek(db);
+    std::vector<std::string_view> nezetek;
+    std::vector<std::int32_t> elemek;
+    std::vector<std::size_t> hatar = {0};
+    std::vector<std::uint64_t> parKulcsok;
+    for (std::string& s : szovegek) {
+      s = std::to_string(gen() % 30000);
+      nezetek.push_back(s);
+      for (std::uint32_t j = gen() % 4; j > 0; --j)
+        elemek.push_back(static_cast<std::int32_t>(gen() % 40));
+      hatar.push_back(elemek.size());
+      parKulcsok.push_back((std::uint64_t{gen() % 200} << 32) | (gen() % 200));
+    }
+    std::vector<std::int32_t> nevSzam(db);
+    std::vector<std::uint32_t> sorSzam(db), parSzam(db);
+    nevek2.FelveszMind(nezetek.data(), db, nevSzam.data());
+    sorozatok2.FelveszMind(elemek.data(), hatar.data(), db, sorSzam.data());
+    parok2.FelveszMind(parKulcsok.data(), db, parSzam.data());
+    for (std::size_t i = 0; i < db; ++i) {
+      ASSERT_EQ(nevSzam[i], nevek1.Felvesz(nezetek[i])) << db << " " << i;
+      ASSERT_EQ(sorSzam[i], sorozatok1.Felvesz(elemek.data() + hatar[i], hatar[i + 1] - hatar[i]))
+          << db << " " << i;
+      ASSERT_EQ(parSzam[i], parok1.Felvesz(static_cast<std::uint32_t>(parKulcsok[i] >> 32),
+                                           static_cast<std::uint32_t>(parKulcsok[i])))
+          << db << " " << i;
+    }
+  }
+  EXPECT_EQ(nevek2.Meret(), nevek1.Meret());
+  EXPECT_GT(nevek2.Meret(), 10000u);
+}
+
 }  // namespace

@@ -67,9 +67,13 @@ int Futtat(int argc, const char* const* argv) {
   try {
     // Its tables allocate already when made: memory may run out here too.
     Felbontas felbontas;
+    Sorkoteg koteg(felbontas);
     return Korul(
-        argc, argv, [&felbontas](std::string_view line) { felbontas.Hozzaad(line); },
-        [&felbontas] { return Motor(felbontas).Dont(false); });
+        argc, argv, [&koteg](std::string_view line) { koteg.Hozzaad(line); },
+        [&felbontas, &koteg] {
+          koteg.Kiurit();
+          return Motor(felbontas).Dont(false);
+        });
   } catch (const std::bad_alloc&) {
     return 1;
   }
