@@ -1,5 +1,8 @@
 #include "closure.h"
 
+#include <algorithm>
+#include <new>
+
 // Passes over the list until one adds nothing. A dependency adds names at most
 // once (the set only grows), so there are at most m + 1 passes; most inputs
 // settle in two or three.
@@ -20,12 +23,55 @@ Halmaz Lezart(Halmaz kezdo, const std::vector<Halmaz>& fuggosegek) {
   return kezdo;
 }
 
-Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor)
+void Varolistak::Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& db) {
+  eleje_.assign(nevDb, 0);
+  db_.assign(nevDb, 0);
+  kap_.assign(nevDb, 0);
+  std::size_t osszes = 0;
+  for (std::size_t a = 0; a < nevDb; ++a) {
+    eleje_[a] = static_cast<std::uint32_t>(osszes);
+    // Room to grow by half, so that the appends after a rebuild do not move
+    // every list at once.
+    kap_[a] = db[a] == 0 ? 0 : db[a] + db[a] / 2 + 2;
+    osszes += kap_[a];
+    if (osszes > UINT32_MAX) throw std::bad_alloc();
+  }
+  pool_.assign(osszes, 0);
+}
+
+void Varolistak::Athelyez(std::size_t a) {
+  const std::size_t kap = std::max<std::size_t>(4, 2 * std::size_t{kap_[a]});
+  const std::size_t uj = pool_.size();
+  if (uj + kap > UINT32_MAX) throw std::bad_alloc();
+  pool_.resize(uj + kap);
+  std::copy(pool_.data() + eleje_[a], pool_.data() + eleje_[a] + db_[a], pool_.data() + uj);
+  eleje_[a] = static_cast<std::uint32_t>(uj);
+  kap_[a] = static_cast<std::uint32_t>(kap);
+}
+
+void Varolistak::Tomorit() {
+  std::size_t osszes = 0;
+  for (std::size_t a = 0; a < eleje_.size(); ++a) {
+    const std::size_t kap = db_[a] == 0 ? 0 : db_[a] + db_[a] / 2 + 2;
+    osszes += std::max<std::size_t>(kap, kap_[a] / 2);
+  }
+  if (osszes > UINT32_MAX) throw std::bad_alloc();
+  std::vector<std::uint32_t> uj(osszes);
+  osszes = 0;
+  for (std::size_t a = 0; a < eleje_.size(); ++a) {
+    const std::size_t kap = db_[a] == 0 ? 0 : db_[a] + db_[a] / 2 + 2;
+    std::copy(pool_.data() + eleje_[a], pool_.data() + eleje_[a] + db_[a], uj.data() + osszes);
+    eleje_[a] = static_cast<std::uint32_t>(osszes);
+    kap_[a] = static_cast<std::uint32_t>(std::max<std::size_t>(kap, kap_[a] / 2));
+    osszes += kap_[a];
+  }
+  pool_.swap(uj);
+}
+
+Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor, std::size_t tartalek)
     : sz_(szabalyok),
       figyelt_(szabalyok.bal.Meret(), 0),
-      kovetkezo_(szabalyok.bal.Meret(), kNincs),
-      elozo_(szabalyok.bal.Meret(), kNincs),
-      elso_(szabalyok.nevDb, kNincs),
+      tartalek_(tartalek),
       tag_(szabalyok.nevDb, utolsoKor) {
   // Each group first waits on the name of its left side that the fewest left
   // sides hold: a name on many left sides would wake many groups at once.
@@ -47,18 +93,28 @@ Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor)
       }
     }
     figyelt_[g] = static_cast<std::uint32_t>(legjobb);
-    const auto a = static_cast<std::size_t>(bal[legjobb]);
-    kovetkezo_[g] = elso_[a];
-    if (elso_[a] != kNincs) elozo_[elso_[a]] = g;
-    elso_[a] = g;
   }
+  Ujrarak();
+}
+
+void Lezaro::Ujrarak() {
+  std::vector<std::uint32_t> db(sz_.nevDb, 0);
+  for (std::uint32_t g = 0; g < figyelt_.size(); ++g) {
+    const Szelet<std::int32_t> bal = sz_.bal[g];
+    if (!bal.empty()) ++db[static_cast<std::size_t>(bal[figyelt_[g]])];
+  }
+  varok_.Kiosztas(sz_.nevDb, db);
+  for (std::uint32_t g = 0; g < figyelt_.size(); ++g) {
+    const Szelet<std::int32_t> bal = sz_.bal[g];
+    if (!bal.empty()) varok_.Hozzafuz(static_cast<std::size_t>(bal[figyelt_[g]]), g);
+  }
+  rakott_ = varok_.Pool();
+  hatrahagyott_ = 0;
 }
 
 void Lezaro::UjCsoport() {
   const auto g = static_cast<std::uint32_t>(figyelt_.size());
   figyelt_.push_back(0);
-  kovetkezo_.push_back(kNincs);
-  elozo_.push_back(kNincs);
   const Szelet<std::int32_t> bal = sz_.bal[g];
   if (bal.empty()) {
     uresek_.push_back(g);
@@ -79,31 +135,14 @@ void Lezaro::UjCsoport() {
     }
     hataros_.push_back(benn && kinn);
   }
-  const auto a = static_cast<std::size_t>(bal[j]);
   figyelt_[g] = static_cast<std::uint32_t>(j);
-  kovetkezo_[g] = elso_[a];
-  if (elso_[a] != kNincs) elozo_[elso_[a]] = g;
-  elso_[a] = g;
-}
-
-void Lezaro::Kifuz(std::uint32_t g) {
-  const auto a = static_cast<std::size_t>(sz_.bal[g][figyelt_[g]]);
-  if (elozo_[g] == kNincs) {
-    elso_[a] = kovetkezo_[g];
-  } else {
-    kovetkezo_[elozo_[g]] = kovetkezo_[g];
-  }
-  if (kovetkezo_[g] != kNincs) elozo_[kovetkezo_[g]] = elozo_[g];
+  varok_.Hozzafuz(static_cast<std::size_t>(bal[j]), g);
 }
 
 void Lezaro::Var(std::uint32_t g, std::size_t j) {
-  Kifuz(g);
   figyelt_[g] = static_cast<std::uint32_t>(j);
   const auto a = static_cast<std::size_t>(sz_.bal[g][j]);
-  elozo_[g] = kNincs;
-  kovetkezo_[g] = elso_[a];
-  if (elso_[a] != kNincs) elozo_[elso_[a]] = g;
-  elso_[a] = g;
+  varok_.Hozzafuz(a, g);
   if (alap_ != nullptr && hataros_[g] && (*alap_)[a]) {
     if (alapraVar_.size() > 2 * hataros_.size() + 16) {
       // Drop the groups that moved away since, so the list stays bounded.
@@ -160,6 +199,7 @@ void Lezaro::Athelyez() {
         break;
       }
     }
+    ++hatrahagyott_;  // its entry in the base name's list stays behind
     if (hianyzo < bal.size()) {
       Var(g, hianyzo);
     } else {
@@ -180,12 +220,21 @@ bool Lezaro::Jelol(std::int32_t a) {
   return true;
 }
 
+void Lezaro::Zar() {
+  if (folyo_ < 0) return;
+  const auto a = static_cast<std::size_t>(folyo_);
+  std::uint32_t* lista = varok_.Eleje(a);
+  const std::uint32_t db = varok_.Db(a);
+  std::copy(lista + olvas_, lista + db, lista + ir_);
+  varok_.Vag(a, ir_ + (db - olvas_));
+  folyo_ = -1;
+}
+
 void Lezaro::Kezd() {
+  Zar();
   tag_.Urit();
   sor_.clear();
   fej_ = 0;
-  folyo_ = -1;
-  kov_ = kNincs;
   tuzelt_ = -1;
   fuggo_.assign(uresek_.rbegin(), uresek_.rend());  // fired first, in order
   alapBent_ = false;

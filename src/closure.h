@@ -30,6 +30,41 @@ struct Szabalyok {
   Szomszedsag<std::int32_t> jobb;  // no name twice
 };
 
+// Lists of groups per name, all in one pool: each list is a run of the pool
+// with room to grow, and a full list moves to the end of the pool with twice
+// the room (its old run is left behind until the owner rebuilds the lists).
+// A list is read front to back, so looking over a name's groups streams
+// through memory instead of chasing one link per group.
+class Varolistak {
+ public:
+  // Empty lists for names 0..nevDb-1, with room for db[a] groups in a's
+  // list and half as many again.
+  void Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& db);
+  std::uint32_t* Eleje(std::size_t a) { return pool_.data() + eleje_[a]; }
+  std::uint32_t Db(std::size_t a) const { return db_[a]; }
+  void Vag(std::size_t a, std::uint32_t db) { db_[a] = db; }
+  void Hozzafuz(std::size_t a, std::uint32_t g) {
+    if (db_[a] == kap_[a]) Athelyez(a);
+    pool_[eleje_[a] + db_[a]++] = g;
+  }
+  std::size_t Pool() const { return pool_.size(); }
+  // Moves every list to a fresh pool, in place of the runs full lists left
+  // behind; a list keeps room for half again its groups, or half its old
+  // room when that is more, so its room shrinks only slowly.
+  void Tomorit();
+  // Fetches the start of a's list ahead of a look at it.
+  void Elohoz(std::size_t a) const {
+    __builtin_prefetch(&eleje_[a]);
+    __builtin_prefetch(&db_[a]);
+  }
+
+ private:
+  void Athelyez(std::size_t a);
+
+  std::vector<std::uint32_t> pool_;
+  std::vector<std::uint32_t> eleje_, db_, kap_;  // per name
+};
+
 // Closures under one Szabalyok, one at a time, each resumable: names can be
 // added to a closure already run, and a run can stop midway and go on later.
 //
@@ -42,6 +77,19 @@ struct Szabalyok {
 // closure (any name of the left side is a valid place to wait), so nothing is
 // reset between closures: a closure costs what it touches.
 //
+// The groups waiting on a name are an array (Varolistak), looked over front
+// to back with the groups a few places ahead fetched early: a linked list
+// would make every group one more wait on memory, and a closure over wide
+// left sides wakes many groups for each name it gains. A group that moves on
+// is dropped from the array as it is looked over. A group moved from outside
+// the look-over (when a base comes in) leaves its old entry behind: an entry
+// counts only while its group still waits on that name, so a left-behind
+// one is dropped when met. The pool is packed (Tomorit) when the runs that
+// full lists leave behind make it more than twice its size at the last
+// packing plus `tartalek` entries, and rebuilt from the groups' watches when
+// more than half as many entries as groups plus `tartalek` were left
+// behind; either comes after work in proportion to its cost.
+//
 // Worst case: one closure takes O(sum of |left side|^2 + sum of |right side|)
 // over the groups it touches, since a group may look over its left side each
 // time it is woken; the common case is linear in what it touches.
@@ -49,7 +97,10 @@ class Lezaro {
  public:
   // `utolsoKor` is the last epoch of the membership marks (epoch.h; tests
   // make it small).
-  explicit Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor = UINT32_MAX);
+  // `tartalek`: the slack the pool of waiting lists may gain before it is
+  // rebuilt (tests turn it down to rebuild often).
+  explicit Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor = UINT32_MAX,
+                  std::size_t tartalek = 1 << 16);
 
   // A base: a set of names closed under every rule that will ever be used
   // (the engine gives the Z of a large class, which is closed under all that
@@ -99,7 +150,10 @@ class Lezaro {
   bool Tuzel(std::uint32_t g, Ad ad, Uj uj);
   // Group g waits on the j-th name of its left side from now on.
   void Var(std::uint32_t g, std::size_t j);
-  void Kifuz(std::uint32_t g);
+  // Lays the waiting lists out afresh from figyelt_: one entry per group.
+  void Ujrarak();
+  // Closes the gap that a look-over stopped midway leaves in its list.
+  void Zar();
   // Marks a, and brings in the base when a starts it.
   bool Jelol(std::int32_t a);
   // After the base came in: the groups waiting on a name of the base that
@@ -109,16 +163,18 @@ class Lezaro {
   const Szabalyok& sz_;
   std::vector<std::uint32_t> uresek_;   // the groups with an empty left side
   std::vector<std::uint32_t> figyelt_;  // per group: the index in its left side it waits on
-  // The groups waiting on one name form a doubly linked list.
-  std::vector<std::uint32_t> kovetkezo_;  // per group: the next in its list, or kNincs
-  std::vector<std::uint32_t> elozo_;      // per group: the previous, or kNincs when first
-  std::vector<std::uint32_t> elso_;       // per name: the first group waiting on it, or kNincs
-  Jelolo tag_;                            // the names of the closure
-  std::vector<std::int32_t> sor_;         // those names in order; [fej_..) not yet processed
+  Varolistak varok_;                    // per name: the groups waiting on it
+  std::size_t tartalek_;
+  std::size_t rakott_ = 0;         // the pool's size at the last packing
+  std::size_t hatrahagyott_ = 0;   // entries left behind since the last rebuild
+  Jelolo tag_;                     // the names of the closure
+  std::vector<std::int32_t> sor_;  // those names in order; [fej_..) not yet processed
   std::size_t fej_ = 0;
-  // A run stopped inside a name's list of waiting groups resumes there.
-  std::int64_t folyo_ = -1;     // that name, -1 when none
-  std::uint32_t kov_ = kNincs;  // the next group of its list to look at
+  // A run stopped inside a name's list of waiting groups resumes there. The
+  // entries kept so far are [0, ir_), those still to look at [olvas_, Db).
+  std::int64_t folyo_ = -1;  // that name, -1 when none
+  std::uint32_t olvas_ = 0;
+  std::uint32_t ir_ = 0;
   // A run stopped while firing a group resumes its right side there.
   std::int64_t tuzelt_ = -1;  // that group
   std::size_t tuzeltHol_ = 0;
@@ -170,48 +226,58 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
         continue;
       }
       if (fej_ == sor_.size()) return false;
+      if (hatrahagyott_ > figyelt_.size() / 2 + tartalek_) {
+        Ujrarak();
+      } else if (varok_.Pool() > 2 * rakott_ + tartalek_) {
+        varok_.Tomorit();
+        rakott_ = varok_.Pool();
+      }
       folyo_ = sor_[fej_++];
-      kov_ = elso_[static_cast<std::size_t>(folyo_)];
+      olvas_ = ir_ = 0;
+      if (fej_ < sor_.size()) varok_.Elohoz(static_cast<std::size_t>(sor_[fej_]));
     }
     if (tuzelt_ >= 0) {
       // A group of this list stopped while firing.
       const auto g = static_cast<std::uint32_t>(tuzelt_);
       if (Tuzel(g, ad, uj)) return true;
     }
-    while (kov_ != kNincs) {
-      const std::uint32_t g = kov_;
-      kov_ = kovetkezo_[g];
-      if (kov_ != kNincs) {
-        // The list is a chain through memory, and a group's left side lies
-        // elsewhere again: while this group is looked at, fetch the left side
-        // of the next (whose bounds were fetched one step before) and the
-        // bounds and links of the one after it.
-        __builtin_prefetch(sz_.bal[kov_].begin() + figyelt_[kov_]);
-        const std::uint32_t utana = kovetkezo_[kov_];
-        if (utana != kNincs) {
-          __builtin_prefetch(&kovetkezo_[utana]);
-          __builtin_prefetch(&figyelt_[utana]);
-          __builtin_prefetch(&elozo_[utana]);
-          __builtin_prefetch(sz_.bal.Hatar(utana));
-        }
+    const auto a = static_cast<std::size_t>(folyo_);
+    while (olvas_ < varok_.Db(a)) {
+      // Var may move the pool, so the list is found again each time.
+      const std::uint32_t* lista = varok_.Eleje(a);
+      const std::uint32_t db = varok_.Db(a);
+      // Fetch ahead the watch and the bounds of the left side of the group
+      // sixteen places on, and the watched name of the one eight places on.
+      if (olvas_ + 16 < db) {
+        const std::uint32_t h = lista[olvas_ + 16];
+        __builtin_prefetch(&figyelt_[h]);
+        __builtin_prefetch(sz_.bal.Hatar(h));
       }
+      if (olvas_ + 8 < db) {
+        const std::uint32_t h = lista[olvas_ + 8];
+        __builtin_prefetch(sz_.bal[h].begin() + figyelt_[h]);
+      }
+      const std::uint32_t g = lista[olvas_++];
       const Szelet<std::int32_t> bal = sz_.bal[g];
-      const std::size_t db = bal.size();
       std::size_t j = figyelt_[g];
-      std::size_t hianyzo = db;
-      for (std::size_t t = 1; t < db; ++t) {
-        if (++j == db) j = 0;
+      if (bal[j] != folyo_) continue;  // left behind: g waits on another name now
+      const std::size_t n = bal.size();
+      std::size_t hianyzo = n;
+      for (std::size_t t = 1; t < n; ++t) {
+        if (++j == n) j = 0;
         if (!Benne(bal[j])) {
           hianyzo = j;
           break;
         }
       }
-      if (hianyzo < db) {
+      if (hianyzo < n) {
         Var(g, hianyzo);  // wait on the missing name instead
         continue;
       }
+      varok_.Eleje(a)[ir_++] = g;  // fires, and keeps waiting here
       if (Tuzel(g, ad, uj)) return true;
     }
+    varok_.Vag(a, ir_);
     folyo_ = -1;
   }
 }

@@ -100,14 +100,15 @@ std::vector<bool> Lassan(const Szabalyok& sz, std::vector<bool> z) {
 // every few closures: each must equal the slow closure, whatever earlier closures left in
 // the watches, also when a run is stopped after every name and resumed, and
 // also with a base (the closure of one name, brought in by every name from
-// which that name follows through one-name left sides), and with rules added
-// between closures.
+// which that name follows through one-name left sides), with rules added
+// between closures, with closures left unfinished midway, and with the
+// waiting lists packed and rebuilt as often as they can be.
 TEST(LezaroTest, AgreesWithTheSlowClosure) {
   std::mt19937 gen(17);
   for (int kor = 0; kor < 2000; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 12);
     Szabalyok sz = VeletlenSzabalyok(gen, nevDb, 1 + static_cast<int>(gen() % 20));
-    Lezaro lezaro(sz, 3);
+    Lezaro lezaro(sz, 3, kor % 4 < 2 ? 0 : 1 << 16);
     std::vector<bool> alap, kivalto;
     const bool alappal = kor % 2 == 1;
     if (alappal) {
@@ -139,6 +140,14 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
           sz.jobb.Hozzafuz(uj.jobb[0].begin(), uj.jobb[0].end());
           lezaro.UjCsoport();
         }
+      }
+      if (zar % 5 == 4) {
+        // A closure left after its first derived name, in the middle of a
+        // list; the next one starts afresh.
+        lezaro.Kezd();
+        lezaro.Tesz(static_cast<std::int32_t>(gen() % nevDb));
+        lezaro.Fut([](std::size_t) { return true; },
+                   [](std::int32_t, std::size_t) { return true; });
       }
       std::vector<bool> kezdo(nevDb, false);
       lezaro.Kezd();
