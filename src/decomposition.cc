@@ -68,6 +68,25 @@ std::uint32_t Felbontas::SemaFelvesz(std::uint32_t halmaz) {
   return halmazSemaja_[halmaz] - 1;
 }
 
+void Felbontas::Elenged() {
+  nevek_.Elenged();
+  halmazok_.Elenged();
+  fuggosegek_.Elenged();
+  semaHalmaza_.shrink_to_fit();
+  std::vector<std::uint32_t>().swap(halmazSemaja_);
+  volt_ = Jelolo();
+  elengedve_ = true;
+}
+
+void Felbontas::Visszaallit() {
+  if (!elengedve_) return;
+  halmazSemaja_.assign(halmazok_.Meret(), 0);
+  for (std::size_t s = 0; s < semaHalmaza_.size(); ++s) {
+    halmazSemaja_[semaHalmaza_[s]] = static_cast<std::uint32_t>(s + 1);
+  }
+  elengedve_ = false;
+}
+
 Felbontas::Sor Felbontas::Hozzaad(std::string_view line) {
   Sor s{};
   HozzaadMind(&line, 1, &s);
@@ -75,6 +94,7 @@ Felbontas::Sor Felbontas::Hozzaad(std::string_view line) {
 }
 
 void Felbontas::HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* mik) {
+  Visszaallit();
   auto szoveg = [](std::string_view t) { return [t](auto tesz) { Vag(t, tesz); }; };
   nyilak_.resize(db);
   for (std::size_t i = 0; i < db; ++i) {
@@ -119,12 +139,14 @@ auto Nevei(const Halmaz& h) {
 }  // namespace
 
 std::uint32_t Felbontas::SemaHalmazbol(const Halmaz& sema) {
+  Visszaallit();
   Halmazba(Nevei(sema));
   HalmazokBe();
   return SemaFelvesz(halmazSzam_[0]);
 }
 
 std::uint32_t Felbontas::FuggosegHalmazbol(const Halmaz& bal, const Halmaz& jobb) {
+  Visszaallit();
   Halmazba(Nevei(bal));
   Halmazba(Nevei(jobb));
   HalmazokBe();

@@ -39,6 +39,11 @@ class Felbontas {
   // many at a time with their memory fetched ahead (interner.h): at a
   // million names that is most of what reading the input costs.
   void HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* mik = nullptr);
+  // Frees what only adding lines needs (the look-up tables, the spare room
+  // of the arrays), once every line is in: the engine then reads the sets
+  // alone, and at a million dependencies the tables are a fifth of a run's
+  // memory. Adding a line later builds them again.
+  void Elenged();
   // The same for a line already parsed into sets (tests and the slow
   // reference checks build their inputs as `Halmaz` lists).
   std::uint32_t SemaHalmazbol(const Halmaz& sema);
@@ -77,7 +82,9 @@ class Felbontas {
   void LezarEddig(std::uint32_t halmaz);  // closes the batch's sets before `halmaz`
   void HalmazokBe();
   std::uint32_t SemaFelvesz(std::uint32_t halmaz);
+  void Visszaallit();  // undoes Elenged where the tables do not do it themselves
 
+  bool elengedve_ = false;
   Nevtar nevek_;
   Sorozattar halmazok_;                      // every distinct set of names
   std::vector<std::uint32_t> semaHalmaza_;   // scheme -> its set

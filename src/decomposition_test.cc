@@ -94,7 +94,7 @@ std::vector<std::vector<std::int32_t>> Tartalma(const Felbontas& f) {
 // Lines added in batches, whole or through Sorkoteg, get exactly the numbers
 // they get one at a time: batches of over a thousand lines, lines of more
 // names than are numbered at once, a line long enough to skip the copy, and
-// repeats of every kind.
+// repeats of every kind; also when the look-up tables are freed midway.
 TEST(FelbontasTest, BatchesNumberAsSingleLines) {
   std::mt19937 gen(5);
   const std::vector<std::string> nevek = {"A", "B", "C", "", "AB", "x y", "B->"};
@@ -135,19 +135,35 @@ TEST(FelbontasTest, BatchesNumberAsSingleLines) {
   {
     Sorkoteg koteg(kotegben);
     std::string puffer;  // reused for every line, as the reader does
-    for (const std::string& s : sorok) {
-      puffer = s;
+    for (std::size_t i = 0; i < sorok.size(); ++i) {
+      if (i == sorok.size() / 2) {
+        // Tables freed midway are built again by the next line.
+        koteg.Kiurit();
+        kotegben.Elenged();
+      }
+      puffer = sorok[i];
       koteg.Hozzaad(puffer);
       puffer.assign(puffer.size(), '#');
     }
     koteg.Kiurit();
   }
+  kotegben.Elenged();
   const auto vart = Tartalma(egyenkent);
   EXPECT_TRUE(Tartalma(egyben) == vart);
   EXPECT_TRUE(Tartalma(kotegben) == vart);
   for (std::int32_t a = 0; a < static_cast<std::int32_t>(vart[0][0]); ++a) {
     ASSERT_EQ(kotegben.Nevek()[a], egyenkent.Nevek()[a]) << a;
   }
+  // Freed, the names are still found, and lines added after get the numbers
+  // they would have got.
+  EXPECT_EQ(kotegben.Nevek().Keres("x y"), egyenkent.Nevek().Keres("x y"));
+  EXPECT_EQ(kotegben.Nevek().Keres("not there"), -1);
+  for (const char* uj : {"n7,A->B", "zz->zz,A", "A,B", "new,names"}) {
+    const Felbontas::Sor s1 = egyenkent.Hozzaad(uj), s2 = kotegben.Hozzaad(uj);
+    EXPECT_EQ(s2.fuggoseg, s1.fuggoseg) << uj;
+    EXPECT_EQ(s2.szam, s1.szam) << uj;
+  }
+  EXPECT_TRUE(Tartalma(kotegben) == Tartalma(egyenkent));
 }
 
 // A set with no names at all (only sets built from Halmaz lists can be

@@ -95,6 +95,7 @@ std::uint64_t Nevtar::Hasit(std::string_view nev) const {
 std::int32_t Nevtar::Felvesz(std::string_view nev) { return FelveszHasitva(nev, Hasit(nev)); }
 
 void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int32_t* szamok) {
+  Feltolt();
   hasok_.resize(db);
   for (std::size_t i = 0; i < db; ++i) hasok_[i] = Hasit(nevek[i]);
   tabla_.Sorban(
@@ -103,7 +104,15 @@ void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int
       [&](std::size_t i) { szamok[i] = FelveszHasitva(nevek[i], hasok_[i]); });
 }
 
+void Nevtar::Feltolt() {
+  if (tabla_.Elengedve()) {
+    tabla_.Visszatolt(
+        [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); });
+  }
+}
+
 std::int32_t Nevtar::FelveszHasitva(std::string_view nev, std::uint64_t h) {
+  Feltolt();
   const std::size_t hely =
       tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[static_cast<std::int32_t>(k)] == nev; });
   if (!tabla_.Szabad(hely)) return static_cast<std::int32_t>(tabla_.Szam(hely));
@@ -113,7 +122,20 @@ std::int32_t Nevtar::FelveszHasitva(std::string_view nev, std::uint64_t h) {
       hely, h, [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); }));
 }
 
+void Nevtar::Elenged() {
+  tabla_.Elenged();
+  bajtok_.shrink_to_fit();
+  eleje_.shrink_to_fit();
+  std::vector<std::uint64_t>().swap(hasok_);
+}
+
 std::int32_t Nevtar::Keres(std::string_view nev) const {
+  if (tabla_.Elengedve()) {
+    for (std::size_t k = 0; k < Meret(); ++k) {
+      if ((*this)[static_cast<std::int32_t>(k)] == nev) return static_cast<std::int32_t>(k);
+    }
+    return -1;
+  }
   const std::uint64_t h = Hasit(nev);
   const std::size_t hely =
       tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[static_cast<std::int32_t>(k)] == nev; });
@@ -132,6 +154,7 @@ std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bo
 
 void Sorozattar::FelveszMind(const std::int32_t* elemek, const std::size_t* hatar, std::size_t db,
                              std::uint32_t* szamok) {
+  Feltolt();
   hasok_.resize(db);
   for (std::size_t i = 0; i < db; ++i)
     hasok_[i] = Hasit(elemek + hatar[i], hatar[i + 1] - hatar[i]);
@@ -143,8 +166,18 @@ void Sorozattar::FelveszMind(const std::int32_t* elemek, const std::size_t* hata
       });
 }
 
+void Sorozattar::Feltolt() {
+  if (tabla_.Elengedve()) {
+    tabla_.Visszatolt([this](std::uint32_t k) {
+      const Szelet<std::int32_t> s = (*this)[k];
+      return Hasit(s.begin(), s.size());
+    });
+  }
+}
+
 std::uint32_t Sorozattar::FelveszHasitva(const std::int32_t* elemek, std::size_t db,
                                          std::uint64_t h, bool* uj) {
+  Feltolt();
   const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) {
     const Szelet<std::int32_t> s = (*this)[k];
     return s.size() == db && (db == 0 || std::memcmp(s.begin(), elemek, db * sizeof(*elemek)) == 0);
@@ -158,6 +191,13 @@ std::uint32_t Sorozattar::FelveszHasitva(const std::int32_t* elemek, std::size_t
     const Szelet<std::int32_t> s = (*this)[k];
     return Hasit(s.begin(), s.size());
   });
+}
+
+void Sorozattar::Elenged() {
+  tabla_.Elenged();
+  tar_.shrink_to_fit();
+  eleje_.shrink_to_fit();
+  std::vector<std::uint64_t>().swap(hasok_);
 }
 
 void Sorozattar::Urit() {
@@ -178,6 +218,7 @@ std::uint32_t Partar::Felvesz(std::uint32_t a, std::uint32_t b) {
 }
 
 void Partar::FelveszMind(const std::uint64_t* parok, std::size_t db, std::uint32_t* szamok) {
+  Feltolt();
   hasok_.resize(db);
   for (std::size_t i = 0; i < db; ++i) hasok_[i] = Hasit(parok[i]);
   tabla_.Sorban(
@@ -186,9 +227,20 @@ void Partar::FelveszMind(const std::uint64_t* parok, std::size_t db, std::uint32
       [&](std::size_t i) { szamok[i] = FelveszHasitva(parok[i], hasok_[i]); });
 }
 
+void Partar::Feltolt() {
+  if (tabla_.Elengedve()) tabla_.Visszatolt([this](std::uint32_t k) { return Hasit(parok_[k]); });
+}
+
 std::uint32_t Partar::FelveszHasitva(std::uint64_t par, std::uint64_t h) {
+  Feltolt();
   const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) { return parok_[k] == par; });
   if (!tabla_.Szabad(hely)) return tabla_.Szam(hely);
   parok_.push_back(par);
   return tabla_.Betesz(hely, h, [this](std::uint32_t k) { return Hasit(parok_[k]); });
+}
+
+void Partar::Elenged() {
+  tabla_.Elenged();
+  parok_.shrink_to_fit();
+  std::vector<std::uint64_t>().swap(hasok_);
 }

@@ -75,6 +75,24 @@ class Hasitotabla {
   }
   std::size_t Meret() const { return db_; }
   void Urit();
+  // Frees the slots, keeping the count of entries: a table that is only read
+  // from its owner's arrays any more need not keep them. Elengedve tells it,
+  // and Visszatolt places the entries again by `hasit(number)`: the owner
+  // calls it before any look-up (Hely, Sorban) of a freed table.
+  void Elenged() { std::vector<std::uint64_t>().swap(helyek_); }
+  bool Elengedve() const { return helyek_.empty(); }
+  template <typename Hasit>
+  void Visszatolt(Hasit hasit) {
+    std::size_t meret = 16;
+    while (db_ * 4 > meret * 3) meret *= 2;
+    helyek_.assign(meret, 0);
+    for (std::uint32_t e = 0; e < db_; ++e) {
+      const std::uint64_t he = hasit(e);
+      std::size_t i = he & (meret - 1);
+      while (helyek_[i] != 0) i = (i + 1) & (meret - 1);
+      helyek_[i] = Cimke(he) | (std::uint64_t{e} + 1);
+    }
+  }
 
   // Look-ups of many keys in order, overlapped. At a million entries a
   // look-up waits on memory two or three times in a row (the slot, then the
@@ -128,8 +146,13 @@ class Nevtar {
   // The numbers of nevek[0..db) into szamok, as db calls of Felvesz would
   // give them, the look-ups overlapped (Hasitotabla::Sorban).
   void FelveszMind(const std::string_view* nevek, std::size_t db, std::int32_t* szamok);
-  // The number of `nev`, or -1 when it was never added.
+  // The number of `nev`, or -1 when it was never added. After Elenged, a
+  // search through every name.
   std::int32_t Keres(std::string_view nev) const;
+  // Frees the hash table and the spare room of the arrays, once every name
+  // is in: a run keeps only the names. A later Felvesz builds the table
+  // again.
+  void Elenged();
   std::string_view operator[](std::int32_t szam) const {
     return std::string_view(bajtok_).substr(eleje_[szam], eleje_[szam + 1] - eleje_[szam]);
   }
@@ -138,6 +161,7 @@ class Nevtar {
  private:
   std::uint64_t Hasit(std::string_view nev) const;
   std::int32_t FelveszHasitva(std::string_view nev, std::uint64_t h);
+  void Feltolt();  // the hash table again, after Elenged
 
   HasitoKulcs kulcs_;
   std::vector<std::uint64_t> hasok_;   // FelveszMind's hashes, reused
@@ -162,6 +186,8 @@ class Sorozattar {
   }
   // Integers held, for bounding the memory of a cache.
   std::size_t Tarolt() const { return tar_.size(); }
+  // As Nevtar::Elenged.
+  void Elenged();
   // Forgets every sequence; numbering starts again at 0.
   void Urit();
 
@@ -169,6 +195,7 @@ class Sorozattar {
   std::uint64_t Hasit(const std::int32_t* elemek, std::size_t db) const;
   std::uint32_t FelveszHasitva(const std::int32_t* elemek, std::size_t db, std::uint64_t h,
                                bool* uj);
+  void Feltolt();
 
   HasitoKulcs kulcs_;
   std::vector<std::uint64_t> hasok_;
@@ -189,10 +216,13 @@ class Partar {
   std::size_t Meret() const { return parok_.size(); }
   std::uint32_t Elso(std::uint32_t k) const { return static_cast<std::uint32_t>(parok_[k] >> 32); }
   std::uint32_t Masodik(std::uint32_t k) const { return static_cast<std::uint32_t>(parok_[k]); }
+  // As Nevtar::Elenged.
+  void Elenged();
 
  private:
   std::uint64_t Hasit(std::uint64_t par) const;
   std::uint32_t FelveszHasitva(std::uint64_t par, std::uint64_t h);
+  void Feltolt();
 
   HasitoKulcs kulcs_;
   std::vector<std::uint64_t> hasok_;

@@ -72,6 +72,7 @@ int Futtat(int argc, const char* const* argv) {
         argc, argv, [&koteg](std::string_view line) { koteg.Hozzaad(line); },
         [&felbontas, &koteg] {
           koteg.Kiurit();
+          felbontas.Elenged();
           return Motor(felbontas).Dont(false);
         });
   } catch (const std::bad_alloc&) {
