@@ -1,6 +1,7 @@
 #include "linefile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #ifdef _WIN32
@@ -118,13 +119,40 @@ Output::~Output() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
+namespace {
+
+// Writes all of [adat, adat + db) to the system; false when a write fails.
+// On POSIX systems the bytes go to the descriptor straight: the stream is
+// unbuffered and holds nothing, and one system call per line is what the
+// echo costs, without the stream's own layers around it. A write the system
+// takes in part (a file size limit reached midway) is followed by another
+// for the rest, which then reports the failure.
+bool Kiir(std::FILE* file, const char* adat, std::size_t db) {
+#ifdef _WIN32
+  return std::fwrite(adat, 1, db, file) == db && std::fflush(file) == 0;
+#else
+  const int fd = fileno(file);
+  while (db > 0) {
+    const ssize_t irt = write(fd, adat, db);
+    if (irt < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    adat += irt;
+    db -= static_cast<std::size_t>(irt);
+  }
+  return true;
+#endif
+}
+
+}  // namespace
+
 void Output::Hiext(const std::string& line) {
   if (file_ == nullptr) throw WriteError;
   if (!mod_.crlf_ && line.size() >= kHosszuSor) {
     // A long line goes out as it is, its line feed after it: a copy of a
     // line of many megabytes would double the memory it takes.
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-        std::fwrite("\n", 1, 1, file_) != 1 || std::fflush(file_) != 0) {
+    if (!Kiir(file_, line.data(), line.size()) || !Kiir(file_, "\n", 1)) {
       Visszavag();
       throw WriteError;
     }
@@ -141,8 +169,7 @@ void Output::Hiext(const std::string& line) {
   } else {
     puffer_.assign(line).push_back('\n');
   }
-  if (std::fwrite(puffer_.data(), 1, puffer_.size(), file_) != puffer_.size() ||
-      std::fflush(file_) != 0) {
+  if (!Kiir(file_, puffer_.data(), puffer_.size())) {
     Visszavag();
     throw WriteError;
   }
