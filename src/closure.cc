@@ -36,7 +36,7 @@ void Varolistak::Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& d
     osszes += kap_[a];
     if (osszes > UINT32_MAX) throw std::bad_alloc();
   }
-  pool_.assign(osszes, 0);
+  pool_.assign(osszes, Varo{0, -1});
 }
 
 void Varolistak::Athelyez(std::size_t a) {
@@ -56,7 +56,7 @@ void Varolistak::Tomorit() {
     osszes += std::max<std::size_t>(kap, kap_[a] / 2);
   }
   if (osszes > UINT32_MAX) throw std::bad_alloc();
-  std::vector<std::uint32_t> uj(osszes);
+  std::vector<Varo> uj(osszes);
   osszes = 0;
   for (std::size_t a = 0; a < eleje_.size(); ++a) {
     const std::size_t kap = db_[a] == 0 ? 0 : db_[a] + db_[a] / 2 + 2;
@@ -70,6 +70,7 @@ void Varolistak::Tomorit() {
 
 Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor, std::size_t tartalek)
     : sz_(szabalyok),
+      vart_(szabalyok.bal.Meret(), -1),
       figyelt_(szabalyok.bal.Meret(), 0),
       tartalek_(tartalek),
       tag_(szabalyok.nevDb, utolsoKor) {
@@ -93,6 +94,7 @@ Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor, std::size_t 
       }
     }
     figyelt_[g] = static_cast<std::uint32_t>(legjobb);
+    vart_[g] = bal[legjobb];
   }
   Ujrarak();
 }
@@ -101,12 +103,17 @@ void Lezaro::Ujrarak() {
   std::vector<std::uint32_t> db(sz_.nevDb, 0);
   for (std::uint32_t g = 0; g < figyelt_.size(); ++g) {
     const Szelet<std::int32_t> bal = sz_.bal[g];
-    if (!bal.empty()) ++db[static_cast<std::size_t>(bal[figyelt_[g]])];
+    if (!bal.empty()) ++db[static_cast<std::size_t>(vart_[g])];
   }
   varok_.Kiosztas(sz_.nevDb, db);
   for (std::uint32_t g = 0; g < figyelt_.size(); ++g) {
     const Szelet<std::int32_t> bal = sz_.bal[g];
-    if (!bal.empty()) varok_.Hozzafuz(static_cast<std::size_t>(bal[figyelt_[g]]), g);
+    if (!bal.empty()) {
+      // Beside it, the name where its last look stopped, or the one after.
+      std::int32_t masik = bal[figyelt_[g]];
+      if (masik == vart_[g]) masik = bal[(figyelt_[g] + 1) % bal.size()];
+      varok_.Hozzafuz(static_cast<std::size_t>(vart_[g]), Bejegyzes(g, masik));
+    }
   }
   rakott_ = varok_.Pool();
   hatrahagyott_ = 0;
@@ -115,6 +122,7 @@ void Lezaro::Ujrarak() {
 void Lezaro::UjCsoport() {
   const auto g = static_cast<std::uint32_t>(figyelt_.size());
   figyelt_.push_back(0);
+  vart_.push_back(-1);
   const Szelet<std::int32_t> bal = sz_.bal[g];
   if (bal.empty()) {
     uresek_.push_back(g);
@@ -136,20 +144,29 @@ void Lezaro::UjCsoport() {
     hataros_.push_back(benn && kinn);
   }
   figyelt_[g] = static_cast<std::uint32_t>(j);
-  varok_.Hozzafuz(static_cast<std::size_t>(bal[j]), g);
+  vart_[g] = bal[j];
+  varok_.Hozzafuz(static_cast<std::size_t>(bal[j]), Bejegyzes(g, bal[(j + 1) % bal.size()]));
 }
 
-void Lezaro::Var(std::uint32_t g, std::size_t j) {
+Varolistak::Varo Lezaro::Bejegyzes(std::uint32_t g, std::int32_t masik) const {
+  // A group reaching into the base has none: the base moves its watch from
+  // outside (Athelyez), and its entries must then be found by their group.
+  const bool nincs = masik == vart_[g] || (alap_ != nullptr && hataros_[g]);
+  return Varolistak::Varo{g, nincs ? -1 : masik};
+}
+
+void Lezaro::Var(std::uint32_t g, std::size_t j, std::int32_t masik) {
   figyelt_[g] = static_cast<std::uint32_t>(j);
-  const auto a = static_cast<std::size_t>(sz_.bal[g][j]);
-  varok_.Hozzafuz(a, g);
+  vart_[g] = sz_.bal[g][j];
+  const auto a = static_cast<std::size_t>(vart_[g]);
+  varok_.Hozzafuz(a, Bejegyzes(g, masik));
   if (alap_ != nullptr && hataros_[g] && (*alap_)[a]) {
     if (alapraVar_.size() > 2 * hataros_.size() + 16) {
       // Drop the groups that moved away since, so the list stays bounded.
       std::vector<std::uint32_t> maradt;
       std::vector<bool> volt(hataros_.size(), false);
       for (std::uint32_t h : alapraVar_) {
-        const auto ha = static_cast<std::size_t>(sz_.bal[h][figyelt_[h]]);
+        const auto ha = static_cast<std::size_t>(vart_[h]);
         if ((*alap_)[ha] && !volt[h]) {
           volt[h] = true;
           maradt.push_back(h);
@@ -176,17 +193,24 @@ void Lezaro::Alap(const std::vector<bool>* tagja, const std::vector<bool>* kival
       }
     }
     hataros_[g] = benn && kinn;
-    if (hataros_[g] && (*alap_)[static_cast<std::size_t>(sz_.bal[g][figyelt_[g]])]) {
+    if (hataros_[g] && (*alap_)[static_cast<std::size_t>(vart_[g])]) {
       alapraVar_.push_back(g);
     }
   }
+  // The groups reaching into the base lose their blocking names. A list
+  // looked over midway is looked over again from its start.
+  if (folyo_ >= 0) {
+    Zar();
+    --fej_;
+  }
+  Ujrarak();
 }
 
 void Lezaro::Athelyez() {
   athelyezni_ = false;
   for (std::uint32_t g : alapraVar_) {
     const Szelet<std::int32_t> bal = sz_.bal[g];
-    if (!(*alap_)[static_cast<std::size_t>(bal[figyelt_[g]])]) continue;  // moved away since
+    if (!(*alap_)[static_cast<std::size_t>(vart_[g])]) continue;  // moved away since
     // Wait on a name outside the base: one that is missing, or else (the
     // group fires now) any, so that later closures still wake the group.
     std::size_t hianyzo = bal.size();
@@ -201,9 +225,9 @@ void Lezaro::Athelyez() {
     }
     ++hatrahagyott_;  // its entry in the base name's list stays behind
     if (hianyzo < bal.size()) {
-      Var(g, hianyzo);
+      Var(g, hianyzo, -1);
     } else {
-      Var(g, kinn);
+      Var(g, kinn, -1);
       fuggo_.push_back(g);
     }
   }
@@ -223,7 +247,7 @@ bool Lezaro::Jelol(std::int32_t a) {
 void Lezaro::Zar() {
   if (folyo_ < 0) return;
   const auto a = static_cast<std::size_t>(folyo_);
-  std::uint32_t* lista = varok_.Eleje(a);
+  Varolistak::Varo* lista = varok_.Eleje(a);
   const std::uint32_t db = varok_.Db(a);
   std::copy(lista + olvas_, lista + db, lista + ir_);
   varok_.Vag(a, ir_ + (db - olvas_));

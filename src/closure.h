@@ -37,15 +37,23 @@ struct Szabalyok {
 // through memory instead of chasing one link per group.
 class Varolistak {
  public:
+  // One group waiting, and a second name of its left side to move to at
+  // once when the closure lacks that one (a blocking name, as SAT solvers
+  // keep beside a watch): most wake-ups then touch neither the group's left
+  // side nor anything else of it. `nev` is -1 when the group has none.
+  struct Varo {
+    std::uint32_t g;
+    std::int32_t nev;
+  };
   // Empty lists for names 0..nevDb-1, with room for db[a] groups in a's
   // list and half as many again.
   void Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& db);
-  std::uint32_t* Eleje(std::size_t a) { return pool_.data() + eleje_[a]; }
+  Varo* Eleje(std::size_t a) { return pool_.data() + eleje_[a]; }
   std::uint32_t Db(std::size_t a) const { return db_[a]; }
   void Vag(std::size_t a, std::uint32_t db) { db_[a] = db; }
-  void Hozzafuz(std::size_t a, std::uint32_t g) {
+  void Hozzafuz(std::size_t a, Varo v) {
     if (db_[a] == kap_[a]) Athelyez(a);
-    pool_[eleje_[a] + db_[a]++] = g;
+    pool_[eleje_[a] + db_[a]++] = v;
   }
   std::size_t Pool() const { return pool_.size(); }
   // Moves every list to a fresh pool, in place of the runs full lists left
@@ -61,7 +69,7 @@ class Varolistak {
  private:
   void Athelyez(std::size_t a);
 
-  std::vector<std::uint32_t> pool_;
+  std::vector<Varo> pool_;
   std::vector<std::uint32_t> eleje_, db_, kap_;  // per name
 };
 
@@ -80,15 +88,19 @@ class Varolistak {
 // The groups waiting on a name are an array (Varolistak), looked over front
 // to back with the groups a few places ahead fetched early: a linked list
 // would make every group one more wait on memory, and a closure over wide
-// left sides wakes many groups for each name it gains. A group that moves on
-// is dropped from the array as it is looked over. A group moved from outside
-// the look-over (when a base comes in) leaves its old entry behind: an entry
-// counts only while its group still waits on that name, so a left-behind
-// one is dropped when met. The pool is packed (Tomorit) when the runs that
-// full lists leave behind make it more than twice its size at the last
-// packing plus `tartalek` entries, and rebuilt from the groups' watches when
-// more than half as many entries as groups plus `tartalek` were left
-// behind; either comes after work in proportion to its cost.
+// left sides wakes many groups for each name it gains. Beside each entry
+// sits a second name of the group's left side (its blocking name, as SAT
+// solvers keep one): when the closure lacks that name the group simply
+// moves there, without a look at its left side, which is most wake-ups of a
+// wide left side. A group that moves on is dropped from the array as it is
+// looked over. A group moved from outside the look-over (when a base comes
+// in) leaves its old entry behind: an entry counts only while its group
+// still waits on that name (vart_), so a left-behind one is dropped when
+// met. The pool is packed (Tomorit) when the runs that full lists leave
+// behind make it more than twice its size at the last packing plus
+// `tartalek` entries, and rebuilt from the groups' watches when more than
+// half as many entries as groups plus `tartalek` were left behind; either
+// comes after work in proportion to its cost.
 //
 // Worst case: one closure takes O(sum of |left side|^2 + sum of |right side|)
 // over the groups it touches, since a group may look over its left side each
@@ -148,8 +160,12 @@ class Lezaro {
   // of the right side is then added next time).
   template <typename Ad, typename Uj>
   bool Tuzel(std::uint32_t g, Ad ad, Uj uj);
-  // Group g waits on the j-th name of its left side from now on.
-  void Var(std::uint32_t g, std::size_t j);
+  // Group g waits on the j-th name of its left side from now on, with
+  // `masik` (a name of its left side) as its blocking name, unless g reaches
+  // into the base: those groups have none.
+  void Var(std::uint32_t g, std::size_t j, std::int32_t masik);
+  // The entry of group g as it waits now, with `masik` beside it.
+  Varolistak::Varo Bejegyzes(std::uint32_t g, std::int32_t masik) const;
   // Lays the waiting lists out afresh from figyelt_: one entry per group.
   void Ujrarak();
   // Closes the gap that a look-over stopped midway leaves in its list.
@@ -161,9 +177,12 @@ class Lezaro {
   void Athelyez();
 
   const Szabalyok& sz_;
-  std::vector<std::uint32_t> uresek_;   // the groups with an empty left side
-  std::vector<std::uint32_t> figyelt_;  // per group: the index in its left side it waits on
-  Varolistak varok_;                    // per name: the groups waiting on it
+  std::vector<std::uint32_t> uresek_;  // the groups with an empty left side
+  std::vector<std::int32_t> vart_;     // per group: the name it waits on
+  // Per group: where in its left side the last look found a missing name;
+  // the next look starts there. (A move to the blocking name leaves it.)
+  std::vector<std::uint32_t> figyelt_;
+  Varolistak varok_;  // per name: the groups waiting on it
   std::size_t tartalek_;
   std::size_t rakott_ = 0;         // the pool's size at the last packing
   std::size_t hatrahagyott_ = 0;   // entries left behind since the last rebuild
@@ -244,37 +263,51 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
     const auto a = static_cast<std::size_t>(folyo_);
     while (olvas_ < varok_.Db(a)) {
       // Var may move the pool, so the list is found again each time.
-      const std::uint32_t* lista = varok_.Eleje(a);
+      const Varolistak::Varo* lista = varok_.Eleje(a);
       const std::uint32_t db = varok_.Db(a);
-      // Fetch ahead the watch and the bounds of the left side of the group
-      // sixteen places on, and the watched name of the one eight places on.
+      // Fetch ahead the watch of the group sixteen places on, and for the
+      // groups that will have to be looked at (no blocking name, or one the
+      // closure holds) the bounds of their left side and the name they wait
+      // on, sixteen and eight places on.
       if (olvas_ + 16 < db) {
-        const std::uint32_t h = lista[olvas_ + 16];
-        __builtin_prefetch(&figyelt_[h]);
-        __builtin_prefetch(sz_.bal.Hatar(h));
+        const Varolistak::Varo& v = lista[olvas_ + 16];
+        __builtin_prefetch(&vart_[v.g]);
+        if (v.nev < 0 || Benne(v.nev)) {
+          __builtin_prefetch(&figyelt_[v.g]);
+          __builtin_prefetch(sz_.bal.Hatar(v.g));
+        }
       }
       if (olvas_ + 8 < db) {
-        const std::uint32_t h = lista[olvas_ + 8];
-        __builtin_prefetch(sz_.bal[h].begin() + figyelt_[h]);
+        const Varolistak::Varo& v = lista[olvas_ + 8];
+        if (v.nev < 0 || Benne(v.nev)) __builtin_prefetch(sz_.bal[v.g].begin() + figyelt_[v.g]);
       }
-      const std::uint32_t g = lista[olvas_++];
+      const Varolistak::Varo v = lista[olvas_++];
+      const std::uint32_t g = v.g;
+      if (vart_[g] != folyo_) continue;  // left behind: g waits on another name now
+      if (v.nev >= 0 && !Benne(v.nev)) {
+        // The blocking name is missing: wait there, with this name as the
+        // next blocking one.
+        vart_[g] = v.nev;
+        varok_.Hozzafuz(static_cast<std::size_t>(v.nev),
+                        Varolistak::Varo{g, static_cast<std::int32_t>(folyo_)});
+        continue;
+      }
       const Szelet<std::int32_t> bal = sz_.bal[g];
-      std::size_t j = figyelt_[g];
-      if (bal[j] != folyo_) continue;  // left behind: g waits on another name now
       const std::size_t n = bal.size();
+      std::size_t j = figyelt_[g];
       std::size_t hianyzo = n;
-      for (std::size_t t = 1; t < n; ++t) {
-        if (++j == n) j = 0;
+      for (std::size_t t = 0; t < n; ++t, ++j) {
+        if (j == n) j = 0;
         if (!Benne(bal[j])) {
           hianyzo = j;
           break;
         }
       }
       if (hianyzo < n) {
-        Var(g, hianyzo);  // wait on the missing name instead
+        Var(g, hianyzo, static_cast<std::int32_t>(folyo_));  // wait on the missing name instead
         continue;
       }
-      varok_.Eleje(a)[ir_++] = g;  // fires, and keeps waiting here
+      varok_.Eleje(a)[ir_++] = v;  // fires, and keeps waiting here
       if (Tuzel(g, ad, uj)) return true;
     }
     varok_.Vag(a, ir_);
