@@ -96,12 +96,11 @@ std::int32_t Nevtar::Felvesz(std::string_view nev) { return FelveszHasitva(nev, 
 
 void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int32_t* szamok) {
   Feltolt();
-  hasok_.resize(db);
-  for (std::size_t i = 0; i < db; ++i) hasok_[i] = Hasit(nevek[i]);
   tabla_.Sorban(
-      hasok_.data(), db, [this](std::uint32_t k) { __builtin_prefetch(&eleje_[k]); },
+      db, [&](std::size_t i) { return Hasit(nevek[i]); },
+      [this](std::uint32_t k) { __builtin_prefetch(&eleje_[k]); },
       [this](std::uint32_t k) { __builtin_prefetch(bajtok_.data() + eleje_[k]); },
-      [&](std::size_t i) { szamok[i] = FelveszHasitva(nevek[i], hasok_[i]); });
+      [&](std::size_t i, std::uint64_t h) { szamok[i] = FelveszHasitva(nevek[i], h); });
 }
 
 void Nevtar::Feltolt() {
@@ -126,7 +125,6 @@ void Nevtar::Elenged() {
   tabla_.Elenged();
   bajtok_.shrink_to_fit();
   eleje_.shrink_to_fit();
-  std::vector<std::uint64_t>().swap(hasok_);
 }
 
 std::int32_t Nevtar::Keres(std::string_view nev) const {
@@ -155,14 +153,12 @@ std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bo
 void Sorozattar::FelveszMind(const std::int32_t* elemek, const std::size_t* hatar, std::size_t db,
                              std::uint32_t* szamok) {
   Feltolt();
-  hasok_.resize(db);
-  for (std::size_t i = 0; i < db; ++i)
-    hasok_[i] = Hasit(elemek + hatar[i], hatar[i + 1] - hatar[i]);
   tabla_.Sorban(
-      hasok_.data(), db, [this](std::uint32_t k) { __builtin_prefetch(&eleje_[k]); },
+      db, [&](std::size_t i) { return Hasit(elemek + hatar[i], hatar[i + 1] - hatar[i]); },
+      [this](std::uint32_t k) { __builtin_prefetch(&eleje_[k]); },
       [this](std::uint32_t k) { __builtin_prefetch(tar_.data() + eleje_[k]); },
-      [&](std::size_t i) {
-        szamok[i] = FelveszHasitva(elemek + hatar[i], hatar[i + 1] - hatar[i], hasok_[i], nullptr);
+      [&](std::size_t i, std::uint64_t h) {
+        szamok[i] = FelveszHasitva(elemek + hatar[i], hatar[i + 1] - hatar[i], h, nullptr);
       });
 }
 
@@ -197,7 +193,6 @@ void Sorozattar::Elenged() {
   tabla_.Elenged();
   tar_.shrink_to_fit();
   eleje_.shrink_to_fit();
-  std::vector<std::uint64_t>().swap(hasok_);
 }
 
 void Sorozattar::Urit() {
@@ -219,12 +214,10 @@ std::uint32_t Partar::Felvesz(std::uint32_t a, std::uint32_t b) {
 
 void Partar::FelveszMind(const std::uint64_t* parok, std::size_t db, std::uint32_t* szamok) {
   Feltolt();
-  hasok_.resize(db);
-  for (std::size_t i = 0; i < db; ++i) hasok_[i] = Hasit(parok[i]);
   tabla_.Sorban(
-      hasok_.data(), db, [this](std::uint32_t k) { __builtin_prefetch(&parok_[k]); },
-      [](std::uint32_t) {},
-      [&](std::size_t i) { szamok[i] = FelveszHasitva(parok[i], hasok_[i]); });
+      db, [&](std::size_t i) { return Hasit(parok[i]); },
+      [this](std::uint32_t k) { __builtin_prefetch(&parok_[k]); }, [](std::uint32_t) {},
+      [&](std::size_t i, std::uint64_t h) { szamok[i] = FelveszHasitva(parok[i], h); });
 }
 
 void Partar::Feltolt() {
@@ -242,5 +235,4 @@ std::uint32_t Partar::FelveszHasitva(std::uint64_t par, std::uint64_t h) {
 void Partar::Elenged() {
   tabla_.Elenged();
   parok_.shrink_to_fit();
-  std::vector<std::uint64_t>().swap(hasok_);
 }

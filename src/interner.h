@@ -79,7 +79,10 @@ class Hasitotabla {
   // from its owner's arrays any more need not keep them. Elengedve tells it,
   // and Visszatolt places the entries again by `hasit(number)`: the owner
   // calls it before any look-up (Hely, Sorban) of a freed table.
-  void Elenged() { std::vector<std::uint64_t>().swap(helyek_); }
+  void Elenged() {
+    std::vector<std::uint64_t>().swap(helyek_);
+    std::vector<std::uint64_t>().swap(hasok_);
+  }
   bool Elengedve() const { return helyek_.empty(); }
   template <typename Hasit>
   void Visszatolt(Hasit hasit) {
@@ -94,18 +97,21 @@ class Hasitotabla {
     }
   }
 
-  // Look-ups of many keys in order, overlapped. At a million entries a
-  // look-up waits on memory two or three times in a row (the slot, then the
-  // entry it names, then the entry's bytes) and does little else; fetching
-  // the slot of key i+16, the entry of key i+8 and the entry's bytes for key
-  // i+4 while key i is looked up keeps several fetches in flight at once.
-  // `felvesz(i)` looks key i up for real (and may add it); `elore1(k)` and
-  // `elore2(k)` fetch what entry k's comparison will read first and second.
-  // Only hints are taken ahead, so a table that grows meanwhile is no harm.
-  template <typename Elore1, typename Elore2, typename Felvesz>
-  void Sorban(const std::uint64_t* h, std::size_t db, Elore1 elore1, Elore2 elore2,
-              Felvesz felvesz) {
+  // Look-ups of db keys in order, overlapped. At a million entries a look-up
+  // waits on memory two or three times in a row (the slot, then the entry it
+  // names, then the entry's bytes) and does little else; fetching the slot
+  // of key i+16, the entry of key i+8 and the entry's bytes for key i+4 while
+  // key i is looked up keeps several fetches in flight at once. `hasit(i)`
+  // gives key i's hash (all are taken first); `felvesz(i, h)` looks key i up
+  // for real (and may add it); `elore1(k)` and `elore2(k)` fetch what entry
+  // k's comparison will read first and second. Only hints are taken ahead,
+  // so a table that grows meanwhile is no harm.
+  template <typename Hasit, typename Elore1, typename Elore2, typename Felvesz>
+  void Sorban(std::size_t db, Hasit hasit, Elore1 elore1, Elore2 elore2, Felvesz felvesz) {
     constexpr std::size_t kHely = 16, kBejegyzes = 8, kAdat = 4;
+    hasok_.resize(db);
+    for (std::size_t i = 0; i < db; ++i) hasok_[i] = hasit(i);
+    const std::uint64_t* h = hasok_.data();
     for (std::size_t i = 0; i < db; ++i) {
       if (i + kHely < db) __builtin_prefetch(&helyek_[h[i + kHely] & (helyek_.size() - 1)]);
       if (i + kBejegyzes < db) {
@@ -116,7 +122,7 @@ class Hasitotabla {
         const std::uint32_t k = Jelolt(h[i + kAdat]);
         if (k != kNincs) elore2(k);
       }
-      felvesz(i);
+      felvesz(i, h[i]);
     }
   }
 
@@ -134,6 +140,7 @@ class Hasitotabla {
   static std::uint64_t Cimke(std::uint64_t h) { return h & kCimkeMaszk; }
 
   std::vector<std::uint64_t> helyek_;  // tag | (entry number + 1); 0 when free
+  std::vector<std::uint64_t> hasok_;   // Sorban's hashes, reused
   std::size_t db_ = 0;                 // entries
 };
 
@@ -164,7 +171,6 @@ class Nevtar {
   void Feltolt();  // the hash table again, after Elenged
 
   HasitoKulcs kulcs_;
-  std::vector<std::uint64_t> hasok_;   // FelveszMind's hashes, reused
   std::string bajtok_;                 // every name, back to back
   std::vector<std::size_t> eleje_{0};  // name k is bajtok_[eleje_[k] .. eleje_[k+1])
   Hasitotabla tabla_;
@@ -198,7 +204,6 @@ class Sorozattar {
   void Feltolt();
 
   HasitoKulcs kulcs_;
-  std::vector<std::uint64_t> hasok_;
   std::vector<std::int32_t> tar_;
   std::vector<std::uint32_t> eleje_{0};  // 32-bit, as in Szomszedsag
   Hasitotabla tabla_;
@@ -225,7 +230,6 @@ class Partar {
   void Feltolt();
 
   HasitoKulcs kulcs_;
-  std::vector<std::uint64_t> hasok_;
   std::vector<std::uint64_t> parok_;  // a << 32 | b
   Hasitotabla tabla_;
 };
