@@ -5,8 +5,19 @@
 #                        UndefinedBehaviorSanitizer; any report ends the process.
 #   FDPRESERVE_FUZZ      libFuzzer targets in fuzz/ (clang only); the whole
 #                        project gets coverage instrumentation and both sanitizers.
+#   FDPRESERVE_TSAN      ThreadSanitizer, for the reading thread; it cannot be
+#                        combined with AddressSanitizer.
 option(FDPRESERVE_SANITIZE "Build everything with ASan and UBSan" OFF)
 option(FDPRESERVE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+option(FDPRESERVE_TSAN "Build everything with ThreadSanitizer" OFF)
+
+if(FDPRESERVE_TSAN)
+  if(MSVC OR FDPRESERVE_SANITIZE OR FDPRESERVE_FUZZ)
+    message(FATAL_ERROR "FDPRESERVE_TSAN needs gcc or clang, and no other sanitizer")
+  endif()
+  add_compile_options(-fsanitize=thread -g)
+  add_link_options(-fsanitize=thread)
+endif()
 
 if(FDPRESERVE_SANITIZE OR FDPRESERVE_FUZZ)
   if(MSVC)

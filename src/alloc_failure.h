@@ -11,7 +11,7 @@
 
 // While one exists, `k` more allocations succeed and every one after them
 // throws std::bad_alloc (memory stays exhausted, as it would in a real run).
-// Only one may exist at a time; the code under test must run on this thread.
+// Only one may exist at a time; allocations on every thread count.
 class Hiany {
  public:
   explicit Hiany(long k);

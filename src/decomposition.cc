@@ -1,6 +1,22 @@
 #include "decomposition.h"
 
+// Emscripten builds without threads have no thread to start.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define FDPRESERVE_SZALAK 0
+#else
+#define FDPRESERVE_SZALAK 1
+#endif
+
 #include <algorithm>
+#include <utility>
+#if FDPRESERVE_SZALAK
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#endif
 
 #include "parse.h"
 
@@ -163,26 +179,138 @@ Felbontas Felbontas::Listakbol(const std::vector<Halmaz>& semak,
   return f;
 }
 
+#if FDPRESERVE_SZALAK
+// Full batches wait in `teli`, in order, for the thread, which gives each back
+// emptied, its room kept, through `ures`. Up to kMelyseg may wait: the thread
+// is woken by the system only some time after it is called, often longer than
+// a batch takes, and a caller that had to wait for it after every batch would
+// lose what the thread gains.
+struct Sorkoteg::Hatter {
+  static constexpr std::size_t kMelyseg = 8;
+  std::mutex zar;
+  std::condition_variable munka;  // to the thread: a batch, or the end
+  std::condition_variable hely;   // to the caller: room in teli, or all done
+  std::deque<Koteg> teli;
+  std::vector<Koteg> ures;
+  bool dolgozik = false;  // the thread holds a batch taken from teli
+  bool vege = false;
+  std::exception_ptr hiba;  // the first failure on the thread
+  std::thread szal;
+
+  void Fut(Sorkoteg& s) {
+    std::unique_lock<std::mutex> z(zar);
+    for (;;) {
+      munka.wait(z, [this] { return !teli.empty() || vege; });
+      if (teli.empty()) return;
+      Koteg k = std::move(teli.front());
+      teli.pop_front();
+      dolgozik = true;
+      const bool kihagy = static_cast<bool>(hiba);  // after a failure the rest is dropped
+      z.unlock();
+      std::exception_ptr e;
+      try {
+        if (!kihagy) s.Hozzaadja(k);
+      } catch (...) {
+        e = std::current_exception();
+      }
+      k.bajtok.clear();
+      k.vege.clear();
+      z.lock();
+      if (e) hiba = e;
+      dolgozik = false;
+      ures.push_back(std::move(k));
+      hely.notify_one();
+    }
+  }
+};
+#else
+struct Sorkoteg::Hatter {};
+#endif
+
+Sorkoteg::Sorkoteg(Felbontas& f, bool hatterben) : f_(f) {
+#if FDPRESERVE_SZALAK
+  if (!hatterben) return;
+  hatter_ = std::make_unique<Hatter>();
+  // Room for every batch there can be, so that the thread never allocates
+  // outside the work it catches the failures of.
+  hatter_->ures.reserve(Hatter::kMelyseg + 2);
+  try {
+    hatter_->szal = std::thread([this] { hatter_->Fut(*this); });
+  } catch (const std::system_error&) {
+    hatter_.reset();  // no thread to be had: batches are added here
+  }
+#else
+  (void)hatterben;
+#endif
+}
+
+Sorkoteg::~Sorkoteg() {
+#if FDPRESERVE_SZALAK
+  if (!hatter_) return;
+  {
+    std::lock_guard<std::mutex> z(hatter_->zar);
+    hatter_->vege = true;
+  }
+  hatter_->munka.notify_one();
+  hatter_->szal.join();
+#endif
+}
+
+void Sorkoteg::Hozzaadja(Koteg& k) {
+  k.sorok.clear();
+  std::size_t eleje = 0;
+  for (const std::size_t v : k.vege) {
+    k.sorok.push_back(std::string_view(k.bajtok).substr(eleje, v - eleje));
+    eleje = v;
+  }
+  f_.HozzaadMind(k.sorok.data(), k.sorok.size());
+  k.bajtok.clear();
+  k.vege.clear();
+}
+
+void Sorkoteg::Var() {
+#if FDPRESERVE_SZALAK
+  if (!hatter_) return;
+  Hatter& h = *hatter_;
+  std::unique_lock<std::mutex> z(h.zar);
+  h.hely.wait(z, [&h] { return h.teli.empty() && !h.dolgozik; });
+  if (h.hiba) std::rethrow_exception(h.hiba);
+#endif
+}
+
 void Sorkoteg::Hozzaad(std::string_view line) {
   if (line.size() >= kHosszu) {
-    // Not copied: its names are numbered straight from the caller's buffer.
+    // Not copied: its names are numbered straight from the caller's buffer,
+    // here, once the batches before it are in.
     Kiurit();
     f_.HozzaadMind(&line, 1);
     return;
   }
-  bajtok_.append(line);
-  vege_.push_back(bajtok_.size());
-  if (vege_.size() == kSorok || bajtok_.size() >= kBajtok) Kiurit();
+  gyujto_.bajtok.append(line);
+  gyujto_.vege.push_back(gyujto_.bajtok.size());
+  if (gyujto_.vege.size() < kSorok && gyujto_.bajtok.size() < kBajtok) return;
+  if (!hatter_) {
+    Hozzaadja(gyujto_);
+    return;
+  }
+#if FDPRESERVE_SZALAK
+  Hatter& h = *hatter_;
+  {
+    std::unique_lock<std::mutex> z(h.zar);
+    h.hely.wait(z, [&h] { return h.teli.size() < Hatter::kMelyseg || h.hiba; });
+    if (h.hiba) std::rethrow_exception(h.hiba);
+    h.teli.push_back(std::move(gyujto_));
+    gyujto_ = Koteg();
+    if (!h.ures.empty()) {
+      gyujto_ = std::move(h.ures.back());
+      h.ures.pop_back();
+    }
+  }
+  h.munka.notify_one();
+#endif
 }
 
 void Sorkoteg::Kiurit() {
-  sorok_.clear();
-  std::size_t eleje = 0;
-  for (const std::size_t v : vege_) {
-    sorok_.push_back(std::string_view(bajtok_).substr(eleje, v - eleje));
-    eleje = v;
-  }
-  f_.HozzaadMind(sorok_.data(), sorok_.size());
-  bajtok_.clear();
-  vege_.clear();
+  Var();
+  Hozzaadja(gyujto_);
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,23 +111,47 @@ class Felbontas {
 // over one line at a time from a buffer it reuses, so lines are copied here
 // until kSorok of them or kBajtok bytes are held; a line of kHosszu bytes or
 // more goes in at once, uncopied, the batch before it first.
+//
+// With `hatterben`, full batches are added on a thread of their own while the
+// caller goes on reading and writing: the tool writes every line with a
+// system call of its own before it reads the next, and on two cores the
+// numbering of the lines then costs next to nothing beside it. Batches are
+// still added one after the other, in order, so every number is the one a
+// single thread gives. Where no thread can be started the batches are added
+// on the caller's thread.
 class Sorkoteg {
  public:
   static constexpr std::size_t kSorok = 1024;
   static constexpr std::size_t kBajtok = std::size_t{1} << 20;
   static constexpr std::size_t kHosszu = std::size_t{1} << 16;
 
-  explicit Sorkoteg(Felbontas& f) : f_(f) {}
-  // Adds a non-empty line, or holds it for the next batch.
+  explicit Sorkoteg(Felbontas& f, bool hatterben = false);
+  // Waits for the batch being added, if any; what is still held is dropped.
+  ~Sorkoteg();
+  Sorkoteg(const Sorkoteg&) = delete;
+  Sorkoteg& operator=(const Sorkoteg&) = delete;
+
+  // Adds a non-empty line, or holds it for the next batch. A failure of an
+  // earlier batch on the thread (memory exhaustion) is thrown here.
   void Hozzaad(std::string_view line);
-  // Adds the lines held; the Felbontas is complete only after this.
+  // Adds the lines held and waits until every batch is in; the Felbontas is
+  // complete, and may be read on the caller's thread, only after this.
   void Kiurit();
 
  private:
+  struct Koteg {
+    std::string bajtok;             // the lines held, back to back
+    std::vector<std::size_t> vege;  // where each ends in bajtok
+    std::vector<std::string_view> sorok;
+  };
+  struct Hatter;  // the thread and what it shares with the caller
+
+  void Hozzaadja(Koteg& k);  // adds k's lines to f_ and empties k
+  void Var();                // until the thread holds no batch
+
   Felbontas& f_;
-  std::string bajtok_;             // the lines held, back to back
-  std::vector<std::size_t> vege_;  // where each ends in bajtok_
-  std::vector<std::string_view> sorok_;
+  Koteg gyujto_;  // the batch being filled
+  std::unique_ptr<Hatter> hatter_;
 };
 
 #endif  // FDPRESERVE_DECOMPOSITION_H_

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "alloc_failure.h"
 #include "parse.h"
 
 namespace {
@@ -131,39 +133,81 @@ TEST(FelbontasTest, BatchesNumberAsSingleLines) {
     ASSERT_EQ(mikEgyben[i].szam, mik[i].szam) << i;
   }
 
-  Felbontas kotegben(HasitoKulcs{5, 6});
-  {
-    Sorkoteg koteg(kotegben);
-    std::string puffer;  // reused for every line, as the reader does
-    for (std::size_t i = 0; i < sorok.size(); ++i) {
-      if (i == sorok.size() / 2) {
-        // Tables freed midway are built again by the next line.
-        koteg.Kiurit();
-        kotegben.Elenged();
-      }
-      puffer = sorok[i];
-      koteg.Hozzaad(puffer);
-      puffer.assign(puffer.size(), '#');
-    }
-    koteg.Kiurit();
-  }
-  kotegben.Elenged();
   const auto vart = Tartalma(egyenkent);
   EXPECT_TRUE(Tartalma(egyben) == vart);
-  EXPECT_TRUE(Tartalma(kotegben) == vart);
-  for (std::int32_t a = 0; a < static_cast<std::int32_t>(vart[0][0]); ++a) {
-    ASSERT_EQ(kotegben.Nevek()[a], egyenkent.Nevek()[a]) << a;
+  // Through Sorkoteg, on the caller's thread and on a thread of its own.
+  for (const bool hatterben : {false, true}) {
+    SCOPED_TRACE(hatterben ? "on a thread" : "on the caller's thread");
+    Felbontas kotegben(HasitoKulcs{5, 6});
+    {
+      Sorkoteg koteg(kotegben, hatterben);
+      std::string puffer;  // reused for every line, as the reader does
+      for (std::size_t i = 0; i < sorok.size(); ++i) {
+        if (i == sorok.size() / 2) {
+          // Tables freed midway are built again by the next line.
+          koteg.Kiurit();
+          kotegben.Elenged();
+        }
+        puffer = sorok[i];
+        koteg.Hozzaad(puffer);
+        puffer.assign(puffer.size(), '#');
+      }
+      koteg.Kiurit();
+    }
+    kotegben.Elenged();
+    EXPECT_TRUE(Tartalma(kotegben) == vart);
+    for (std::int32_t a = 0; a < static_cast<std::int32_t>(vart[0][0]); ++a) {
+      ASSERT_EQ(kotegben.Nevek()[a], egyenkent.Nevek()[a]) << a;
+    }
+    // Freed, the names are still found, and lines added after get the numbers
+    // they would have got.
+    EXPECT_EQ(kotegben.Nevek().Keres("x y"), egyenkent.Nevek().Keres("x y"));
+    EXPECT_EQ(kotegben.Nevek().Keres("not there"), -1);
+    Felbontas egyenkentTovabb = egyenkent;
+    for (const char* uj : {"n7,A->B", "zz->zz,A", "A,B", "new,names"}) {
+      const Felbontas::Sor s1 = egyenkentTovabb.Hozzaad(uj), s2 = kotegben.Hozzaad(uj);
+      EXPECT_EQ(s2.fuggoseg, s1.fuggoseg) << uj;
+      EXPECT_EQ(s2.szam, s1.szam) << uj;
+    }
+    EXPECT_TRUE(Tartalma(kotegben) == Tartalma(egyenkentTovabb));
   }
-  // Freed, the names are still found, and lines added after get the numbers
-  // they would have got.
-  EXPECT_EQ(kotegben.Nevek().Keres("x y"), egyenkent.Nevek().Keres("x y"));
-  EXPECT_EQ(kotegben.Nevek().Keres("not there"), -1);
-  for (const char* uj : {"n7,A->B", "zz->zz,A", "A,B", "new,names"}) {
-    const Felbontas::Sor s1 = egyenkent.Hozzaad(uj), s2 = kotegben.Hozzaad(uj);
-    EXPECT_EQ(s2.fuggoseg, s1.fuggoseg) << uj;
-    EXPECT_EQ(s2.szam, s1.szam) << uj;
+}
+
+// Memory that runs out while batches are numbered on the thread: the failure
+// reaches the caller as std::bad_alloc from whichever call comes next,
+// neither side waits for ever, and nothing stays allocated once the Sorkoteg
+// and its Felbontas are gone. With enough memory every line is in.
+TEST(SorkotegTest, MemoryRunningOutOnTheThreadReachesTheCaller) {
+  // Whole batches only: the last one fails on the thread, or nowhere.
+  std::vector<std::string> sorok;
+  for (std::size_t i = 0; i < 5 * Sorkoteg::kSorok; ++i) {
+    sorok.push_back("n" + std::to_string(i) + ",m" + std::to_string(i % 700) +
+                    (i % 3 == 0 ? "->x" : ""));
   }
-  EXPECT_TRUE(Tartalma(kotegben) == Tartalma(egyenkent));
+  Felbontas vart;
+  for (const std::string& sor : sorok) vart.Hozzaad(sor);
+  const auto tartalom = Tartalma(vart);
+  for (long k = 0;; ++k) {
+    ASSERT_LT(k, 100000) << "the lines were never all in";
+    const long elotte = ElokBlokkok();
+    bool kesz = false;
+    {
+      Felbontas f;
+      try {
+        const Hiany hiany(k);
+        Sorkoteg koteg(f, true);
+        for (const std::string& sor : sorok) koteg.Hozzaad(sor);
+        koteg.Kiurit();
+        kesz = true;
+      } catch (const std::bad_alloc&) {
+      }
+      if (kesz) {
+        EXPECT_TRUE(Tartalma(f) == tartalom) << "after " << k << " allocations";
+      }
+    }
+    ASSERT_EQ(ElokBlokkok(), elotte) << "memory ran out after " << k << " allocations";
+    if (kesz) break;
+  }
 }
 
 // A set with no names at all (only sets built from Halmaz lists can be

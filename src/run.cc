@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "decomposition.h"
 #include "engine.h"
 #include "halmaz.h"
@@ -64,10 +68,18 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
 }  // namespace
 
 int Futtat(int argc, const char* const* argv) {
+#if defined(M_ARENA_MAX)
+  // The input's tables are built on the reading thread and the engine's on
+  // this one. glibc would give the reading thread a heap of its own, and the
+  // room the tables free when reading ends (a fifth of the peak) could not
+  // serve the engine: a run would take up to a sixth more memory. Neither
+  // thread allocates often, so one heap costs no waiting.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   try {
     // Its tables allocate already when made: memory may run out here too.
     Felbontas felbontas;
-    Sorkoteg koteg(felbontas);
+    Sorkoteg koteg(felbontas, true);
     return Korul(
         argc, argv, [&koteg](std::string_view line) { koteg.Hozzaad(line); },
         [&felbontas, &koteg] {
