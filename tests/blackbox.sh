@@ -18,7 +18,12 @@ read -r -a runner <<<"${FDPRESERVE_RUNNER:-}"
 # shellcheck source=tests/harness.sh
 source "$here/harness.sh"
 
-run() { "${runner[@]}" "$bin" "$@" </dev/null >stdout 2>stderr; }
+run() {
+  local st=0
+  "${runner[@]}" "$bin" "$@" </dev/null >stdout 2>stderr || st=$?
+  runner_chatter
+  return $st
+}
 
 # The expected form of LF-ended text (a file, or standard input) on the
 # platform under test.

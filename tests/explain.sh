@@ -19,7 +19,12 @@ read -r -a runner <<<"${FDPRESERVE_RUNNER:-}"
 source "$here/harness.sh"
 cases=$here/explain_cases
 
-run() { "${runner[@]}" "$bin" "$@" </dev/null >stdout 2>stderr; }
+run() {
+  local st=0
+  "${runner[@]}" "$bin" "$@" </dev/null >stdout 2>stderr || st=$?
+  runner_chatter
+  return $st
+}
 
 # LF-ended text in the form the platform under test writes it.
 expected() {

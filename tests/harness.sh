@@ -34,10 +34,23 @@ check_status() {
     return 1
   fi
   if [ -s stdout ] || [ -s stderr ]; then
-    fail "$1: wrote to the console"
+    fail "$1: wrote to the console: $(head -c 300 stdout stderr | tr '\n' ' ')"
     return 1
   fi
   return 0
+}
+
+# runner_chatter: takes the runner's own lines out of the file stderr. Wine can
+# print a line of its own ("wine: ...", "0124:err:...") even with WINEDEBUG=-all;
+# it is no part of the program's output, so it is shown here and dropped.
+runner_chatter() {
+  [ -n "${FDPRESERVE_RUNNER:-}" ] && [ -s stderr ] || return 0
+  local pattern='^(wine|wineserver)( client)?: |^[0-9a-f]{4,}:(err|fixme|warn|trace):'
+  if grep -Eq "$pattern" stderr; then
+    grep -E "$pattern" stderr | sed 's/^/note: the runner said: /'
+    grep -Ev "$pattern" stderr >stderr.own
+    mv stderr.own stderr
+  fi
 }
 
 summary() {
