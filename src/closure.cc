@@ -23,6 +23,10 @@ Halmaz Lezart(Halmaz kezdo, const std::vector<Halmaz>& fuggosegek) {
   return kezdo;
 }
 
+// The room a list of db groups gets: half as many again, rounded up, so that
+// a list of one group has room for a second before it moves.
+static std::size_t Hely(std::size_t db) { return db + (db + 1) / 2; }
+
 void Varolistak::Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& db) {
   eleje_.assign(nevDb, 0);
   db_.assign(nevDb, 0);
@@ -32,7 +36,7 @@ void Varolistak::Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& d
     eleje_[a] = static_cast<std::uint32_t>(osszes);
     // Room to grow by half, so that the appends after a rebuild do not move
     // every list at once.
-    kap_[a] = db[a] == 0 ? 0 : db[a] + db[a] / 2 + 2;
+    kap_[a] = static_cast<std::uint32_t>(Hely(db[a]));
     osszes += kap_[a];
     if (osszes > UINT32_MAX) throw std::bad_alloc();
   }
@@ -52,14 +56,14 @@ void Varolistak::Athelyez(std::size_t a) {
 void Varolistak::Tomorit() {
   std::size_t osszes = 0;
   for (std::size_t a = 0; a < eleje_.size(); ++a) {
-    const std::size_t kap = db_[a] == 0 ? 0 : db_[a] + db_[a] / 2 + 2;
+    const std::size_t kap = Hely(db_[a]);
     osszes += std::max<std::size_t>(kap, kap_[a] / 2);
   }
   if (osszes > UINT32_MAX) throw std::bad_alloc();
   std::vector<Varo> uj(osszes);
   osszes = 0;
   for (std::size_t a = 0; a < eleje_.size(); ++a) {
-    const std::size_t kap = db_[a] == 0 ? 0 : db_[a] + db_[a] / 2 + 2;
+    const std::size_t kap = Hely(db_[a]);
     std::copy(pool_.data() + eleje_[a], pool_.data() + eleje_[a] + db_[a], uj.data() + osszes);
     eleje_[a] = static_cast<std::uint32_t>(osszes);
     kap_[a] = static_cast<std::uint32_t>(std::max<std::size_t>(kap, kap_[a] / 2));

@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 #if FDPRESERVE_SZALAK
 #include <condition_variable>
@@ -84,8 +85,13 @@ std::uint32_t Felbontas::SemaFelvesz(std::uint32_t halmaz) {
   return halmazSemaja_[halmaz] - 1;
 }
 
-void Felbontas::Elenged() {
-  nevek_.Elenged();
+void Felbontas::Elenged(bool nevekIs) {
+  if (nevekIs) {
+    nevek_.Elfelejt();
+    nevekNelkul_ = true;
+  } else {
+    nevek_.Elenged();
+  }
   halmazok_.Elenged();
   fuggosegek_.Elenged();
   semaHalmaza_.shrink_to_fit();
@@ -94,7 +100,14 @@ void Felbontas::Elenged() {
   elengedve_ = true;
 }
 
+void Felbontas::FuggosegeketElenged() {
+  if (!nevekNelkul_)
+    throw std::logic_error("Felbontas: the dependencies are freed only after the names");
+  fuggosegek_.Elfelejt();
+}
+
 void Felbontas::Visszaallit() {
+  if (nevekNelkul_) throw std::logic_error("Felbontas: the names were freed");
   if (!elengedve_) return;
   halmazSemaja_.assign(halmazok_.Meret(), 0);
   for (std::size_t s = 0; s < semaHalmaza_.size(); ++s) {

@@ -43,8 +43,15 @@ class Felbontas {
   // Frees what only adding lines needs (the look-up tables, the spare room
   // of the arrays), once every line is in: the engine then reads the sets
   // alone, and at a million dependencies the tables are a fifth of a run's
-  // memory. Adding a line later builds them again.
-  void Elenged();
+  // memory. Adding a line later builds them again. With `nevekIs` the names'
+  // text goes too (a run that only gives the verdict never shows a name):
+  // then nothing more may be added (std::logic_error), and Nevek() gives only
+  // how many names there are.
+  void Elenged(bool nevekIs = false);
+  // After Elenged(true), once a Motor made with `csakItelet` holds its own
+  // rules: frees the dependencies (FuggosegDb is 0 afterwards), which such a
+  // Motor never reads again. The schemes stay.
+  void FuggosegeketElenged();
   // The same for a line already parsed into sets (tests and the slow
   // reference checks build their inputs as `Halmaz` lists).
   std::uint32_t SemaHalmazbol(const Halmaz& sema);
@@ -86,6 +93,7 @@ class Felbontas {
   void Visszaallit();  // undoes Elenged where the tables do not do it themselves
 
   bool elengedve_ = false;
+  bool nevekNelkul_ = false;  // Elenged(true): nothing more may be added
   Nevtar nevek_;
   Sorozattar halmazok_;                      // every distinct set of names
   std::vector<std::uint32_t> semaHalmaza_;   // scheme -> its set

@@ -4,6 +4,7 @@
 
 #include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,33 @@ TEST(FelbontasTest, LinesToNumberedSets) {
   }
   EXPECT_EQ(f.SemaDb(), 3u);
   EXPECT_EQ(f.FuggosegDb(), 4u);
+}
+
+// A run that gives only the verdict frees the names and then the
+// dependencies: the schemes and the count of names stay as read, and any
+// line added afterwards is refused rather than numbered against tables that
+// are gone.
+TEST(FelbontasTest, FreedForTheVerdictKeepsTheSchemes) {
+  Felbontas f;
+  for (const char* sor : {"B,A", "C,A", "A->B,C", "C->B"}) f.Hozzaad(sor);
+  EXPECT_THROW(f.FuggosegeketElenged(), std::logic_error);  // the names go first
+  const std::size_t nevDb = f.Nevek().Meret();
+  std::vector<std::vector<std::int32_t>> semak;
+  for (std::uint32_t s = 0; s < f.SemaDb(); ++s)
+    semak.emplace_back(f.Sema(s).begin(), f.Sema(s).end());
+  f.Elenged(true);
+  EXPECT_EQ(f.Nevek().Meret(), nevDb);
+  EXPECT_THROW(f.Nevek().Keres("A"), std::logic_error);
+  EXPECT_EQ(f.FuggosegDb(), 2u);
+  f.FuggosegeketElenged();
+  EXPECT_EQ(f.FuggosegDb(), 0u);
+  ASSERT_EQ(f.SemaDb(), semak.size());
+  for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
+    EXPECT_EQ(std::vector<std::int32_t>(f.Sema(s).begin(), f.Sema(s).end()), semak[s]);
+  }
+  for (const char* sor : {"A,B", "D", "A->D", "->", ""}) {
+    EXPECT_THROW(f.Hozzaad(sor), std::logic_error) << sor;
+  }
 }
 
 // The same input given as sets gives the same numbering.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <queue>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -16,20 +17,22 @@ Motor::Kerdesek Motor::Kerdez(const Felbontas& f) {
   Kerdesek k;
   const std::size_t fuggDb = f.FuggosegDb();
   std::vector<std::uint32_t> halmazCsoportja(f.HalmazDb(), 0);  // + 1; 0: none yet
+  std::vector<std::uint32_t> csoportFuggje;  // group -> a dependency with that left side
   k.fuggCsoportja.resize(fuggDb);
   for (std::uint32_t d = 0; d < fuggDb; ++d) {
     std::uint32_t& cs = halmazCsoportja[f.BalHalmaz(d)];
     if (cs == 0) {
-      k.csoportFuggje.push_back(d);
-      cs = static_cast<std::uint32_t>(k.csoportFuggje.size());
+      csoportFuggje.push_back(d);
+      cs = static_cast<std::uint32_t>(csoportFuggje.size());
     }
     k.fuggCsoportja[d] = cs - 1;
   }
-  const std::size_t csoportDb = k.csoportFuggje.size();
+  std::vector<std::uint32_t>().swap(halmazCsoportja);
+  const std::size_t csoportDb = csoportFuggje.size();
   k.szabalyok.nevDb = f.Nevek().Meret();
   k.szabalyok.bal = Szomszedsag<std::int32_t>::Epit(csoportDb, [&](auto tesz) {
     for (std::uint32_t g = 0; g < csoportDb; ++g) {
-      for (std::int32_t a : f.Bal(k.csoportFuggje[g])) tesz(g, a);
+      for (std::int32_t a : f.Bal(csoportFuggje[g])) tesz(g, a);
     }
   });
   // The questions: per group, the right-side names outside the left side, of
@@ -146,7 +149,11 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
     beallitas_.vetuletTar = std::max<std::size_t>(std::size_t{1} << 20, 2 * f_.HalmazTarolt());
   }
   sors_.assign(sz.jobb.Osszes(), Sors::Nyitott);
-  tanu_.assign(sz.jobb.Osszes(), 0);
+  if (beallitas_.csakItelet) {
+    std::vector<std::uint32_t>().swap(k_.fuggCsoportja);
+  } else {
+    tanu_.assign(sz.jobb.Osszes(), 0);
+  }
   nevSemai_ = Szomszedsag<std::uint32_t>::Epit(n_, [&](auto tesz) {
     for (std::uint32_t s = 0; s < semaDb; ++s) {
       for (std::int32_t a : f_.Sema(s)) tesz(static_cast<std::size_t>(a), s);
@@ -244,7 +251,7 @@ void Motor::Tartalmazas() {
         const Szelet<std::uint32_t> semai = nevSemai_[static_cast<std::size_t>(kerdes[i])];
         if (!semai.empty()) {
           sors_[eleje + i] = Sors::Semaban;
-          tanu_[eleje + i] = semai[0];
+          if (!tanu_.empty()) tanu_[eleje + i] = semai[0];
         }
       }
       continue;
@@ -288,7 +295,7 @@ void Motor::Tartalmazas() {
       }
       if (tanu >= 0) {
         sors_[eleje + i] = Sors::Semaban;
-        tanu_[eleje + i] = static_cast<std::uint32_t>(tanu);
+        if (!tanu_.empty()) tanu_[eleje + i] = static_cast<std::uint32_t>(tanu);
       }
     }
   }
@@ -978,16 +985,21 @@ void Motor::Alapoz() {
   teljesKezdett_ = false;
   alapNev_.assign(n_, false);
   for (std::int32_t a : teljes_->Tagok()) alapNev_[static_cast<std::size_t>(a)] = true;
-  const auto nevVissza = Szomszedsag<std::int32_t>::Epit(n_, [&](auto tesz) {
-    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
-      if (sz.bal.Db(g) != 1) continue;
-      for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(b), sz.bal[g][0]);
-    }
-  });
   alapNevKivalto_.assign(n_, false);
   std::vector<std::int32_t> sor(tagok[legnagyobb].begin(), tagok[legnagyobb].end());
-  for (std::int32_t a : sor) alapNevKivalto_[static_cast<std::size_t>(a)] = true;
-  Bejar(nevVissza, alapNevKivalto_, sor);
+  {
+    // Freed before the closure below, which makes this run's peak on inputs
+    // of one large class.
+    const auto nevVissza = Szomszedsag<std::int32_t>::Epit(n_, [&](auto tesz) {
+      for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+        if (sz.bal.Db(g) != 1) continue;
+        for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(b), sz.bal[g][0]);
+      }
+    });
+    for (std::int32_t a : sor) alapNevKivalto_[static_cast<std::size_t>(a)] = true;
+    Bejar(nevVissza, alapNevKivalto_, sor);
+  }
+  std::vector<std::int32_t>().swap(sor);
   teljes_->Alap(&alapNev_, &alapNevKivalto_);
 
   const std::vector<std::int32_t> z = Zhalmaz(tagok[legnagyobb]);
@@ -1017,12 +1029,14 @@ void Motor::Alapoz() {
 }
 
 bool Motor::Dont(bool mind) {
-  if (!tartalmazasKesz_) {
-    Tartalmazas();
-    Alapoz();
-  }
+  const bool elso = !tartalmazasKesz_;
+  if (elso) Tartalmazas();
+  // The order first: its graph and search are gone before the closures and
+  // the base are made, instead of adding to them at the peak.
+  const std::vector<std::uint32_t> sorrend = Sorrend();
+  if (elso) Alapoz();
   bool orzo = true;
-  for (std::uint32_t g : Sorrend()) {
+  for (std::uint32_t g : sorrend) {
     // Bases pay only where closures are long: not before a left side has
     // been set aside.
     if (!felrerakott_.empty() || kotegKesz_) Bazisoz(csoportResze_[g]);
@@ -1040,6 +1054,7 @@ bool Motor::Dont(bool mind) {
 }
 
 Sors Motor::Sorsa(std::uint32_t d) const {
+  if (beallitas_.csakItelet) throw std::logic_error("Motor::Sorsa: only the verdict was kept");
   const Szelet<std::int32_t> bal = f_.Bal(d);
   const Szelet<std::int32_t> jobb = f_.Jobb(d);
   const std::uint32_t g = k_.fuggCsoportja[d];
@@ -1089,6 +1104,7 @@ std::vector<std::int32_t> Motor::Zhalmaz(Szelet<std::int32_t> x) {
 }
 
 std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
+  if (beallitas_.csakItelet) throw std::logic_error("Motor::Levezetes: only the verdict was kept");
   if (!tartalmazasKesz_) Tartalmazas();
   const Szelet<std::int32_t> bal = f_.Bal(d);
   std::vector<std::int32_t> cel;

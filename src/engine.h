@@ -85,6 +85,7 @@
 #include <vector>
 
 #include "adjacency.h"
+#include "blocks.h"
 #include "closure.h"
 #include "decomposition.h"
 #include "epoch.h"
@@ -119,6 +120,9 @@ struct MotorBeallitas {
   // found so far (0: no limit). The rest is derived only when a test would
   // otherwise end without the names it seeks.
   std::size_t vetitesKeret = 1024;
+  // Only the verdict will be asked (Dont): what Sorsa and Levezetes need per
+  // dependency and question is not kept, and they throw std::logic_error.
+  bool csakItelet = false;
 };
 
 // What the test found for a dependency.
@@ -177,8 +181,7 @@ class Motor {
   // ring of two-name schemes is one class, and a question round it is
   // answered at once instead of by a walk round the ring.
   struct Kerdesek {
-    std::vector<std::uint32_t> fuggCsoportja;  // dependency -> group
-    std::vector<std::uint32_t> csoportFuggje;  // group -> a dependency with that left side
+    std::vector<std::uint32_t> fuggCsoportja;  // dependency -> group (empty: csakItelet)
     Szabalyok szabalyok;                       // over names
     std::vector<std::uint32_t> osztaly;        // name -> class
     Szomszedsag<std::int32_t> osztalyTagjai;   // class -> names
@@ -263,8 +266,8 @@ class Motor {
   MotorBeallitas beallitas_;
   std::size_t n_;  // names
   Kerdesek k_;
-  std::vector<Sors> sors_;                 // per question
-  std::vector<std::uint32_t> tanu_;        // per question inside a scheme: the scheme
+  std::vector<Sors> sors_;           // per question
+  std::vector<std::uint32_t> tanu_;  // per question inside a scheme: the scheme (empty: csakItelet)
   Szomszedsag<std::uint32_t> nevSemai_;    // name -> schemes holding it
   std::vector<bool> balon_;                // the name is on a left side that gives something
   std::vector<bool> jobbon_;               // the name is asked by some question
@@ -304,7 +307,7 @@ class Motor {
     std::int32_t nev;
     std::uint32_t kovetkezo;  // the next entry of the same scheme + 1; 0 at the end
   };
-  std::vector<Szem> zLanc_;
+  Darabos<Szem> zLanc_;                 // in blocks: the largest Z is often the run's peak
   std::vector<std::uint32_t> zUtolso_;  // scheme -> its last entry + 1 (0: none yet)
   std::vector<std::uint32_t> zElso_;    // scheme -> its first entry + 1
   std::vector<std::uint32_t> zJobbDb_;

@@ -119,6 +119,22 @@ void Ellenoriz(const std::vector<std::string>& sorok, MotorBeallitas beallitas) 
   EXPECT_EQ(orzo, vartOrzo) << ::testing::PrintToString(sorok);
   Motor elso(be.f, beallitas);
   EXPECT_EQ(elso.Dont(false), vartOrzo) << ::testing::PrintToString(sorok);
+
+  // As the tool runs it: the names and then the dependencies freed, and only
+  // the verdict kept.
+  Bemenet csak;
+  Olvas(sorok, csak);
+  csak.f.Elenged(true);
+  MotorBeallitas itelet = beallitas;
+  itelet.csakItelet = true;
+  Motor motorItelet(csak.f, itelet);
+  csak.f.FuggosegeketElenged();
+  EXPECT_EQ(csak.f.FuggosegDb(), 0U);
+  EXPECT_EQ(motorItelet.Dont(false), vartOrzo) << ::testing::PrintToString(sorok);
+  if (!csak.fuggSzama.empty()) {
+    EXPECT_THROW(motorItelet.Sorsa(csak.fuggSzama[0]), std::logic_error);
+    EXPECT_THROW(motorItelet.Levezetes(csak.fuggSzama[0]), std::logic_error);
+  }
 }
 
 TEST(MotorTest, Table) {
@@ -157,7 +173,7 @@ TEST(MotorTest, Table) {
        {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett}},
   };
   for (const Eset& e : esetek) {
-    for (const MotorBeallitas beallitas : {MotorBeallitas{}, kSzuk, RovidVetites()}) {
+    for (const MotorBeallitas& beallitas : {MotorBeallitas{}, kSzuk, RovidVetites()}) {
       Bemenet be;
       Olvas(e.sorok, be);
       Motor motor(be.f, beallitas);
@@ -178,7 +194,7 @@ TEST(MotorTest, Table) {
 TEST(MotorTest, SchemeVisitedAgain) {
   const std::vector<std::string> sorok = {"A,C",  "A,Y",  "C,D,E", "Y,E",    "A->C", "A->W",
                                           "W->Y", "Y->V", "V->E",  "C,E->D", "A->D"};
-  for (const MotorBeallitas beallitas : {MotorBeallitas{}, kSzuk}) Ellenoriz(sorok, beallitas);
+  for (const MotorBeallitas& beallitas : {MotorBeallitas{}, kSzuk}) Ellenoriz(sorok, beallitas);
 }
 
 // Random decompositions with names in several schemes, so that chains are common.

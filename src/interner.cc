@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -104,6 +105,7 @@ void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int
 }
 
 void Nevtar::Feltolt() {
+  if (eleje_.empty()) throw std::logic_error("Nevtar: the names were freed");
   if (tabla_.Elengedve()) {
     tabla_.Visszatolt(
         [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); });
@@ -127,7 +129,16 @@ void Nevtar::Elenged() {
   eleje_.shrink_to_fit();
 }
 
+void Nevtar::Elfelejt() {
+  const std::size_t db = Meret();
+  tabla_.Elenged();
+  std::string().swap(bajtok_);
+  std::vector<std::size_t>().swap(eleje_);
+  elfelejtett_ = db;
+}
+
 std::int32_t Nevtar::Keres(std::string_view nev) const {
+  if (eleje_.empty()) throw std::logic_error("Nevtar: the names were freed");
   if (tabla_.Elengedve()) {
     for (std::size_t k = 0; k < Meret(); ++k) {
       if ((*this)[static_cast<std::int32_t>(k)] == nev) return static_cast<std::int32_t>(k);
@@ -235,4 +246,9 @@ std::uint32_t Partar::FelveszHasitva(std::uint64_t par, std::uint64_t h) {
 void Partar::Elenged() {
   tabla_.Elenged();
   parok_.shrink_to_fit();
+}
+
+void Partar::Elfelejt() {
+  tabla_.Elenged();
+  std::vector<std::uint64_t>().swap(parok_);
 }

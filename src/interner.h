@@ -160,10 +160,14 @@ class Nevtar {
   // is in: a run keeps only the names. A later Felvesz builds the table
   // again.
   void Elenged();
+  // Frees the names themselves and keeps only how many there are, for a run
+  // that never shows a name again (the verdict). Afterwards only Meret may
+  // be called; Felvesz, FelveszMind and Keres throw std::logic_error.
+  void Elfelejt();
   std::string_view operator[](std::int32_t szam) const {
     return std::string_view(bajtok_).substr(eleje_[szam], eleje_[szam + 1] - eleje_[szam]);
   }
-  std::size_t Meret() const { return eleje_.size() - 1; }
+  std::size_t Meret() const { return eleje_.empty() ? elfelejtett_ : eleje_.size() - 1; }
 
  private:
   std::uint64_t Hasit(std::string_view nev) const;
@@ -171,8 +175,10 @@ class Nevtar {
   void Feltolt();  // the hash table again, after Elenged
 
   HasitoKulcs kulcs_;
-  std::string bajtok_;                 // every name, back to back
-  std::vector<std::size_t> eleje_{0};  // name k is bajtok_[eleje_[k] .. eleje_[k+1])
+  std::string bajtok_;  // every name, back to back
+  std::vector<std::size_t> eleje_{
+      0};  // name k is bajtok_[eleje_[k] .. eleje_[k+1]); empty after Elfelejt
+  std::size_t elfelejtett_ = 0;  // Meret after Elfelejt
   Hasitotabla tabla_;
 };
 
@@ -223,6 +229,8 @@ class Partar {
   std::uint32_t Masodik(std::uint32_t k) const { return static_cast<std::uint32_t>(parok_[k]); }
   // As Nevtar::Elenged.
   void Elenged();
+  // Frees every pair: Meret is 0 afterwards.
+  void Elfelejt();
 
  private:
   std::uint64_t Hasit(std::uint64_t par) const;

@@ -88,6 +88,9 @@ void Input::Read(std::string& line, Status& status) {
   for (;;) {
     if (eleje_ == vege_ && !Tolt()) {
       lezarva_ = true;
+      // Nothing is read any more: the block goes before the analysis that
+      // follows the last line needs the memory.
+      std::vector<char>().swap(blokk_);
       return;
     }
     const char* kezdet = blokk_.data() + eleje_;

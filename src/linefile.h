@@ -62,7 +62,8 @@ class Input {
   Input& operator=(const Input&) = delete;
 
   // Replaces `line` with the next line, without its line end, and sets `status`.
-  // After End it leaves `line` as it is and reports End again. Throws ReadError.
+  // After End it leaves `line` as it is and reports End again; the read block
+  // is freed at End. Throws ReadError.
   void Read(std::string& line, Status& status);
 
   // Where the text of the first line starts: kUtf8Jel.size() when the input

@@ -55,6 +55,8 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
       if (line.size() > eleje) sor(std::string_view(line).substr(eleje));
       eleje = 0;
     }
+    // The longest line's room is not needed by the analysis.
+    std::string().swap(line);
     ki.Hiext(::Itelet(itelet()));
     ki.Bezar();
     return 0;
@@ -84,8 +86,12 @@ int Futtat(int argc, const char* const* argv) {
         argc, argv, [&koteg](std::string_view line) { koteg.Hozzaad(line); },
         [&felbontas, &koteg] {
           koteg.Kiurit();
-          felbontas.Elenged();
-          return Motor(felbontas).Dont(false);
+          felbontas.Elenged(true);
+          MotorBeallitas beallitas;
+          beallitas.csakItelet = true;
+          Motor motor(felbontas, beallitas);
+          felbontas.FuggosegeketElenged();
+          return motor.Dont(false);
         });
   } catch (const std::bad_alloc&) {
     return 1;
