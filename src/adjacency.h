@@ -39,16 +39,24 @@ class Szomszedsag {
   template <typename Bejar>
   static Szomszedsag Epit(std::size_t kulcsDb, Bejar bejar) {
     Szomszedsag sz;
-    std::vector<std::size_t> hely(kulcsDb + 1, 0);
-    bejar([&hely](std::size_t k, const T&) { ++hely[k + 1]; });
-    for (std::size_t k = 0; k < kulcsDb; ++k) hely[k + 1] += hely[k];
     // Positions are 32-bit: four billion values are far beyond what fits in
-    // memory beside the input they come from.
-    if (hely[kulcsDb] > UINT32_MAX) throw std::bad_alloc();
-    sz.eleje_.assign(hely.begin(), hely.end());
-    sz.tagok_.resize(hely[kulcsDb]);
-    hely.pop_back();
+    // memory beside the input they come from. The bounds array itself serves
+    // as the fill cursors (each ends at the next key's start, and the array
+    // is shifted back after), so building takes no second array per key.
+    std::vector<std::uint32_t>& hely = sz.eleje_;
+    hely.assign(kulcsDb + 1, 0);
+    std::size_t osszes = 0;
+    bejar([&hely, &osszes](std::size_t k, const T&) {
+      ++osszes;
+      if (osszes <= UINT32_MAX) ++hely[k + 1];
+    });
+    if (osszes > UINT32_MAX) throw std::bad_alloc();
+    for (std::size_t k = 0; k < kulcsDb; ++k) hely[k + 1] += hely[k];
+    sz.tagok_.resize(osszes);
     bejar([&sz, &hely](std::size_t k, const T& v) { sz.tagok_[hely[k]++] = v; });
+    // hely[k] is now where key k ends, which is where k + 1 starts.
+    for (std::size_t k = kulcsDb; k > 0; --k) hely[k] = hely[k - 1];
+    hely[0] = 0;
     return sz;
   }
 

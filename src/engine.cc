@@ -36,24 +36,28 @@ Motor::Kerdesek Motor::Kerdez(const Felbontas& f) {
     }
   });
   // The questions: per group, the right-side names outside the left side, of
-  // all its dependencies, each once.
-  const auto nyers = Szomszedsag<std::int32_t>::Epit(csoportDb, [&](auto tesz) {
-    for (std::uint32_t d = 0; d < fuggDb; ++d) {
-      const Szelet<std::int32_t> bal = f.Bal(d);
-      for (std::int32_t b : f.Jobb(d)) {
-        if (!Benne(bal, b)) tesz(k.fuggCsoportja[d], b);
-      }
-    }
-  });
-  std::vector<std::int32_t> egy;
+  // all its dependencies, each once. (The raw lists go before the final ones
+  // are built: this is the peak of inputs of many small dependencies.)
   std::vector<std::int32_t> tagok;
   std::vector<std::size_t> eleje(csoportDb + 1, 0);
-  for (std::uint32_t g = 0; g < csoportDb; ++g) {
-    egy.assign(nyers[g].begin(), nyers[g].end());
-    std::sort(egy.begin(), egy.end());
-    egy.erase(std::unique(egy.begin(), egy.end()), egy.end());
-    tagok.insert(tagok.end(), egy.begin(), egy.end());
-    eleje[g + 1] = tagok.size();
+  {
+    const auto nyers = Szomszedsag<std::int32_t>::Epit(csoportDb, [&](auto tesz) {
+      for (std::uint32_t d = 0; d < fuggDb; ++d) {
+        const Szelet<std::int32_t> bal = f.Bal(d);
+        for (std::int32_t b : f.Jobb(d)) {
+          if (!Benne(bal, b)) tesz(k.fuggCsoportja[d], b);
+        }
+      }
+    });
+    tagok.reserve(nyers.Osszes());
+    std::vector<std::int32_t> egy;
+    for (std::uint32_t g = 0; g < csoportDb; ++g) {
+      egy.assign(nyers[g].begin(), nyers[g].end());
+      std::sort(egy.begin(), egy.end());
+      egy.erase(std::unique(egy.begin(), egy.end()), egy.end());
+      tagok.insert(tagok.end(), egy.begin(), egy.end());
+      eleje[g + 1] = tagok.size();
+    }
   }
   k.szabalyok.jobb = Szomszedsag<std::int32_t>::Epit(csoportDb, [&](auto tesz) {
     for (std::uint32_t g = 0; g < csoportDb; ++g) {
@@ -67,46 +71,48 @@ Motor::Kerdesek Motor::Kerdez(const Felbontas& f) {
 void Motor::Osztalyoz(const Felbontas& f, Kerdesek& k) {
   const Szabalyok& sz = k.szabalyok;
   const std::size_t n = sz.nevDb;
-  // The graph of the dependencies with one-name left sides, and its strongly
-  // connected parts: names of one part reach each other.
-  const auto egyNevu = Szomszedsag<std::int32_t>::Epit(n, [&](auto tesz) {
-    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
-      if (sz.bal.Db(g) != 1) continue;
-      for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(sz.bal[g][0]), b);
-    }
-  });
-  const std::vector<std::uint32_t> resz = Komponensek(
-      n, [&](std::uint32_t v) { return egyNevu.Db(v); },
-      [&](std::uint32_t v, std::size_t i) { return egyNevu[v][i]; });
-  // Names of one part that share a scheme are equivalent; union-find joins
-  // them across schemes.
-  std::vector<std::uint32_t> szulo(n);
-  for (std::uint32_t a = 0; a < n; ++a) szulo[a] = a;
-  auto gyoker = [&szulo](std::uint32_t a) {
-    while (szulo[a] != a) a = szulo[a] = szulo[szulo[a]];
-    return a;
-  };
-  std::vector<std::pair<std::uint32_t, std::int32_t>> parok;
-  for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
-    parok.clear();
-    for (std::int32_t a : f.Sema(s)) {
-      if (egyNevu.Db(static_cast<std::size_t>(a)) > 0) parok.emplace_back(resz[a], a);
-    }
-    std::sort(parok.begin(), parok.end());
-    for (std::size_t i = 1; i < parok.size(); ++i) {
-      if (parok[i].first != parok[i - 1].first) continue;
-      const std::uint32_t x = gyoker(static_cast<std::uint32_t>(parok[i - 1].second));
-      const std::uint32_t y = gyoker(static_cast<std::uint32_t>(parok[i].second));
-      if (x != y) szulo[std::max(x, y)] = std::min(x, y);
-    }
-  }
-  // Classes numbered in the order of their first name.
-  k.osztaly.assign(n, 0);
   std::uint32_t osztalyDb = 0;
-  for (std::uint32_t a = 0; a < n; ++a) {
-    const std::uint32_t r = gyoker(a);
-    k.osztaly[a] = r == a ? osztalyDb++ : k.osztaly[r];
-  }
+  k.osztaly.assign(n, 0);
+  {
+    // The graph of the dependencies with one-name left sides, and its strongly
+    // connected parts: names of one part reach each other.
+    const auto egyNevu = Szomszedsag<std::int32_t>::Epit(n, [&](auto tesz) {
+      for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+        if (sz.bal.Db(g) != 1) continue;
+        for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(sz.bal[g][0]), b);
+      }
+    });
+    const std::vector<std::uint32_t> resz = Komponensek(
+        n, [&](std::uint32_t v) { return egyNevu.Db(v); },
+        [&](std::uint32_t v, std::size_t i) { return egyNevu[v][i]; });
+    // Names of one part that share a scheme are equivalent; union-find joins
+    // them across schemes.
+    std::vector<std::uint32_t> szulo(n);
+    for (std::uint32_t a = 0; a < n; ++a) szulo[a] = a;
+    auto gyoker = [&szulo](std::uint32_t a) {
+      while (szulo[a] != a) a = szulo[a] = szulo[szulo[a]];
+      return a;
+    };
+    std::vector<std::pair<std::uint32_t, std::int32_t>> parok;
+    for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
+      parok.clear();
+      for (std::int32_t a : f.Sema(s)) {
+        if (egyNevu.Db(static_cast<std::size_t>(a)) > 0) parok.emplace_back(resz[a], a);
+      }
+      std::sort(parok.begin(), parok.end());
+      for (std::size_t i = 1; i < parok.size(); ++i) {
+        if (parok[i].first != parok[i - 1].first) continue;
+        const std::uint32_t x = gyoker(static_cast<std::uint32_t>(parok[i - 1].second));
+        const std::uint32_t y = gyoker(static_cast<std::uint32_t>(parok[i].second));
+        if (x != y) szulo[std::max(x, y)] = std::min(x, y);
+      }
+    }
+    // Classes numbered in the order of their first name.
+    for (std::uint32_t a = 0; a < n; ++a) {
+      const std::uint32_t r = gyoker(a);
+      k.osztaly[a] = r == a ? osztalyDb++ : k.osztaly[r];
+    }
+  }  // the graph, its parts and the union-find go before the rules over classes
   k.osztalyTagjai = Szomszedsag<std::int32_t>::Epit(osztalyDb, [&](auto tesz) {
     for (std::uint32_t a = 0; a < n; ++a) tesz(k.osztaly[a], static_cast<std::int32_t>(a));
   });
@@ -116,6 +122,7 @@ void Motor::Osztalyoz(const Felbontas& f, Kerdesek& k) {
   osz.nevDb = osztalyDb;
   std::vector<std::int32_t> bal;
   std::vector<std::int32_t> balok;
+  balok.reserve(sz.bal.Osszes());
   std::vector<std::size_t> eleje(sz.bal.Meret() + 1, 0);
   for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
     bal.clear();
