@@ -21,7 +21,9 @@
 # Columns: input MB, scheme and dependency lines, the tool's wall time
 # (median of --runs runs with hyperfine when more than one) and user + system
 # time (steadier than the wall time on a shared machine), peak resident memory
-# and its ratio to the input size, throughput, growth, expected and produced
+# and its ratio to the input size (marked `!` where the memory is above ten
+# times the input plus 2 MiB, the bound the README promises; the run goes on
+# and a line on stderr says so), throughput, growth, expected and produced
 # verdict, and the straightforward test beside it. Growth is
 # log(t2/t1) / log(bytes2/bytes1) against the row before in the same series
 # (the rows whose names agree up to the last '-'), shown when the input grew by
@@ -312,6 +314,10 @@ for entry in "${families[@]}"; do
   cpu=$run_cpu
   rss=$(awk -v k="$run_kib" 'BEGIN { printf "%.1f", k / 1024 }')
   ratio=$(awk -v k="$run_kib" -v b="$bytes" 'BEGIN { r = k * 1024 / b; printf(r < 100 ? "%.1f" : "%.0f", r) }')
+  if awk -v k="$run_kib" -v b="$bytes" 'BEGIN { exit !(k * 1024 > 10 * b + 2 * 1048576) }'; then
+    ratio="$ratio!"
+    echo "bench: $name: peak memory $rss MiB, above 10 times the input plus 2 MiB" >&2
+  fi
   if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
     t=">$limit"
     got=-
