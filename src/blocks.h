@@ -4,7 +4,9 @@
 // copy at once as a vector does when it doubles (at the peak of a run that
 // copy is what decides the memory), and it holds at most one block more than
 // it needs. Emptying keeps the blocks for the next fill, as clear() keeps a
-// vector's room.
+// vector's room. push_back is O(1): one allocation of a block every 2^kBit
+// elements, and the list of blocks grows as a vector (one pointer a block).
+// An element costs one more dependent load than in a vector (its block).
 #ifndef FDPRESERVE_BLOCKS_H_
 #define FDPRESERVE_BLOCKS_H_
 
