@@ -58,6 +58,26 @@ if check_status "file size limit inside a long line" 1 $?; then
   fi
 fi
 
+# A long line written whole, then a write that fails right after it (with no
+# room left, or room for part of the next line): the cut must keep the long
+# line with its line feed, so the output is whole lines, the long one last.
+for free in 0 2; do
+  printf 'A,B\n' >in.txt
+  head -c $((72 * 1024 - 4 - 1 - free)) /dev/zero | tr '\0' y >>in.txt
+  printf '\nA->B\n' >>in.txt
+  head -n 2 in.txt >long_want.txt
+  (
+    trap '' XFSZ
+    ulimit -f 72
+    exec "$bin" in.txt out.txt >stdout 2>stderr
+  )
+  if check_status "file size limit after a long line ($free bytes free)" 1 $?; then
+    if cmp -s out.txt long_want.txt; then ok; else
+      fail "file size limit after a long line ($free bytes free): the output holds $(stat -c %s out.txt) bytes, not the $(stat -c %s long_want.txt) of the two whole lines"
+    fi
+  fi
+done
+
 # The limit reached inside the verdict (the empty line, the verdict and its line
 # feed go out in one write): the output must be the echo exactly, with no part
 # of the verdict. `fit` is how many bytes of the verdict's 14 (18 for "nem")
