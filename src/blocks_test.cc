@@ -34,10 +34,10 @@ TEST(DarabosTest, ReadsBackAcrossBlocksAndRefills) {
 // boundary, allocates nothing (memory that has run out shows any allocation).
 // A block taken at each boundary would grow the array by a block per fill.
 TEST(DarabosTest, RefillAfterClearAllocatesNothing) {
-  Darabos<std::uint32_t, 2> d;  // blocks of four
+  Darabos<std::uint32_t, 2> d;                            // blocks of four
   for (std::uint32_t i = 0; i < 13; ++i) d.push_back(i);  // four blocks, the last begun
-  for (const std::size_t db : {std::size_t{13}, std::size_t{16}, std::size_t{4}, std::size_t{0},
-                               std::size_t{16}}) {
+  for (const std::size_t db :
+       {std::size_t{13}, std::size_t{16}, std::size_t{4}, std::size_t{0}, std::size_t{16}}) {
     d.clear();
     const long elotte = ElokBlokkok();
     try {

@@ -174,6 +174,30 @@ TEST(ExplainTest, LostAndChains) {
   }
 }
 
+// Repeated lines of several dependencies interleaved, more of each than a
+// sort that is not stable keeps in order by accident (16): every dependency
+// lists its lines in input order.
+TEST(ExplainTest, InterleavedRepeatsInLineOrder) {
+  std::vector<std::string> sorok = {"A,B", "B,C", "A,D"};
+  std::string lanc = "  lines", vesztes = "  lines";
+  for (int i = 0; i < 20; ++i) {
+    for (const char* fugg : {"A->C", "D->B", "A->B", "B->C"}) sorok.emplace_back(fugg);
+    lanc += (i == 0 ? " " : ", ") + std::to_string(4 * i + 4);
+    vesztes += (i == 0 ? " " : ", ") + std::to_string(4 * i + 5);
+  }
+  const std::string jelentes = Jelentes(sorok);
+  EXPECT_EQ(Resz(jelentes, "Lost dependencies"), "Lost dependencies\n" + vesztes +
+                                                     ": D->B\n"
+                                                     "    the schemes give from its left side: D\n"
+                                                     "    missing from its right side: B\n")
+      << jelentes;
+  EXPECT_EQ(Resz(jelentes, "Preserved only"), "Preserved only through a chain of schemes\n" + lanc +
+                                                  ": A->C\n"
+                                                  "    1. in A,B (line 1): A gives B\n"
+                                                  "    2. in B,C (line 2): B gives C\n")
+      << jelentes;
+}
+
 TEST(ExplainTest, HungarianVerdictInCodePages) {
   struct Eset {
     bool orzo;
