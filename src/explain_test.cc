@@ -263,11 +263,10 @@ TEST(ExplainTest, AllocationFailureGivesStatusTwo) {
         EXPECT_EQ(uzenet, "");
         break;
       }
-      // The reader reports a block it could not allocate as an input it could
-      // not open.
+      // Memory is memory wherever it runs out, the opening of the input
+      // included.
       ASSERT_TRUE(uzenet == "fdpreserve-explain: out of memory reading '" + be + "'\n" ||
-                  uzenet == "fdpreserve-explain: out of memory deciding '" + be + "'\n" ||
-                  uzenet == "fdpreserve-explain: cannot open '" + be + "'\n")
+                  uzenet == "fdpreserve-explain: out of memory deciding '" + be + "'\n")
           << "after " << k << " allocations: " << uzenet;
       ASSERT_EQ(teljes.compare(0, kimenet.size(), kimenet), 0)
           << "after " << k << " allocations the report is not the start of the whole";

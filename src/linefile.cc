@@ -28,9 +28,15 @@ Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
   try {
     blokk_.resize(std::max<std::size_t>(blokk, 3));
     Tolt();
-  } catch (...) {
+  } catch (Exception) {
+    // A file that opens but gives no byte (a folder) cannot be read at all.
     std::fclose(file_);
     throw OpenError;
+  } catch (...) {
+    // Memory that runs out for the block is no fault of the file: it is
+    // reported as what it is.
+    std::fclose(file_);
+    throw;
   }
   const auto bajt = [this](std::size_t i) {
     return i < vege_ ? static_cast<unsigned char>(blokk_[i]) : 0U;

@@ -49,6 +49,7 @@ class Input {
  public:
   // Opens `path` and reads its first block, so a path that opens but cannot be
   // read (a folder on Linux) fails here with OpenError, before any output.
+  // Memory that runs out for the block throws std::bad_alloc, not OpenError.
   // An input that starts with a UTF-16 byte-order mark (FF FE or FE FF) throws
   // EncodingError: in UTF-16 every other byte is zero and no arrow is ever
   // found, so every line would pass for a scheme and the verdict would be a
