@@ -1,7 +1,6 @@
 #include "run.h"
 
 #include <csignal>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +59,10 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
     ki.Hiext(::Itelet(itelet()));
     ki.Bezar();
     return 0;
-  } catch (Exception) {
-    return 1;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    // Whatever failed, a file, memory, or the library or the system in a way
+    // of their own (a logic_error, a system_error of a lock): the output holds
+    // whole lines and no verdict, and status 1 says so.
     return 1;
   }
 }
@@ -93,8 +93,8 @@ int Futtat(int argc, const char* const* argv) {
           felbontas.FuggosegeketElenged();
           return motor.Dont(false);
         });
-  } catch (const std::bad_alloc&) {
-    return 1;
+  } catch (...) {
+    return 1;  // before the files were opened, or in the analysis' own set-up
   }
 }
 
