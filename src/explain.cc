@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "jelzes.h"
 #include "linefile.h"
 #include "parse.h"
 #include "preserve.h"
@@ -779,6 +780,9 @@ int Bajjelentes(const char* bemenet, bool olvasva, std::FILE* hiba) {
 }
 
 int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) {
+  // A reader gone or a file size limit fails the write, which is reported
+  // (status 2), rather than ending the process by a signal.
+  IrasiJelzesekKi();
   bool csendes = false;
   SzovegBeallitas beallitas;
   const char* bemenet = nullptr;

@@ -1,6 +1,5 @@
 #include "run.h"
 
-#include <csignal>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "decomposition.h"
 #include "engine.h"
 #include "halmaz.h"
+#include "jelzes.h"
 #include "linefile.h"
 #include "parse.h"
 #include "preserve.h"
@@ -23,20 +23,16 @@ namespace {
 // writes the verdict that `itelet()` gives after the last line.
 template <typename Sor, typename Itelet>
 int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
-  // A reader that went away (SIGPIPE) and a file size limit (SIGXFSZ) would
-  // end the process by a signal; ignored, they make the write fail with an
-  // error like any other, and the run ends with status 1.
-#ifdef SIGPIPE
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  // A failed write and an interruption both end the run with status 1 and
+  // whole lines in the output, never by a signal.
+  IrasiJelzesekKi();
+  MegszakitasKezelese();
   if (argc != 3) return 1;
   try {
     Input be(argv[1]);
     if (be.UgyanazaFajl(argv[2])) return 1;
     Output ki(argv[2]);
+    ki.Megszakithato();
     std::string line;
     Status status = Ok;
     bool ures_elotte = false;
