@@ -183,11 +183,11 @@ kill($sig, $pid);
 waitpid($pid, 0);
 print(($? & 127) ? 128 + ($? & 127) : $? >> 8, "\n");
 PERL
-# interrupt NAME SIGNAL WHEN: runs the driver on in.txt and out.txt, and sets
+# interrupt SIGNAL WHEN: runs the driver on in.txt and out.txt, and sets
 # $status.
 interrupt() {
   rm -f out.txt
-  status=$(perl interrupt.pl "$bin" in.txt out.txt "$2" "$3")
+  status=$(perl interrupt.pl "$bin" in.txt out.txt "$1" "$2")
 }
 # whole_lines NAME: out.txt, if there, is whole lines of the echo of in.txt
 # (the input itself here: no empty lines) and no verdict.
@@ -209,7 +209,7 @@ else
   # under way, and the output must be the two lines before it.
   { printf 'A,B\nA->B\n'; head -c 32000000 /dev/zero | tr '\0' x; printf '\nB,C\n'; } >in.txt
   for sig in TERM INT HUP; do
-    interrupt "SIG$sig inside a long line" "$sig" 1000000
+    interrupt "$sig" 1000000
     if [ "$status" != 1 ]; then
       fail "SIG$sig inside a long line: exit status $status, expected 1"
     elif [ -s stdout ] || [ -s stderr ]; then
@@ -227,7 +227,7 @@ else
   for when in 0 4096 100000 20ms 100ms; do
     for sig in TERM INT; do
       name="SIG$sig at $when"
-      interrupt "$name" "$sig" "$when"
+      interrupt "$sig" "$when"
       if [ "$status" = 0 ]; then
         cmp -s out.txt <(cat in.txt; printf '\n%s\n' "$verdict_no") && ok ||
           fail "$name: status 0 without the whole output"
