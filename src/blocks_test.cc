@@ -30,6 +30,28 @@ TEST(DarabosTest, ReadsBackAcrossBlocksAndRefills) {
   }
 }
 
+// Emptying keeps the blocks: filling again up to what was held, across every
+// boundary, allocates nothing (memory that has run out shows any allocation).
+// A block taken at each boundary would grow the array by a block per fill.
+TEST(DarabosTest, RefillAfterClearAllocatesNothing) {
+  Darabos<std::uint32_t, 2> d;                            // blocks of four
+  for (std::uint32_t i = 0; i < 13; ++i) d.push_back(i);  // four blocks, the last begun
+  for (const std::size_t db :
+       {std::size_t{13}, std::size_t{16}, std::size_t{4}, std::size_t{0}, std::size_t{16}}) {
+    d.clear();
+    const long elotte = ElokBlokkok();
+    try {
+      const Hiany hiany(0);
+      for (std::size_t i = 0; i < db; ++i) d.push_back(static_cast<std::uint32_t>(i + 100));
+    } catch (const std::bad_alloc&) {
+      ADD_FAILURE() << "refilling " << db << " elements allocated after " << d.size();
+    }
+    EXPECT_EQ(ElokBlokkok(), elotte) << "refill of " << db;
+    ASSERT_EQ(d.size(), db);
+    for (std::size_t i = 0; i < db; ++i) ASSERT_EQ(d[i], i + 100) << "refill of " << db;
+  }
+}
+
 // A block that cannot be had, or no room to list it, leaves the array as it
 // was and nothing allocated.
 TEST(DarabosTest, MemoryRunningOutKeepsWhatIsStored) {

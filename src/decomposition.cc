@@ -19,6 +19,7 @@
 #include <thread>
 #endif
 
+#include "jelzes.h"
 #include "parse.h"
 
 Felbontas::Felbontas(HasitoKulcs kulcs) : nevek_(kulcs), halmazok_(kulcs), fuggosegek_(kulcs) {}
@@ -248,6 +249,9 @@ Sorkoteg::Sorkoteg(Felbontas& f, bool hatterben) : f_(f) {
   // outside the work it catches the failures of.
   hatter_->ures.reserve(Hatter::kMelyseg + 2);
   try {
+    // The thread never writes the output: an interruption must reach the
+    // thread that does, whose handler may then cut it (jelzes.h).
+    const Jelzesmentes jelzesmentes;
     hatter_->szal = std::thread([this] { hatter_->Fut(*this); });
   } catch (const std::system_error&) {
     hatter_.reset();  // no thread to be had: batches are added here

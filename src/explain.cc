@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "jelzes.h"
 #include "linefile.h"
 #include "parse.h"
 #include "preserve.h"
@@ -733,11 +735,21 @@ int Vedett(const char* bemenet, std::FILE* hiba, Munka munka) {
   errno = 0;
   try {
     return munka(olvasva);
+  } catch (...) {
+    return Bajjelentes(bemenet, olvasva, hiba);
+  }
+}
+
+}  // namespace
+
+int Bajjelentes(const char* bemenet, bool olvasva, std::FILE* hiba) {
+  // The system's reason, when the failed call left one.
+  const int hibaszam = errno;
+  const char* kettospont = hibaszam != 0 ? ": " : "";
+  const char* rendszer = hibaszam != 0 ? std::strerror(hibaszam) : "";
+  try {
+    throw;
   } catch (Exception e) {
-    // The system's reason, when the failed call left one.
-    const int hibaszam = errno;
-    const char* kettospont = hibaszam != 0 ? ": " : "";
-    const char* rendszer = hibaszam != 0 ? std::strerror(hibaszam) : "";
     switch (e) {
       case OpenError:
         Uzen(hiba, {"cannot open '", bemenet, "'", kettospont, rendszer});
@@ -754,16 +766,23 @@ int Vedett(const char* bemenet, std::FILE* hiba, Munka munka) {
                     bemenet, "' > utf8.txt"});
         break;
     }
-    return 2;
   } catch (const std::bad_alloc&) {
     Uzen(hiba, {"out of memory ", olvasva ? "deciding '" : "reading '", bemenet, "'"});
-    return 2;
+  } catch (const std::exception& e) {
+    // A failure of the library's or the system's own (a logic_error, a
+    // system_error of a lock): a fault, said as such rather than ended by
+    // std::terminate.
+    Uzen(hiba, {"unexpected failure on '", bemenet, "': ", e.what()});
+  } catch (...) {
+    Uzen(hiba, {"unexpected failure on '", bemenet, "'"});
   }
+  return 2;
 }
 
-}  // namespace
-
 int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) {
+  // A reader gone or a file size limit fails the write, which is reported
+  // (status 2), rather than ending the process by a signal.
+  IrasiJelzesekKi();
   bool csendes = false;
   SzovegBeallitas beallitas;
   const char* bemenet = nullptr;

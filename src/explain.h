@@ -177,6 +177,15 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* ki);
 int JsonMagyaraz(const char* bemenet, const JsonBeallitas& beallitas, std::FILE* ki,
                  std::FILE* hiba);
 
+// Only inside a catch block: writes the companion's one-line reason for the
+// exception being handled to `hiba` and returns 2, its status for trouble.
+// `bemenet` is the input's path; `olvasva` tells whether the input had been
+// read whole, which a message about memory names; errno as the failed call
+// left it gives the system's reason. Every exception has a message, one no
+// one foresaw included. Allocates nothing, so it can report that memory ran
+// out.
+int Bajjelentes(const char* bemenet, bool olvasva, std::FILE* hiba);
+
 // One run of `fdpreserve-explain [OPTIONS] IN`: the report on `ki`, messages on
 // `hiba`. Returns the exit status: 0 preserved, 1 not preserved, 2 trouble
 // (wrong usage, an input that cannot be read or is UTF-16, a failed write,

@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <new>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "closure.h"
 #include "definition.h"
 #include "halmaz.h"
+#include "linefile.h"
 #include "parse.h"
 #include "preserve.h"
 #include "testing.h"
@@ -174,6 +179,30 @@ TEST(ExplainTest, LostAndChains) {
   }
 }
 
+// Repeated lines of several dependencies interleaved, more of each than a
+// sort that is not stable keeps in order by accident (16): every dependency
+// lists its lines in input order.
+TEST(ExplainTest, InterleavedRepeatsInLineOrder) {
+  std::vector<std::string> sorok = {"A,B", "B,C", "A,D"};
+  std::string lanc = "  lines", vesztes = "  lines";
+  for (int i = 0; i < 20; ++i) {
+    for (const char* fugg : {"A->C", "D->B", "A->B", "B->C"}) sorok.emplace_back(fugg);
+    lanc += (i == 0 ? " " : ", ") + std::to_string(4 * i + 4);
+    vesztes += (i == 0 ? " " : ", ") + std::to_string(4 * i + 5);
+  }
+  const std::string jelentes = Jelentes(sorok);
+  EXPECT_EQ(Resz(jelentes, "Lost dependencies"), "Lost dependencies\n" + vesztes +
+                                                     ": D->B\n"
+                                                     "    the schemes give from its left side: D\n"
+                                                     "    missing from its right side: B\n")
+      << jelentes;
+  EXPECT_EQ(Resz(jelentes, "Preserved only"), "Preserved only through a chain of schemes\n" + lanc +
+                                                  ": A->C\n"
+                                                  "    1. in A,B (line 1): A gives B\n"
+                                                  "    2. in B,C (line 2): B gives C\n")
+      << jelentes;
+}
+
 TEST(ExplainTest, HungarianVerdictInCodePages) {
   struct Eset {
     bool orzo;
@@ -239,11 +268,10 @@ TEST(ExplainTest, AllocationFailureGivesStatusTwo) {
         EXPECT_EQ(uzenet, "");
         break;
       }
-      // The reader reports a block it could not allocate as an input it could
-      // not open.
+      // Memory is memory wherever it runs out, the opening of the input
+      // included.
       ASSERT_TRUE(uzenet == "fdpreserve-explain: out of memory reading '" + be + "'\n" ||
-                  uzenet == "fdpreserve-explain: out of memory deciding '" + be + "'\n" ||
-                  uzenet == "fdpreserve-explain: cannot open '" + be + "'\n")
+                  uzenet == "fdpreserve-explain: out of memory deciding '" + be + "'\n")
           << "after " << k << " allocations: " << uzenet;
       ASSERT_EQ(teljes.compare(0, kimenet.size(), kimenet), 0)
           << "after " << k << " allocations the report is not the start of the whole";
@@ -251,6 +279,57 @@ TEST(ExplainTest, AllocationFailureGivesStatusTwo) {
     EXPECT_GT(k, 0);
   }
   fs::remove_all(mappa);
+}
+
+// Every exception a run can end in has its one-line reason and status 2, one
+// that no part of the program throws on purpose included (it would otherwise
+// end the companion through std::terminate).
+TEST(ExplainTest, EveryExceptionHasItsReason) {
+  struct Eset {
+    const char* nev;
+    void (*dob)();
+    bool olvasva;
+    int hibaszam;
+    std::string vart;
+  };
+  const std::string p = "fdpreserve-explain: ";
+  const Eset esetek[] = {
+      {"OpenError", [] { throw OpenError; }, false, ENOENT,
+       p + "cannot open 'in.txt': " + std::strerror(ENOENT) + "\n"},
+      {"ReadError", [] { throw ReadError; }, false, 0, p + "cannot read 'in.txt'\n"},
+      {"WriteError", [] { throw WriteError; }, true, 0, p + "cannot write the report\n"},
+      {"EncodingError", [] { throw EncodingError; }, false, 0,
+       p + "cannot read 'in.txt': it is UTF-16 text; convert it first, e.g. iconv -f UTF-16 -t "
+           "UTF-8 'in.txt' > utf8.txt\n"},
+      {"bad_alloc reading", [] { throw std::bad_alloc(); }, false, 0,
+       p + "out of memory reading 'in.txt'\n"},
+      {"bad_alloc deciding", [] { throw std::bad_alloc(); }, true, 0,
+       p + "out of memory deciding 'in.txt'\n"},
+      {"logic_error", [] { throw std::logic_error("a broken invariant"); }, true, 0,
+       p + "unexpected failure on 'in.txt': a broken invariant\n"},
+      {"system_error",
+       [] {
+         throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur));
+       },
+       false, 0,
+       p + "unexpected failure on 'in.txt': " +
+           std::make_error_code(std::errc::resource_deadlock_would_occur).message() + "\n"},
+      {"an int", [] { throw 42; }, true, 0, p + "unexpected failure on 'in.txt'\n"},
+  };
+  for (const Eset& e : esetek) {
+    std::FILE* hiba = std::tmpfile();
+    ASSERT_NE(hiba, nullptr);
+    int status = -1;
+    try {
+      e.dob();
+    } catch (...) {
+      errno = e.hibaszam;
+      status = Bajjelentes("in.txt", e.olvasva, hiba);
+    }
+    EXPECT_EQ(status, 2) << e.nev;
+    EXPECT_EQ(Felolvas(hiba), e.vart) << e.nev;
+    std::fclose(hiba);
+  }
 }
 
 // Random inputs: names with the awkward bytes a user may write, empty lines,

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "jelzes.h"
+
 #ifdef _WIN32
 #include <io.h>
 
@@ -28,9 +30,15 @@ Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
   try {
     blokk_.resize(std::max<std::size_t>(blokk, 3));
     Tolt();
-  } catch (...) {
+  } catch (Exception) {
+    // A file that opens but gives no byte (a folder) cannot be read at all.
     std::fclose(file_);
     throw OpenError;
+  } catch (...) {
+    // Memory that runs out for the block is no fault of the file: it is
+    // reported as what it is.
+    std::fclose(file_);
+    throw;
   }
   const auto bajt = [this](std::size_t i) {
     return i < vege_ ? static_cast<unsigned char>(blokk_[i]) : 0U;
@@ -119,7 +127,17 @@ Output::Output(const std::string& path, Szovegmod mod)
 }
 
 Output::~Output() {
+  if (megszakithato_) MegszakitasElenged();
   if (file_ != nullptr) std::fclose(file_);
+}
+
+void Output::Megszakithato() {
+#ifndef _WIN32
+  if (file_ == nullptr) return;
+  MegszakitasKimenete(fileno(file_));
+  MegszakitasHossza(hossz_);
+  megszakithato_ = true;
+#endif
 }
 
 namespace {
@@ -152,6 +170,10 @@ bool Kiir(std::FILE* file, const char* adat, std::size_t db) {
 
 void Output::Hiext(const std::string& line) {
   if (file_ == nullptr) throw WriteError;
+  // An interruption from here on cuts this line, whether or not its write
+  // has begun or ended (the kernel ends a write to a pipe early, and the
+  // long path writes a line and its line feed apart).
+  if (megszakithato_) MegszakitasHossza(hossz_);
   if (!mod_.crlf_ && line.size() >= kHosszuSor) {
     // A long line goes out as it is, its line feed after it: a copy of a
     // line of many megabytes would double the memory it takes.
@@ -196,5 +218,7 @@ void Output::Visszavag() {
 void Output::Bezar() {
   std::FILE* f = file_;
   file_ = nullptr;
-  if (f != nullptr && std::fclose(f) != 0) throw WriteError;
+  if (f == nullptr) return;
+  if (std::fclose(f) != 0) throw WriteError;
+  if (megszakithato_) MegszakitasKesz();
 }

@@ -49,6 +49,7 @@ class Input {
  public:
   // Opens `path` and reads its first block, so a path that opens but cannot be
   // read (a folder on Linux) fails here with OpenError, before any output.
+  // Memory that runs out for the block throws std::bad_alloc, not OpenError.
   // An input that starts with a UTF-16 byte-order mark (FF FE or FE FF) throws
   // EncodingError: in UTF-16 every other byte is zero and no arrow is ever
   // found, so every line would pass for a scheme and the verdict would be a
@@ -119,6 +120,14 @@ class Output {
   // WriteError.
   void Bezar();
 
+  // Makes this the output an interruption cuts back (jelzes.h): from now on
+  // a SIGINT, SIGTERM or SIGHUP cuts the file back to its length before the
+  // last line handed to Hiext, and ends the process with status 1; once Bezar
+  // has succeeded, with status 0. The last line is left out even when it went
+  // in whole, for it may be the closing one (the verdict), which counts only
+  // once the file is closed. Does nothing on Windows.
+  void Megszakithato();
+
  private:
   // Cuts the file back to hossz_ bytes where the system can, and closes it.
   void Visszavag();
@@ -127,6 +136,7 @@ class Output {
   Szovegmod mod_;
   std::string puffer_;       // one line in its written form, reused
   std::uint64_t hossz_ = 0;  // bytes of the lines written whole
+  bool megszakithato_ = false;
 };
 
 #endif  // FDPRESERVE_LINEFILE_H_

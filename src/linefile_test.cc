@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "alloc_failure.h"
 
 namespace {
 
@@ -139,6 +142,27 @@ TEST_F(LineFileTest, ReadAfterEndKeepsLine) {
 TEST_F(LineFileTest, UnopenableInput) {
   EXPECT_THROW(Input((mappa_ / "missing").string()), Exception);
   EXPECT_THROW(Input(mappa_.string()), Exception);  // a folder
+}
+
+// Memory that runs out while the input is opened is reported as memory
+// exhaustion, never as a file that cannot be opened, and leaks nothing.
+TEST_F(LineFileTest, InputOutOfMemoryIsNotOpenError) {
+  const std::string ut = Ir("be", "A,B\nA->B\n");
+  for (long k = 0;; ++k) {
+    ASSERT_LT(k, 100) << "the input never opened";
+    const long elotte = ElokBlokkok();
+    bool nyitva = false;
+    try {
+      const Hiany hiany(k);
+      Input be(ut);
+      nyitva = true;
+    } catch (const std::bad_alloc&) {
+    } catch (Exception e) {
+      ADD_FAILURE() << "after " << k << " allocations: Exception " << e << ", not std::bad_alloc";
+    }
+    EXPECT_EQ(ElokBlokkok(), elotte) << "after " << k << " allocations";
+    if (nyitva) break;
+  }
 }
 
 // A UTF-16 byte-order mark refuses the input with its own exception; a UTF-8

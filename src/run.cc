@@ -1,7 +1,5 @@
 #include "run.h"
 
-#include <csignal>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "decomposition.h"
 #include "engine.h"
 #include "halmaz.h"
+#include "jelzes.h"
 #include "linefile.h"
 #include "parse.h"
 #include "preserve.h"
@@ -24,20 +23,16 @@ namespace {
 // writes the verdict that `itelet()` gives after the last line.
 template <typename Sor, typename Itelet>
 int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
-  // A reader that went away (SIGPIPE) and a file size limit (SIGXFSZ) would
-  // end the process by a signal; ignored, they make the write fail with an
-  // error like any other, and the run ends with status 1.
-#ifdef SIGPIPE
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  // A failed write and an interruption both end the run with status 1 and
+  // whole lines in the output, never by a signal.
+  IrasiJelzesekKi();
+  MegszakitasKezelese();
   if (argc != 3) return 1;
   try {
     Input be(argv[1]);
     if (be.UgyanazaFajl(argv[2])) return 1;
     Output ki(argv[2]);
+    ki.Megszakithato();
     std::string line;
     Status status = Ok;
     bool ures_elotte = false;
@@ -60,9 +55,10 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
     ki.Hiext(::Itelet(itelet()));
     ki.Bezar();
     return 0;
-  } catch (Exception) {
-    return 1;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    // Whatever failed, a file, memory, or the library or the system in a way
+    // of their own (a logic_error, a system_error of a lock): the output holds
+    // whole lines and no verdict, and status 1 says so.
     return 1;
   }
 }
@@ -93,8 +89,8 @@ int Futtat(int argc, const char* const* argv) {
           felbontas.FuggosegeketElenged();
           return motor.Dont(false);
         });
-  } catch (const std::bad_alloc&) {
-    return 1;
+  } catch (...) {
+    return 1;  // before the files were opened, or in the analysis' own set-up
   }
 }
 

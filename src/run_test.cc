@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "alloc_failure.h"
+#include "halmaz.h"
 #include "linefile.h"
 
 namespace {
@@ -59,6 +63,46 @@ TEST(RunTest, AllocationFailureGivesStatusOne) {
         << "after " << k << " allocations the output ends inside a line";
   }
   EXPECT_GT(k, 0);
+  fs::remove_all(mappa);
+}
+
+// Deciders that fail as the library or the system may: any exception, not
+// only the files' and memory's own, must end the run with status 1, the output
+// holding the echo, each line whole, and no verdict.
+bool LogikaiHiba(const std::vector<Halmaz>& /*semak*/, const std::vector<Halmaz>& /*fuggosegek*/) {
+  throw std::logic_error("a broken invariant");
+}
+bool RendszerHiba(const std::vector<Halmaz>& /*semak*/, const std::vector<Halmaz>& /*fuggosegek*/) {
+  throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+bool IdegenHiba(const std::vector<Halmaz>& /*semak*/, const std::vector<Halmaz>& /*fuggosegek*/) {
+  throw 42;
+}
+
+TEST(RunTest, AnyExceptionGivesStatusOne) {
+  const fs::path mappa = fs::temp_directory_path() / "fdpreserve_run_exception";
+  fs::remove_all(mappa);
+  fs::create_directories(mappa);
+  const std::string be = (mappa / "in").string(), ki = (mappa / "out").string();
+  const std::string bemenet = "A,B\n\n\nB,C\nA->C\n";
+  std::ofstream(be, std::ios::binary) << bemenet;
+  std::string echo;
+  for (const char c : std::string("A,B\n\nB,C\nA->C\n")) {
+    if (c == '\n' && HelyiSzovegmod().crlf_) echo += '\r';
+    echo += c;
+  }
+  const char* argv[] = {"fdpreserve", be.c_str(), ki.c_str()};
+  const struct {
+    const char* nev;
+    Elemzo elemzo;
+  } esetek[] = {{"std::logic_error", LogikaiHiba},
+                {"std::system_error", RendszerHiba},
+                {"an int", IdegenHiba}};
+  for (const auto& e : esetek) {
+    fs::remove(ki);
+    EXPECT_EQ(Futtat(3, argv, e.elemzo), 1) << e.nev;
+    EXPECT_EQ(Olvas(ki), echo) << e.nev;
+  }
   fs::remove_all(mappa);
 }
 

@@ -167,6 +167,36 @@ if [ "$platform" = linux ] && [ -w /dev/full ]; then
     fail "report to /dev/full: status $got"
 fi
 
+# A reader that goes away, and a file size limit: the failed write is
+# reported (status 2 and the reason), never an end by SIGPIPE (141) or SIGXFSZ
+# (153). The report is a few megabytes, far more than a pipe holds. A signal
+# the caller ignores would prove nothing, so each case first checks that it
+# still ends an ordinary program.
+if [ "$platform" = linux ]; then
+  awk 'BEGIN { print "A,B"; for (i = 0; i < 20000; i++) printf "A->X%d\n", i }' >big.txt
+  yes | head -c 1 >/dev/null
+  if [ "${PIPESTATUS[0]}" -ne 141 ]; then
+    skip "report to a reader that goes away: SIGPIPE is ignored by the caller"
+  else
+    "$bin" big.txt 2>stderr | head -c 10 >head.txt
+    got=${PIPESTATUS[0]}
+    printf 'fdpreserve-explain: cannot write the report: Broken pipe\n' >want
+    [ "$got" = 2 ] && [ "$(cat head.txt)" = $'Summary\n  ' ] && same "report to a reader that goes away" stderr want && ok ||
+      fail "report to a reader that goes away: status $got"
+  fi
+  sh -c 'ulimit -f 1; head -c 2048 /dev/zero >control.txt; exit $?' 2>/dev/null
+  if [ $? -ne 153 ]; then
+    skip "report past a file size limit: SIGXFSZ is ignored by the caller"
+  else
+    (ulimit -f 8 && exec "$bin" big.txt >report.txt 2>stderr)
+    got=$?
+    printf 'fdpreserve-explain: cannot write the report: File too large\n' >want
+    [ "$got" = 2 ] && same "report past a file size limit" stderr want && ok ||
+      fail "report past a file size limit: status $got"
+  fi
+  rm -f big.txt head.txt report.txt control.txt
+fi
+
 # Out of memory: a scheme of two million distinct names in 64 MiB of address
 # space (not under the sanitizers, which reserve terabytes).
 if [ "$platform" = linux ] && [ -z "${FDPRESERVE_SANITIZED:-}" ]; then

@@ -58,6 +58,26 @@ if check_status "file size limit inside a long line" 1 $?; then
   fi
 fi
 
+# A long line written whole, then a write that fails right after it (with no
+# room left, or room for part of the next line): the cut must keep the long
+# line with its line feed, so the output is whole lines, the long one last.
+for free in 0 2; do
+  printf 'A,B\n' >in.txt
+  head -c $((72 * 1024 - 4 - 1 - free)) /dev/zero | tr '\0' y >>in.txt
+  printf '\nA->B\n' >>in.txt
+  head -n 2 in.txt >long_want.txt
+  (
+    trap '' XFSZ
+    ulimit -f 72
+    exec "$bin" in.txt out.txt >stdout 2>stderr
+  )
+  if check_status "file size limit after a long line ($free bytes free)" 1 $?; then
+    if cmp -s out.txt long_want.txt; then ok; else
+      fail "file size limit after a long line ($free bytes free): the output holds $(stat -c %s out.txt) bytes, not the $(stat -c %s long_want.txt) of the two whole lines"
+    fi
+  fi
+done
+
 # The limit reached inside the verdict (the empty line, the verdict and its line
 # feed go out in one write): the output must be the echo exactly, with no part
 # of the verdict. `fit` is how many bytes of the verdict's 14 (18 for "nem")
@@ -120,6 +140,106 @@ else
   "$bin" in.txt /dev/stdout 2>stderr | head -c 10 >head.txt
   check_status "a reader that goes away" 1 "${PIPESTATUS[0]}" &&
     { cmp -s head.txt <(head -c 10 in.txt) && ok || fail "a reader that goes away: wrong bytes"; }
+fi
+
+# --- interruptions ---
+
+# SIGINT, SIGTERM and SIGHUP end the run with status 1, as a failed write
+# does, never by the signal, and the output is cut back to whole lines: the
+# lines before the one being written, no verdict. Left to the signal, a large
+# write is stopped short by the kernel and the output ends inside a line.
+#
+# The runs go through a small Perl driver, which starts the tool with the
+# signal at its default (a background job of this script would have SIGINT
+# ignored, and the tool leaves an ignored signal ignored), sends the signal
+# once the output holds a given number of bytes, or after a given number of
+# milliseconds after it appeared, and prints the exit status (128 + N after
+# an end by signal N). The output is made after the handlers are in place; a
+# signal before that would find the process still starting, as any program.
+cat >interrupt.pl <<'PERL'
+use strict;
+use warnings;
+use POSIX ":sys_wait_h";
+use Time::HiRes qw(sleep);
+my ($bin, $in, $out, $sig, $when) = @ARGV;
+my $pid = fork() // die "fork: $!";
+if ($pid == 0) {
+  $SIG{$sig} = 'DEFAULT';
+  open(STDOUT, '>', 'stdout') or exit(127);
+  open(STDERR, '>', 'stderr') or exit(127);
+  exec($bin, $in, $out) or exit(127);
+}
+my ($bytes, $ms) = $when =~ /^(\d+)ms$/ ? (0, $1) : ($when, 0);
+for (;;) {
+  my $size = -s $out;
+  last if defined $size && $size >= $bytes;
+  if (waitpid($pid, WNOHANG) > 0) {
+    print(($? & 127) ? 128 + ($? & 127) : $? >> 8, "\n");
+    exit 0;
+  }
+}
+sleep($ms / 1000);
+kill($sig, $pid);
+waitpid($pid, 0);
+print(($? & 127) ? 128 + ($? & 127) : $? >> 8, "\n");
+PERL
+# interrupt SIGNAL WHEN: runs the driver on in.txt and out.txt, and sets
+# $status.
+interrupt() {
+  rm -f out.txt
+  status=$(perl interrupt.pl "$bin" in.txt out.txt "$1" "$2")
+}
+# whole_lines NAME: out.txt, if there, is whole lines of the echo of in.txt
+# (the input itself here: no empty lines) and no verdict.
+whole_lines() {
+  [ -e out.txt ] || return 0
+  if [ -s out.txt ] && [ "$(tail -c 1 out.txt | od -An -c | tr -d ' ')" != '\n' ]; then
+    fail "$1: the output ends inside a line ($(stat -c %s out.txt) bytes)"
+    return 1
+  fi
+  is_prefix out.txt in.txt || {
+    fail "$1: the output is not the start of the echo"
+    return 1
+  }
+}
+if ! command -v perl >/dev/null; then
+  skip "interruptions: no perl"
+else
+  # A 32 MB line, the signal once 1 MB of it is out: the write of the line is
+  # under way, and the output must be the two lines before it.
+  { printf 'A,B\nA->B\n'; head -c 32000000 /dev/zero | tr '\0' x; printf '\nB,C\n'; } >in.txt
+  for sig in TERM INT HUP; do
+    interrupt "$sig" 1000000
+    if [ "$status" != 1 ]; then
+      fail "SIG$sig inside a long line: exit status $status, expected 1"
+    elif [ -s stdout ] || [ -s stderr ]; then
+      fail "SIG$sig inside a long line: wrote to the console"
+    elif [ "$(cat out.txt)" != $'A,B\nA->B' ]; then
+      fail "SIG$sig inside a long line: the output holds $(stat -c %s out.txt) bytes, not the 9 of the lines before it"
+    else
+      ok
+    fi
+  done
+  # Many short lines, the signal at points spread over the run: as the output
+  # appears, through the echo, to the analysis and the verdict. A run that
+  # finished first has status 0 and the whole output.
+  awk 'BEGIN { for (i = 0; i < 20000; i++) printf "A%d,B\nA%d->B%d\n", i, i, i % 7 }' >in.txt
+  for when in 0 4096 100000 20ms 100ms; do
+    for sig in TERM INT; do
+      name="SIG$sig at $when"
+      interrupt "$sig" "$when"
+      if [ "$status" = 0 ]; then
+        cmp -s out.txt <(cat in.txt; printf '\n%s\n' "$verdict_no") && ok ||
+          fail "$name: status 0 without the whole output"
+      elif [ "$status" != 1 ]; then
+        fail "$name: exit status $status, expected 1 (or 0)"
+      elif [ -s stdout ] || [ -s stderr ]; then
+        fail "$name: wrote to the console"
+      else
+        whole_lines "$name" && ok
+      fi
+    done
+  done
 fi
 
 # --- read failures ---
