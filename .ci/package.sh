@@ -53,20 +53,24 @@ bin=$scratch/root/usr/bin/fdpreserve
 docs=$scratch/root/usr/share/doc/fdpreserve
 
 # The hardening, read from the binaries as packaged: position-independent,
-# relocations read-only and bound at start-up, stack canaries and checked
-# string functions from the C library, and no compiler version notes.
+# relocations read-only and bound at start-up, stack canaries, and no compiler
+# version notes; the checked functions of _FORTIFY_SOURCE where a call can be
+# checked (fdpreserve makes none that can, as lintian notes; its companion's
+# fprintf is one).
 for program in fdpreserve fdpreserve-explain; do
   elf=$scratch/root/usr/bin/$program
   readelf -h "$elf" | grep -q 'Type: *DYN' || { echo "$program: not PIE" >&2; exit 1; }
   readelf -l "$elf" | grep -q GNU_RELRO || { echo "$program: no RELRO" >&2; exit 1; }
   readelf -d "$elf" | grep -q 'FLAGS.*BIND_NOW' || { echo "$program: no BIND_NOW" >&2; exit 1; }
-  readelf --dyn-syms "$elf" | grep -q __stack_chk_fail || { echo "$program: no stack protector" >&2; exit 1; }
-  readelf --dyn-syms "$elf" | grep -Eq '__[a-z]+_chk@' || { echo "$program: not fortified" >&2; exit 1; }
+  readelf -W --dyn-syms "$elf" | grep -q ' __stack_chk_fail@' ||
+    { echo "$program: no stack protector" >&2; exit 1; }
   if readelf -S "$elf" | grep -q '\.comment'; then
     echo "$program: has a .comment section" >&2
     exit 1
   fi
 done
+readelf -W --dyn-syms "$scratch/root/usr/bin/fdpreserve-explain" | grep -q ' __fprintf_chk@' ||
+  { echo "fdpreserve-explain: not fortified" >&2; exit 1; }
 echo "binaries: PIE, RELRO, BIND_NOW, stack protector, fortified, no .comment"
 gzip -t "$docs/changelog.gz"
 zcat "$docs/changelog.gz" | head -n 1 | grep -q '^fdpreserve (1\.' || { echo "changelog: no entry" >&2; exit 1; }
@@ -136,8 +140,8 @@ done
 echo "manual pages render without warnings"
 
 # Installed as a user installs it, then removed again (also when a check fails).
-apt-get install -y "./$deb"
-trap 'apt-get remove -y --purge fdpreserve >/dev/null || true; rm -rf "$scratch"' EXIT
+apt-get install -y -q "./$deb"
+trap 'if dpkg -s fdpreserve >/dev/null 2>&1; then apt-get remove -y -q --purge fdpreserve; fi; rm -rf "$scratch"' EXIT
 status=0
 /usr/bin/fdpreserve /usr/share/doc/fdpreserve/examples/chain.txt "$scratch/installed.out" || status=$?
 [ $status = 0 ] && tail -n 1 "$scratch/installed.out" | cmp -s - <(printf '%s\n' "$verdict_yes") ||
@@ -150,6 +154,6 @@ man -w fdpreserve fdpreserve-explain
 for program in fdpreserve fdpreserve-explain; do
   bash -c "source /usr/share/bash-completion/completions/$program && complete -p $program" >/dev/null
 done
-apt-get remove -y --purge fdpreserve
+apt-get remove -y -q --purge fdpreserve
 [ ! -e /usr/bin/fdpreserve ] || { echo "package: /usr/bin/fdpreserve left behind" >&2; exit 1; }
 echo "installed package: both programs, both manual pages and the completions work; removed"
