@@ -678,10 +678,11 @@ TEST(ExplainTest, NulBytes) {
       // NULs at both parities, or too few for their parity: names that hold
       // NUL bytes, each warned about once, on either side of a dependency.
       {"NUL bytes in names",
-       {"A\0B,C"s, "A\0B->C"s, "X\0->\0Y"s, "ABCD\0EFG\0"s},
+       {"A\0B,C"s, "A\0B->C"s, "X\0->\0Y"s, "ABCD\0EFG\0"s, "A\0\0\0B\0"s},
        "Warnings\n  line 1: the name \"A\0B"s + nul + "  line 3: the name \"X\0"s + nul +
            "  line 3: the name \"\0Y"s + nul + "  line 3: the name \"X\0"s + nincs +
-           "  line 3: the name \"\0Y"s + nincs + "  line 4: the name \"ABCD\0EFG\0"s + nul},
+           "  line 3: the name \"\0Y"s + nincs + "  line 4: the name \"ABCD\0EFG\0"s + nul +
+           "  line 5: the name \"A\0\0\0B\0"s + nul},
   };
   for (const Eset& e : esetek) {
     EXPECT_EQ(Resz(Jelentes(e.sorok), "Warnings"), e.vart) << e.nev;

@@ -11,7 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-has_unit_tests() { ctest --test-dir "$build" -N | grep -Eq '^ *Test +#[0-9]+: unit$'; }
+# (grep reads the whole list: with -q it could stop early, and pipefail would
+# count the listing cut short as a failure.)
+has_unit_tests() { ctest --test-dir "$build" -N | grep -E '^ *Test +#[0-9]+: unit$' >/dev/null; }
 
 # GoogleTest from the system's packages; fails when there is no way to.
 install_googletest() {
