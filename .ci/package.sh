@@ -57,23 +57,25 @@ docs=$scratch/root/usr/share/doc/fdpreserve
 # version notes; the checked functions of _FORTIFY_SOURCE where a call can be
 # checked (fdpreserve makes none that can, as lintian notes; its companion's
 # fprintf is one).
+# (Each listing is read whole before it is searched: grep -q on a pipe stops at
+# the first match, and pipefail counts the listing cut short as a failure.)
 for program in fdpreserve fdpreserve-explain; do
   elf=$scratch/root/usr/bin/$program
-  readelf -h "$elf" | grep -q 'Type: *DYN' || { echo "$program: not PIE" >&2; exit 1; }
-  readelf -l "$elf" | grep -q GNU_RELRO || { echo "$program: no RELRO" >&2; exit 1; }
-  readelf -d "$elf" | grep -q 'FLAGS.*BIND_NOW' || { echo "$program: no BIND_NOW" >&2; exit 1; }
-  readelf -W --dyn-syms "$elf" | grep -q ' __stack_chk_fail@' ||
+  grep -q 'Type: *DYN' <<<"$(readelf -h "$elf")" || { echo "$program: not PIE" >&2; exit 1; }
+  grep -q GNU_RELRO <<<"$(readelf -l "$elf")" || { echo "$program: no RELRO" >&2; exit 1; }
+  grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf -d "$elf")" || { echo "$program: no BIND_NOW" >&2; exit 1; }
+  grep -q ' __stack_chk_fail@' <<<"$(readelf -W --dyn-syms "$elf")" ||
     { echo "$program: no stack protector" >&2; exit 1; }
-  if readelf -S "$elf" | grep -q '\.comment'; then
+  if grep -q '\.comment' <<<"$(readelf -S "$elf")"; then
     echo "$program: has a .comment section" >&2
     exit 1
   fi
 done
-readelf -W --dyn-syms "$scratch/root/usr/bin/fdpreserve-explain" | grep -q ' __fprintf_chk@' ||
+grep -q ' __fprintf_chk@' <<<"$(readelf -W --dyn-syms "$scratch/root/usr/bin/fdpreserve-explain")" ||
   { echo "fdpreserve-explain: not fortified" >&2; exit 1; }
 echo "binaries: PIE, RELRO, BIND_NOW, stack protector, fortified, no .comment"
 gzip -t "$docs/changelog.gz"
-zcat "$docs/changelog.gz" | head -n 1 | grep -q '^fdpreserve (1\.' || { echo "changelog: no entry" >&2; exit 1; }
+grep -q '^fdpreserve (1\.' <<<"$(zcat "$docs/changelog.gz")" || { echo "changelog: no entry" >&2; exit 1; }
 
 # The copyright file a .deb must carry, in the machine-readable format.
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$docs/copyright"
