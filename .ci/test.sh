@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The README's test command, with warnings as errors, in a build folder of its
-# own: no option cached in `build/` by hand can leave tests out here, and
-# ctest fails if there are none.
+# What the README's test command (tests/all.sh) runs, with warnings as errors
+# and GoogleTest required, in a build folder of its own: no option cached in
+# `build/` by hand can leave tests out here, and ctest fails if there are none.
+# The shell suites without GoogleTest are run by .ci/package.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -40,9 +40,63 @@ bool UresNevVan(std::string_view szoveg) {
          szoveg.find(",,") != std::string_view::npos;
 }
 
+// Which byte of each pair holds the NULs when `line`, starting at byte
+// `eleje` of the file, reads as UTF-16 text of mostly Latin letters without a
+// byte-order mark: 1 the second (little-endian), 0 the first (big-endian), -1
+// when it does not read so. It does when its NULs, two or more, all sit at
+// one parity of the file's offsets and fill at least half of its places there.
+int Utf16Paritas(std::string_view line, std::uint64_t eleje) {
+  std::size_t nullas[2] = {0, 0};
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\0') ++nullas[(eleje + i) & 1U];
+  }
+  for (unsigned p = 0; p < 2; ++p) {
+    // How many bytes of the line sit at parity p.
+    const std::size_t helyek = (line.size() + ((eleje & 1U) == p ? 1 : 0)) / 2;
+    if (nullas[1 - p] == 0 && nullas[p] >= 2 && 2 * nullas[p] >= helyek) {
+      return static_cast<int>(p);
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 Magyarazat::Magyarazat(MotorBeallitas beallitas) : beallitas_(beallitas) {}
+
+void Magyarazat::Nullasok(std::string_view line, bool fuggoseg, std::uint64_t eleje) {
+  // A file that reads as UTF-16 is warned about once: every line of it would.
+  if (utf16_) return;
+  const int paritas = Utf16Paritas(line, eleje);
+  if (paritas >= 0) {
+    utf16_ = true;
+    Figyelmeztetes f;
+    f.fajta = Intes::Utf16Szeru;
+    f.sor = sor_;
+    f.melyik = paritas == 1 ? 0 : 1;
+    intesek_.push_back(f);
+    return;
+  }
+  const auto nev = [&](std::string_view n) {
+    if (n.find('\0') == std::string_view::npos) return;
+    const auto i = static_cast<std::size_t>(f_.Nevek().Keres(n));
+    if (i >= nullas_.size()) nullas_.resize(f_.Nevek().Meret(), 0);
+    if (nullas_[i] != 0) return;
+    nullas_[i] = 1;
+    Figyelmeztetes f;
+    f.fajta = Intes::NullasNev;
+    f.sor = sor_;
+    f.nev = static_cast<std::int32_t>(i);
+    intesek_.push_back(f);
+  };
+  if (!fuggoseg) {
+    Vag(line, nev);
+    return;
+  }
+  const std::size_t nyil = Nyil(line);
+  Vag(line.substr(0, nyil), nev);
+  Vag(line.substr(nyil + kNyil.size()), nev);
+}
 
 void Magyarazat::SzelNevek(std::string_view szoveg, std::uint64_t sor) {
   if (szoveg.find_first_of(" \t") == std::string_view::npos) return;
@@ -66,10 +120,13 @@ void Magyarazat::SzelNevek(std::string_view szoveg, std::uint64_t sor) {
 
 void Magyarazat::Sor(std::string_view line) {
   ++sor_;
+  const std::uint64_t eleje = bajt_;
+  bajt_ += line.size() + 1;
   if (line.empty()) return;
   const std::size_t semaElotte = f_.SemaDb();
   const std::size_t fuggElotte = f_.FuggosegDb();
   const Felbontas::Sor s = f_.Hozzaad(line);
+  if (line.find('\0') != std::string_view::npos) Nullasok(line, s.fuggoseg, eleje);
   if (s.fuggoseg) {
     ++osszesites_.fuggosegSor;
     if (s.szam == fuggElotte) {
@@ -362,6 +419,20 @@ void IntesSzovege(Ki& ki, const Magyarazat& m, const Figyelmeztetes& f) {
     case Intes::IsmetlodoSema:
       ki.Szoveg("the scheme repeats the one of line ").Szam(f.elso);
       break;
+    case Intes::Utf16Szeru:
+      ki.Szoveg(
+            "NUL bytes at every other position, as in UTF-16 text without a byte-order "
+            "mark: convert the file first, e.g. iconv -f ")
+          .Szoveg(f.melyik == 0 ? "UTF-16LE" : "UTF-16BE")
+          .Szoveg(" -t UTF-8 IN > utf8.txt");
+      break;
+    case Intes::NullasNev:
+      ki.Szoveg("the name \"")
+          .Nev(m.Nev(f.nev))
+          .Szoveg(
+              "\" holds a NUL byte (a UTF-16 file? convert it first, e.g. "
+              "iconv -f UTF-16LE -t UTF-8 IN > utf8.txt)");
+      break;
   }
 }
 
@@ -567,8 +638,9 @@ void JsonSzamlalo(Iro& ki, std::string_view kulcs, std::uint64_t n) {
 }
 
 // The kinds of warning as JSON names them, in the order of Intes.
-constexpr std::string_view kIntesFajta[] = {"space", "arrowLookalike", "notInScheme", "emptyName",
-                                            "repeatedScheme"};
+constexpr std::string_view kIntesFajta[] = {"space",     "arrowLookalike", "notInScheme",
+                                            "emptyName", "repeatedScheme", "utf16Like",
+                                            "nulInName"};
 
 }  // namespace
 
@@ -649,6 +721,7 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet) {
     switch (f.fajta) {
       case Intes::SzelNev:
       case Intes::SemaNelkul:
+      case Intes::NullasNev:
         ki << ",\"name\":";
         s.Teljes(m.Nev(f.nev));
         break;
@@ -660,6 +733,9 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet) {
         break;
       case Intes::IsmetlodoSema:
         JsonSzamlalo(ki, "firstLine", f.elso);
+        break;
+      case Intes::Utf16Szeru:
+        ki << R"(,"byteOrder":")" << (f.melyik == 0 ? "little-endian" : "big-endian") << "\"";
         break;
     }
     ki << R"(,"message":")";

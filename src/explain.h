@@ -59,20 +59,23 @@ enum class Intes : std::uint8_t {
   SemaNelkul,     // a name of a dependency is in no scheme
   UresNev,        // a side of a dependency holds the empty name
   IsmetlodoSema,  // a scheme line has the names of an earlier one
+  Utf16Szeru,     // NUL at every other byte, as in UTF-16 without a byte-order mark
+  NullasNev,      // a name holds a NUL byte
 };
 
 struct Figyelmeztetes {
   std::uint64_t sor = 0;  // the line it is about
   // IsmetlodoSema: the line of the first scheme with these names.
   std::uint64_t elso = 0;
-  // SzelNev, SemaNelkul: the name.
+  // SzelNev, SemaNelkul, NullasNev: the name.
   std::int32_t nev = -1;
   Intes fajta = Intes::SzelNev;
   // SzelNev: the first and last byte of the name when a space or tab, else 0.
   char elol = 0;
   char hatul = 0;
   // Nyilszeru: which look-alike (kNyilszeruek); UresNev: 1 left side, 2 right
-  // side, 3 both.
+  // side, 3 both; Utf16Szeru: 0 little-endian (the NULs at odd offsets of the
+  // file), 1 big-endian.
   std::uint8_t melyik = 0;
 };
 
@@ -111,6 +114,9 @@ class Magyarazat {
  private:
   std::vector<std::uint64_t> Sorai(std::uint32_t d) const;
   void SzelNevek(std::string_view szoveg, std::uint64_t sor);
+  // The warnings about the NUL bytes of `line`, a dependency line or not,
+  // which starts at byte `eleje` of the file.
+  void Nullasok(std::string_view line, bool fuggoseg, std::uint64_t eleje);
 
   MotorBeallitas beallitas_;
   Felbontas f_;
@@ -132,6 +138,13 @@ class Magyarazat {
   // Per name: the last line that warned about its spaces, so that a line
   // warns once per name however often it repeats it.
   std::vector<std::uint64_t> szelSor_;
+  // Where the next line starts in the file, counting one byte per line end (a
+  // dropped carriage return is not counted: UTF-16 text never has one before
+  // its line feed); only its parity is used.
+  std::uint64_t bajt_ = 0;
+  bool utf16_ = false;  // a line read as UTF-16 has been warned about
+  // Per name: warned about its NUL bytes.
+  std::vector<char> nullas_;
 };
 
 // The verdict line `fdpreserve` writes, in the bytes of a console's code page:

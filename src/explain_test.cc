@@ -701,6 +701,84 @@ std::string JsonJelentes(const std::vector<std::string>& sorok, JsonBeallitas be
   return s;
 }
 
+// The lines Input::Read gives for the bytes `b`: cut at line feeds, the text
+// after the last one a line when it is not empty.
+std::vector<std::string> Sorokra(const std::string& b) {
+  std::vector<std::string> sorok;
+  std::size_t eleje = 0;
+  for (std::size_t lf; (lf = b.find('\n', eleje)) != std::string::npos; eleje = lf + 1) {
+    sorok.push_back(b.substr(eleje, lf - eleje));
+  }
+  if (eleje < b.size()) sorok.push_back(b.substr(eleje));
+  return sorok;
+}
+
+// ASCII `szoveg` as UTF-16 without a byte-order mark, cut into lines as the
+// reader cuts it.
+std::vector<std::string> Utf16Sorai(std::string_view szoveg, bool kisVegu) {
+  std::string b;
+  for (char c : szoveg) {
+    b += kisVegu ? c : '\0';
+    b += kisVegu ? '\0' : c;
+  }
+  return Sorokra(b);
+}
+
+// NUL bytes: a file that reads as UTF-16 without a byte-order mark is warned
+// about once, at its first line that does, with the byte order its NULs tell
+// and the command that converts it; any other NUL byte in a name once per name.
+TEST(ExplainTest, NulBytes) {
+  using namespace std::string_literals;
+  const std::string utf16 =
+      ": NUL bytes at every other position, as in UTF-16 text without a byte-order mark: "
+      "convert the file first, e.g. iconv -f UTF-16";
+  const std::string le = utf16 + "LE -t UTF-8 IN > utf8.txt\n";
+  const std::string be = utf16 + "BE -t UTF-8 IN > utf8.txt\n";
+  const std::string nul =
+      "\" holds a NUL byte (a UTF-16 file? convert it first, e.g. iconv -f UTF-16LE -t UTF-8 "
+      "IN > utf8.txt)\n";
+  const std::string nincs = "\" is in a dependency but in no scheme\n";
+  std::vector<std::string> utanaNul = Utf16Sorai("A,B\n", true);
+  utanaNul.push_back("P\0Q"s);
+  struct Eset {
+    std::string nev;
+    std::vector<std::string> sorok;
+    std::string vart;  // the Warnings section
+  };
+  const Eset esetek[] = {
+      {"little-endian, CR LF", Utf16Sorai("A,B\r\nB,C\r\n\r\nA->B\r\nA->C\r\n", true),
+       "Warnings\n  line 1" + le},
+      {"big-endian", Utf16Sorai("A,B\nB,C\n\nA->B\nA->C\n", false), "Warnings\n  line 1" + be},
+      // A first line of one letter has one NUL: a name with a NUL byte; the
+      // next line, which starts at an odd offset, shows the byte order.
+      {"little-endian from a line of one letter", Utf16Sorai("C\nA,B\n", true),
+       "Warnings\n  line 1: the name \"C\0"s + nul + "  line 2" + le},
+      {"no name warnings after the UTF-16 warning", utanaNul, "Warnings\n  line 1" + le},
+      // NULs at both parities, or too few for their parity: names that hold
+      // NUL bytes, each warned about once, on either side of a dependency.
+      {"NUL bytes in names",
+       {"A\0B,C"s, "A\0B->C"s, "X\0->\0Y"s, "ABCD\0EFG\0"s, "A\0\0\0B\0"s},
+       "Warnings\n  line 1: the name \"A\0B"s + nul + "  line 3: the name \"X\0"s + nul +
+           "  line 3: the name \"\0Y"s + nul + "  line 3: the name \"X\0"s + nincs +
+           "  line 3: the name \"\0Y"s + nincs + "  line 4: the name \"ABCD\0EFG\0"s + nul +
+           "  line 5: the name \"A\0\0\0B\0"s + nul},
+  };
+  for (const Eset& e : esetek) {
+    EXPECT_EQ(Resz(Jelentes(e.sorok), "Warnings"), e.vart) << e.nev;
+  }
+  // The JSON report: its kinds, the byte order, the name and the same words.
+  EXPECT_NE(JsonJelentes(esetek[0].sorok)
+                .find(R"j({"line":1,"kind":"utf16Like","byteOrder":"little-endian",)j"
+                      R"j("message":"NUL bytes at every other position, as in UTF-16 text )j"),
+            std::string::npos);
+  EXPECT_NE(JsonJelentes(esetek[1].sorok).find(R"j("byteOrder":"big-endian",)j"),
+            std::string::npos);
+  EXPECT_NE(JsonJelentes({"A\0B,C"s})
+                .find(R"j({"line":1,"kind":"nulInName","name":"A\u0000B","message":"the name )j"
+                      R"j(\"A\u0000B\" holds a NUL byte (a UTF-16 file? )j"),
+            std::string::npos);
+}
+
 // The JSON report whole, for a few inputs: what each field holds, how names
 // with quotes, backslashes and control characters are escaped, names that are
 // not UTF-8 decoded as ISO 8859-2 (every byte of its upper half), and the

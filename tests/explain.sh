@@ -51,6 +51,8 @@ table=(
   "bom_utf8_alone|bom_utf8_alone|0|"
   "utf16le|utf16le|2|"
   "utf16be|utf16be|2|"
+  "utf16le_nobom|utf16le_nobom|0|"
+  "utf16be_nobom|utf16be_nobom|0|"
 )
 for row in "${table[@]}"; do
   IFS='|' read -r name input status options <<<"$row"

@@ -366,7 +366,7 @@ for (const [mod, cim] of Object.entries(cimek)) {
       }
     });
 
-    it('refuses a UTF-16 file with the companion\'s reason, and no output or report', async () => {
+    it('refuses a UTF-16 file with the companion\'s reason, and warns about one without the mark', async () => {
       const szoveg = 'A,B\nB,C\n\nA->B\nB->C\nA->C\n';
       const le = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(szoveg, 'utf16le')]);
       const be = Buffer.from(le);
@@ -382,6 +382,17 @@ for (const [mod, cim] of Object.entries(cimek)) {
                      'convert it first, e.g. iconv -f UTF-16 -t UTF-8 \'' + nev + '\' > utf8.txt', fajl);
         assert.match(valasz.reszlet, /save it as UTF-8 or ISO 8859-2/, fajl);
         assert.match(await lap.$eval('#progress', (e) => e.textContent), /cannot be read/);
+      }
+      // Without the mark the bytes are read as they are, and the warning says
+      // what they look like and how to convert them.
+      for (const rend of ['LE', 'BE']) {
+        const fajl = path.join(FORRAS, 'tests/explain_cases/utf16' + rend.toLowerCase() + '_nobom.in');
+        await FajltNyit(lap, fajl);
+        const valasz = await Osszevet(lap, fajl, await Valasz(lap, () => lap.click('#check')));
+        assert.deepEqual(valasz.oldal.listak[INTES].bejegyzesek, [
+          '  line 1: NUL bytes at every other position, as in UTF-16 text without a byte-order mark: ' +
+              'convert the file first, e.g. iconv -f UTF-16' + rend + ' -t UTF-8 IN > utf8.txt\n',
+        ], fajl);
       }
       // The next input is checked as usual.
       const fajl = path.join(FORRAS, 'examples/chain_lost.txt');
