@@ -38,13 +38,34 @@ class Sorolvaso {
 
   // Moves to the next non-empty line; false at the end of the input, when the
   // room the longest line took is freed. Throws what Input::Read throws.
-  bool Kovetkezo();
+  // Inline: the tool calls it once a line.
+  bool Kovetkezo() {
+    uresElotte_ = false;
+    while (!vege_) {
+      Status status = Ok;
+      be_.Read(sor_, status);
+      vege_ = status == End;
+      // Nothing after the last line feed is no line.
+      if (vege_ && sor_.empty()) break;
+      ++szam_;
+      if (sor_.empty()) {
+        uresElotte_ = true;
+        continue;
+      }
+      // The mark can only be the input's first bytes.
+      eleje_ = szam_ == 1 ? Jel(sor_) : 0;
+      return true;
+    }
+    return Vege();
+  }
 
   // The line as read, without its line end: what the echo copies.
   const std::string& Sor() const { return sor_; }
   // Its text to parse: Sor() without the byte-order mark on the first line.
   // Empty only for a first line of nothing but the mark.
-  std::string_view Szoveg() const { return std::string_view(sor_).substr(eleje_); }
+  std::string_view Szoveg() const {
+    return std::string_view(sor_.data() + eleje_, sor_.size() - eleje_);
+  }
   // Its number among all lines, empty ones included.
   std::uint64_t Szam() const { return szam_; }
   // True when a run of empty lines comes before it: the echo writes one empty
@@ -55,6 +76,11 @@ class Sorolvaso {
   std::uint64_t SorDb() const { return szam_; }
 
  private:
+  // kUtf8Jel.size() when `sor` starts with the mark, else 0.
+  static std::size_t Jel(const std::string& sor);
+  // Frees the line's room; false.
+  bool Vege();
+
   Input& be_;
   std::string sor_;         // reused for every line
   std::size_t eleje_ = 0;   // where the text of sor_ starts

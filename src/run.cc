@@ -39,7 +39,8 @@ int Korul(int argc, const char* const* argv, const Sor& sor, const Itelet& itele
     while (olvaso.Kovetkezo()) {
       if (olvaso.UresElotte()) ki.Hiext("");
       ki.Hiext(olvaso.Sor());
-      if (!olvaso.Szoveg().empty()) sor(olvaso.Szoveg());
+      const std::string_view szoveg = olvaso.Szoveg();
+      if (!szoveg.empty()) sor(szoveg);
     }
     ki.Hiext(::Itelet(itelet()));
     ki.Bezar();
