@@ -285,13 +285,9 @@ TEST(ModelTest, RunWithAnotherTest) {
   fs::create_directories(mappa);
   const std::string be = (mappa / "in").string(), ki = (mappa / "out").string();
   const char* argv[] = {"fdpreserve", be.c_str(), ki.c_str()};
+  const std::string jel = "\xEF\xBB\xBF";
   const std::string bemenetek[] = {
-      "A,B\nB,C\n\nA->B\nB->C\nA->C\n",
-      "A,B\nA,C\nB->C",
-      "\xEF\xBB\xBF"
-      "A,B\n\n\nA->B",
-      "",
-      "\n\n",
+      "A,B\nB,C\n\nA->B\nB->C\nA->C\n", "A,B\nA,C\nB->C", jel + "A,B\n\n\nA->B", "", "\n\n",
   };
   for (const std::string& bemenet : bemenetek) {
     std::ofstream(be, std::ios::binary) << bemenet;
