@@ -252,6 +252,19 @@ TEST(SorkotegTest, DestructorKeepsTheFullBatchesOnly) {
       }
     }
   }
+  // The queue still full when the destructor comes: the thread is busy with a
+  // line of 300,000 names while ten more batches wait behind it.
+  std::string hosszu;
+  for (int i = 0; i < 300000; ++i) hosszu += "n" + std::to_string(i) + ",";
+  Felbontas f;
+  {
+    Sorkoteg koteg(f, true, SorkotegBeallitas{1, hosszu.size() + 1, hosszu.size() + 1, 16});
+    koteg.Hozzaad(hosszu);
+    for (int i = 0; i < 10; ++i) koteg.Hozzaad("s" + std::to_string(i));
+  }
+  ASSERT_EQ(f.SemaDb(), 11u);
+  for (std::uint32_t s = 1; s < 11; ++s)
+    EXPECT_EQ(Nevei(f, f.Sema(s)), "s" + std::to_string(s - 1));
 }
 
 // Sets from lists of names rather than lines: the numbers lines give, and the
