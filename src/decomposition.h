@@ -116,11 +116,13 @@ class Felbontas {
 // The sizes of Sorkoteg's batches and of its queue. The defaults are the
 // tool's; tests turn them down to cross every boundary with a few lines.
 struct SorkotegBeallitas {
-  std::size_t sorok = 1024;  // lines a batch holds
-  std::size_t bajtok = std::size_t{1}
-                       << 20;  // a batch is handed over once it holds this many bytes
-  std::size_t hosszu = std::size_t{1} << 16;  // a line this long or longer is added uncopied
-  std::size_t melyseg = 8;  // full batches that may wait for the thread (at least 1)
+  // A batch is handed over once it holds this many lines or bytes.
+  std::size_t sorok = 1024;
+  std::size_t bajtok = std::size_t{1} << 20;
+  // A line this long or longer is added uncopied.
+  std::size_t hosszu = std::size_t{1} << 16;
+  // Full batches that may wait for the thread (at least 1).
+  std::size_t melyseg = 8;
 };
 
 // Lines handed to a Felbontas in batches, for HozzaadMind. A reader hands
