@@ -21,8 +21,7 @@
 #include "decomposition.h"
 #include "definition.h"
 #include "engine.h"
-#include "parse.h"
-#include "preserve.h"
+#include "model.h"
 #include "testing.h"
 
 namespace {
@@ -50,7 +49,7 @@ bool Itel(const std::vector<std::string>& sorok, Modja mod) {
     case kMotor:
       return Fuggosegorzo(b.semak_, b.fuggosegek_);
     case kSzukMotor: {
-      const Felbontas f = Felbontas::Listakbol(b.semak_, b.fuggosegek_);
+      const Felbontas f = Listakbol(b.semak_, b.fuggosegek_);
       Motor motor(f, MotorBeallitas{16, 5, 1, 2, 4096, 64, 1, 1});
       return motor.Dont(true);
     }

@@ -1,9 +1,9 @@
 // Attribute closures: the closure of a set of names under the dependencies.
 //
-// `Lezart` is the closure as the design names it, on `Halmaz` lists: plain and
-// obviously right, kept for the tests and the slow reference checks. The tool
-// itself closes over numbered names with `Lezaro` below, which is linear in
-// what a closure touches.
+// The tool closes over numbered names with `Lezaro` below, which is linear in
+// what a closure touches. `Lezart`, the closure as the design names it, on
+// `Halmaz` lists, plain and obviously right, is the testing library's
+// (model.h).
 #ifndef FDPRESERVE_CLOSURE_H_
 #define FDPRESERVE_CLOSURE_H_
 
@@ -13,12 +13,6 @@
 
 #include "adjacency.h"
 #include "epoch.h"
-#include "halmaz.h"
-
-// The closure of `kezdo` under the dependencies of `fuggosegek` (left side at
-// 2k, right side at 2k+1): the smallest superset of `kezdo` that holds the
-// right side of every dependency whose left side it holds.
-Halmaz Lezart(Halmaz kezdo, const std::vector<Halmaz>& fuggosegek);
 
 // Dependencies over names 0..nevDb-1, grouped by left side: group g says that
 // bal[g] gives jobb[g]. Each right-side entry has a position, its index in

@@ -125,7 +125,7 @@ Felbontas::Sor Felbontas::Hozzaad(std::string_view line) {
 
 void Felbontas::HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* mik) {
   Visszaallit();
-  auto szoveg = [](std::string_view t) { return [t](auto tesz) { Vag(t, tesz); }; };
+  auto szoveg = [](std::string_view t) { return [t](auto tesz) { Nevenkent(t, tesz); }; };
   nyilak_.resize(db);
   for (std::size_t i = 0; i < db; ++i) {
     const std::size_t nyil = nyilak_[i] = Nyil(sorok[i]);
@@ -160,47 +160,39 @@ void Felbontas::HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* 
 
 namespace {
 
-auto Nevei(const Halmaz& h) {
-  return [&h](auto tesz) {
-    for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) tesz(p->name_);
+auto Felsorol(const std::vector<std::string_view>& nevek) {
+  return [&nevek](auto tesz) {
+    for (const std::string_view nev : nevek) tesz(nev);
   };
 }
 
 }  // namespace
 
-std::uint32_t Felbontas::SemaHalmazbol(const Halmaz& sema) {
+std::uint32_t Felbontas::SemaNevekbol(const std::vector<std::string_view>& nevek) {
   Visszaallit();
-  Halmazba(Nevei(sema));
+  Halmazba(Felsorol(nevek));
   HalmazokBe();
   return SemaFelvesz(halmazSzam_[0]);
 }
 
-std::uint32_t Felbontas::FuggosegHalmazbol(const Halmaz& bal, const Halmaz& jobb) {
+std::uint32_t Felbontas::FuggosegNevekbol(const std::vector<std::string_view>& bal,
+                                          const std::vector<std::string_view>& jobb) {
   Visszaallit();
-  Halmazba(Nevei(bal));
-  Halmazba(Nevei(jobb));
+  Halmazba(Felsorol(bal));
+  Halmazba(Felsorol(jobb));
   HalmazokBe();
   return fuggosegek_.Felvesz(halmazSzam_[0], halmazSzam_[1]);
 }
 
-Felbontas Felbontas::Listakbol(const std::vector<Halmaz>& semak,
-                               const std::vector<Halmaz>& fuggosegek) {
-  Felbontas f;
-  for (const Halmaz& sema : semak) f.SemaHalmazbol(sema);
-  for (std::size_t k = 0; k + 1 < fuggosegek.size(); k += 2) {
-    f.FuggosegHalmazbol(fuggosegek[k], fuggosegek[k + 1]);
-  }
-  return f;
-}
-
 #if FDPRESERVE_SZALAK
 // Full batches wait in `teli`, in order, for the thread, which gives each back
-// emptied, its room kept, through `ures`. Up to kMelyseg may wait: the thread
+// emptied, its room kept, through `ures`. Up to `melyseg` may wait: the thread
 // is woken by the system only some time after it is called, often longer than
 // a batch takes, and a caller that had to wait for it after every batch would
-// lose what the thread gains.
+// lose what the thread gains. The thread ends only once `teli` is empty, so
+// every batch handed over is added (or dropped after a failure) before the
+// destructor's join returns.
 struct Sorkoteg::Hatter {
-  static constexpr std::size_t kMelyseg = 8;
   std::mutex zar;
   std::condition_variable munka;  // to the thread: a batch, or the end
   std::condition_variable hely;   // to the caller: room in teli, or all done
@@ -241,13 +233,15 @@ struct Sorkoteg::Hatter {
 struct Sorkoteg::Hatter {};
 #endif
 
-Sorkoteg::Sorkoteg(Felbontas& f, bool hatterben) : f_(f) {
+Sorkoteg::Sorkoteg(Felbontas& f, bool hatterben, SorkotegBeallitas beallitas)
+    : f_(f), beallitas_(beallitas) {
+  beallitas_.melyseg = std::max<std::size_t>(beallitas_.melyseg, 1);
 #if FDPRESERVE_SZALAK
   if (!hatterben) return;
   hatter_ = std::make_unique<Hatter>();
   // Room for every batch there can be, so that the thread never allocates
   // outside the work it catches the failures of.
-  hatter_->ures.reserve(Hatter::kMelyseg + 2);
+  hatter_->ures.reserve(beallitas_.melyseg + 2);
   try {
     // The thread never writes the output: an interruption must reach the
     // thread that does, whose handler may then cut it (jelzes.h).
@@ -296,7 +290,7 @@ void Sorkoteg::Var() {
 }
 
 void Sorkoteg::Hozzaad(std::string_view line) {
-  if (line.size() >= kHosszu) {
+  if (line.size() >= beallitas_.hosszu) {
     // Not copied: its names are numbered straight from the caller's buffer,
     // here, once the batches before it are in.
     Kiurit();
@@ -305,7 +299,7 @@ void Sorkoteg::Hozzaad(std::string_view line) {
   }
   gyujto_.bajtok.append(line);
   gyujto_.vege.push_back(gyujto_.bajtok.size());
-  if (gyujto_.vege.size() < kSorok && gyujto_.bajtok.size() < kBajtok) return;
+  if (gyujto_.vege.size() < beallitas_.sorok && gyujto_.bajtok.size() < beallitas_.bajtok) return;
   if (!hatter_) {
     Hozzaadja(gyujto_);
     return;
@@ -314,7 +308,7 @@ void Sorkoteg::Hozzaad(std::string_view line) {
   Hatter& h = *hatter_;
   {
     std::unique_lock<std::mutex> z(h.zar);
-    h.hely.wait(z, [&h] { return h.teli.size() < Hatter::kMelyseg || h.hiba; });
+    h.hely.wait(z, [this, &h] { return h.teli.size() < beallitas_.melyseg || h.hiba; });
     if (h.hiba) std::rethrow_exception(h.hiba);
     h.teli.push_back(std::move(gyujto_));
     gyujto_ = Koteg();

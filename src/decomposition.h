@@ -19,7 +19,6 @@
 
 #include "adjacency.h"
 #include "epoch.h"
-#include "halmaz.h"
 #include "interner.h"
 
 class Felbontas {
@@ -52,14 +51,13 @@ class Felbontas {
   // rules: frees the dependencies (FuggosegDb is 0 afterwards), which such a
   // Motor never reads again. The schemes stay.
   void FuggosegeketElenged();
-  // The same for a line already parsed into sets (tests and the slow
-  // reference checks build their inputs as `Halmaz` lists).
-  std::uint32_t SemaHalmazbol(const Halmaz& sema);
-  std::uint32_t FuggosegHalmazbol(const Halmaz& bal, const Halmaz& jobb);
-  // The whole input from scheme sets and dependency sets (left side at 2k,
-  // right side at 2k+1).
-  static Felbontas Listakbol(const std::vector<Halmaz>& semak,
-                             const std::vector<Halmaz>& fuggosegek);
+  // A scheme, or a dependency, from lists of names rather than a line, with
+  // the numbers Hozzaad gives; a list may be empty, which no line is. The
+  // testing library builds its inputs from `Halmaz` sets through these
+  // (model.h); the tool never calls them.
+  std::uint32_t SemaNevekbol(const std::vector<std::string_view>& nevek);
+  std::uint32_t FuggosegNevekbol(const std::vector<std::string_view>& bal,
+                                 const std::vector<std::string_view>& jobb);
 
   const Nevtar& Nevek() const { return nevek_; }
   std::size_t SemaDb() const { return semaHalmaza_.size(); }
@@ -115,26 +113,39 @@ class Felbontas {
   std::vector<std::uint32_t> parSzam_;
 };
 
+// The sizes of Sorkoteg's batches and of its queue. The defaults are the
+// tool's; tests turn them down to cross every boundary with a few lines.
+struct SorkotegBeallitas {
+  // A batch is handed over once it holds this many lines or bytes.
+  std::size_t sorok = 1024;
+  std::size_t bajtok = std::size_t{1} << 20;
+  // A line this long or longer is added uncopied.
+  std::size_t hosszu = std::size_t{1} << 16;
+  // Full batches that may wait for the thread (at least 1).
+  std::size_t melyseg = 8;
+};
+
 // Lines handed to a Felbontas in batches, for HozzaadMind. A reader hands
 // over one line at a time from a buffer it reuses, so lines are copied here
-// until kSorok of them or kBajtok bytes are held; a line of kHosszu bytes or
-// more goes in at once, uncopied, the batch before it first.
+// until a batch holds `sorok` lines or `bajtok` bytes; a line of `hosszu`
+// bytes or more goes in at once, uncopied, the batch before it first.
 //
 // With `hatterben`, full batches are added on a thread of their own while the
 // caller goes on reading and writing: the tool writes every line with a
 // system call of its own before it reads the next, and on two cores the
 // numbering of the lines then costs next to nothing beside it. Batches are
 // still added one after the other, in order, so every number is the one a
-// single thread gives. Where no thread can be started the batches are added
-// on the caller's thread.
+// single thread gives. Up to `melyseg` full batches wait for the thread; the
+// caller waits when that many do. Where no thread can be started the batches
+// are added on the caller's thread.
 class Sorkoteg {
  public:
-  static constexpr std::size_t kSorok = 1024;
-  static constexpr std::size_t kBajtok = std::size_t{1} << 20;
-  static constexpr std::size_t kHosszu = std::size_t{1} << 16;
-
-  explicit Sorkoteg(Felbontas& f, bool hatterben = false);
-  // Waits for the batch being added, if any; what is still held is dropped.
+  explicit Sorkoteg(Felbontas& f, bool hatterben = false, SorkotegBeallitas beallitas = {});
+  // Waits until the thread is through every full batch handed to it: each is
+  // added, in order (after a failure on the thread, the rest are dropped),
+  // so that the Felbontas is left holding whole batches. The lines still held
+  // for the next batch are dropped: without Kiurit the input stays
+  // incomplete, as only a run that is failing anyway leaves it.
   ~Sorkoteg();
   Sorkoteg(const Sorkoteg&) = delete;
   Sorkoteg& operator=(const Sorkoteg&) = delete;
@@ -158,6 +169,7 @@ class Sorkoteg {
   void Var();                // until the thread holds no batch
 
   Felbontas& f_;
+  SorkotegBeallitas beallitas_;
   Koteg gyujto_;  // the batch being filled
   std::unique_ptr<Hatter> hatter_;
 };

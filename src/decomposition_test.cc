@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "alloc_failure.h"
-#include "parse.h"
 
 namespace {
 
@@ -83,29 +82,6 @@ TEST(FelbontasTest, FreedForTheVerdictKeepsTheSchemes) {
   }
 }
 
-// The same input given as sets gives the same numbering.
-TEST(FelbontasTest, ListsAgreeWithLines) {
-  const std::vector<std::string> semak = {"A,B", "B,C"};
-  const std::vector<std::string> fuggosegek = {"A->B", "B->C", "A->C"};
-  Felbontas sorokbol;
-  std::vector<Halmaz> semaLista, fuggLista;
-  for (const std::string& s : semak) {
-    sorokbol.Hozzaad(s);
-    semaLista.push_back(Nevek(s));
-  }
-  for (const std::string& s : fuggosegek) {
-    sorokbol.Hozzaad(s);
-    f(s, fuggLista);
-  }
-  const Felbontas listakbol = Felbontas::Listakbol(semaLista, fuggLista);
-  ASSERT_EQ(listakbol.SemaDb(), sorokbol.SemaDb());
-  ASSERT_EQ(listakbol.FuggosegDb(), sorokbol.FuggosegDb());
-  for (std::uint32_t d = 0; d < sorokbol.FuggosegDb(); ++d) {
-    EXPECT_EQ(Nevei(listakbol, listakbol.Bal(d)), Nevei(sorokbol, sorokbol.Bal(d)));
-    EXPECT_EQ(Nevei(listakbol, listakbol.Jobb(d)), Nevei(sorokbol, sorokbol.Jobb(d)));
-  }
-}
-
 // Everything a Felbontas holds, in numbers, for comparing two of them.
 std::vector<std::vector<std::int32_t>> Tartalma(const Felbontas& f) {
   std::vector<std::vector<std::int32_t>> t;
@@ -163,12 +139,29 @@ TEST(FelbontasTest, BatchesNumberAsSingleLines) {
 
   const auto vart = Tartalma(egyenkent);
   EXPECT_TRUE(Tartalma(egyben) == vart);
-  // Through Sorkoteg, on the caller's thread and on a thread of its own.
-  for (const bool hatterben : {false, true}) {
-    SCOPED_TRACE(hatterben ? "on a thread" : "on the caller's thread");
+  // Through Sorkoteg, on the caller's thread and on a thread of its own, in
+  // the tool's batches and in batches turned down: every few lines or bytes a
+  // boundary, most lines long enough to go in uncopied, and a queue that is
+  // full at every other batch.
+  struct Mod {
+    SorkotegBeallitas beallitas;
+    bool hatterben;
+  };
+  const Mod modok[] = {
+      {{}, false},
+      {{}, true},
+      {{3, 40, 30, 1}, false},
+      {{3, 40, 30, 1}, true},
+      {{1, std::size_t{1} << 20, std::size_t{1} << 20, 2}, true},
+  };
+  for (const auto& [beallitas, hatterben] : modok) {
+    SCOPED_TRACE(::testing::Message()
+                 << (hatterben ? "on a thread" : "on the caller's thread") << ", batches of "
+                 << beallitas.sorok << " lines or " << beallitas.bajtok << " bytes, long from "
+                 << beallitas.hosszu << ", queue " << beallitas.melyseg);
     Felbontas kotegben(HasitoKulcs{5, 6});
     {
-      Sorkoteg koteg(kotegben, hatterben);
+      Sorkoteg koteg(kotegben, hatterben, beallitas);
       std::string puffer;  // reused for every line, as the reader does
       for (std::size_t i = 0; i < sorok.size(); ++i) {
         if (i == sorok.size() / 2) {
@@ -208,7 +201,7 @@ TEST(FelbontasTest, BatchesNumberAsSingleLines) {
 TEST(SorkotegTest, MemoryRunningOutOnTheThreadReachesTheCaller) {
   // Whole batches only: the last one fails on the thread, or nowhere.
   std::vector<std::string> sorok;
-  for (std::size_t i = 0; i < 5 * Sorkoteg::kSorok; ++i) {
+  for (std::size_t i = 0; i < 5 * SorkotegBeallitas{}.sorok; ++i) {
     sorok.push_back("n" + std::to_string(i) + ",m" + std::to_string(i % 700) +
                     (i % 3 == 0 ? "->x" : ""));
   }
@@ -238,22 +231,59 @@ TEST(SorkotegTest, MemoryRunningOutOnTheThreadReachesTheCaller) {
   }
 }
 
-// A set with no names at all (only sets built from Halmaz lists can be
-// empty) is interned as the empty set, and the sets after it keep theirs.
-TEST(FelbontasTest, EmptySetsFromLists) {
-  const Felbontas f =
-      Felbontas::Listakbol({Halmaz(), Nevek("A,B"), Halmaz()},
-                           {Halmaz(), Nevek("A"), Nevek("B"), Halmaz(), Halmaz(), Halmaz()});
-  ASSERT_EQ(f.SemaDb(), 2u);
-  EXPECT_EQ(f.Sema(0).size(), 0u);
-  EXPECT_EQ(Nevei(f, f.Sema(1)), "A,B");
-  ASSERT_EQ(f.FuggosegDb(), 3u);
-  EXPECT_EQ(f.Bal(0).size(), 0u);
-  EXPECT_EQ(Nevei(f, f.Jobb(0)), "A");
-  EXPECT_EQ(Nevei(f, f.Bal(1)), "B");
-  EXPECT_EQ(f.Jobb(1).size(), 0u);
-  EXPECT_EQ(f.Bal(2).size() + f.Jobb(2).size(), 0u);
-  EXPECT_EQ(f.BalHalmaz(2), f.BalHalmaz(0));  // one empty set, however often
+// Without Kiurit, the destructor leaves every full batch added, in order, and
+// drops only the lines held for the next one: on the caller's thread, and on
+// the thread however far it has got, with a queue that fills up.
+TEST(SorkotegTest, DestructorKeepsTheFullBatchesOnly) {
+  for (const bool hatterben : {false, true}) {
+    for (const std::size_t melyseg : {std::size_t{1}, std::size_t{64}}) {
+      SCOPED_TRACE(::testing::Message() << (hatterben ? "on a thread" : "on the caller's thread")
+                                        << ", queue " << melyseg);
+      Felbontas f;
+      {
+        Sorkoteg koteg(f, hatterben, SorkotegBeallitas{3, std::size_t{1} << 20, 1000, melyseg});
+        for (int i = 0; i < 3000; ++i) koteg.Hozzaad("s" + std::to_string(i));
+        koteg.Hozzaad("s3000");
+        koteg.Hozzaad("s3001");
+      }
+      ASSERT_EQ(f.SemaDb(), 3000u);
+      for (std::uint32_t s = 0; s < 3000; ++s) {
+        ASSERT_EQ(Nevei(f, f.Sema(s)), "s" + std::to_string(s)) << s;
+      }
+    }
+  }
+  // The queue still full when the destructor comes: the thread is busy with a
+  // line of 300,000 names while ten more batches wait behind it.
+  std::string hosszu;
+  for (int i = 0; i < 300000; ++i) hosszu += "n" + std::to_string(i) + ",";
+  Felbontas f;
+  {
+    Sorkoteg koteg(f, true, SorkotegBeallitas{1, hosszu.size() + 1, hosszu.size() + 1, 16});
+    koteg.Hozzaad(hosszu);
+    for (int i = 0; i < 10; ++i) koteg.Hozzaad("s" + std::to_string(i));
+  }
+  ASSERT_EQ(f.SemaDb(), 11u);
+  for (std::uint32_t s = 1; s < 11; ++s)
+    EXPECT_EQ(Nevei(f, f.Sema(s)), "s" + std::to_string(s - 1));
+}
+
+// Sets from lists of names rather than lines: the numbers lines give, and the
+// empty set, which no line gives, interned once.
+TEST(FelbontasTest, SetsFromNames) {
+  Felbontas sorokbol;
+  for (const char* sor : {"B,A", "A->B,C", "C"}) sorokbol.Hozzaad(sor);
+  Felbontas nevekbol;
+  EXPECT_EQ(nevekbol.SemaNevekbol({"B", "A", "B"}), 0u);
+  EXPECT_EQ(nevekbol.FuggosegNevekbol({"A"}, {"B", "C"}), 0u);
+  EXPECT_EQ(nevekbol.SemaNevekbol({"C"}), 1u);
+  EXPECT_TRUE(Tartalma(nevekbol) == Tartalma(sorokbol));
+  EXPECT_EQ(nevekbol.SemaNevekbol({}), 2u);
+  EXPECT_EQ(nevekbol.Sema(2).size(), 0u);
+  EXPECT_EQ(nevekbol.FuggosegNevekbol({}, {}), 1u);
+  EXPECT_EQ(nevekbol.FuggosegNevekbol({}, {"A"}), 2u);
+  EXPECT_EQ(nevekbol.BalHalmaz(1), nevekbol.BalHalmaz(2));  // one empty set, however often
+  EXPECT_EQ(nevekbol.SemaNevekbol({}), 2u);                 // the same scheme again
+  EXPECT_EQ(nevekbol.Hozzaad("A,B").szam, 0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "linefile.h"
 #include "parse.h"
 #include "preserve.h"
+#include "reading.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -64,7 +65,8 @@ int Utf16Paritas(std::string_view line, std::uint64_t eleje) {
 
 Magyarazat::Magyarazat(MotorBeallitas beallitas) : beallitas_(beallitas) {}
 
-void Magyarazat::Nullasok(std::string_view line, bool fuggoseg, std::uint64_t eleje) {
+void Magyarazat::Nullasok(std::uint64_t szam, std::string_view line, bool fuggoseg,
+                          std::uint64_t eleje) {
   // A file that reads as UTF-16 is warned about once: every line of it would.
   if (utf16_) return;
   const int paritas = Utf16Paritas(line, eleje);
@@ -72,7 +74,7 @@ void Magyarazat::Nullasok(std::string_view line, bool fuggoseg, std::uint64_t el
     utf16_ = true;
     Figyelmeztetes f;
     f.fajta = Intes::Utf16Szeru;
-    f.sor = sor_;
+    f.sor = szam;
     f.melyik = paritas == 1 ? 0 : 1;
     intesek_.push_back(f);
     return;
@@ -85,22 +87,22 @@ void Magyarazat::Nullasok(std::string_view line, bool fuggoseg, std::uint64_t el
     nullas_[i] = 1;
     Figyelmeztetes f;
     f.fajta = Intes::NullasNev;
-    f.sor = sor_;
+    f.sor = szam;
     f.nev = static_cast<std::int32_t>(i);
     intesek_.push_back(f);
   };
   if (!fuggoseg) {
-    Vag(line, nev);
+    Nevenkent(line, nev);
     return;
   }
   const std::size_t nyil = Nyil(line);
-  Vag(line.substr(0, nyil), nev);
-  Vag(line.substr(nyil + kNyil.size()), nev);
+  Nevenkent(line.substr(0, nyil), nev);
+  Nevenkent(line.substr(nyil + kNyil.size()), nev);
 }
 
 void Magyarazat::SzelNevek(std::string_view szoveg, std::uint64_t sor) {
   if (szoveg.find_first_of(" \t") == std::string_view::npos) return;
-  Vag(szoveg, [&](std::string_view nev) {
+  Nevenkent(szoveg, [&](std::string_view nev) {
     if (nev.empty() || !(Szel(nev.front()) || Szel(nev.back()))) return;
     // A name twice on one line is one slip.
     const std::int32_t a = f_.Nevek().Keres(nev);
@@ -118,23 +120,25 @@ void Magyarazat::SzelNevek(std::string_view szoveg, std::uint64_t sor) {
   });
 }
 
-void Magyarazat::Sor(std::string_view line) {
-  ++sor_;
-  const std::uint64_t eleje = bajt_;
-  bajt_ += line.size() + 1;
+void Magyarazat::Sor(std::uint64_t szam, std::string_view line) {
+  // Where the line starts in the file, for the UTF-16 look: the lines before
+  // it with their line feeds, each empty one the reader passed over a byte.
+  const std::uint64_t eleje = bajt_ + (szam - bajtSzam_ - 1);
+  bajt_ = eleje + line.size() + 1;
+  bajtSzam_ = szam;
   if (line.empty()) return;
   const std::size_t semaElotte = f_.SemaDb();
   const std::size_t fuggElotte = f_.FuggosegDb();
   const Felbontas::Sor s = f_.Hozzaad(line);
-  if (line.find('\0') != std::string_view::npos) Nullasok(line, s.fuggoseg, eleje);
+  if (line.find('\0') != std::string_view::npos) Nullasok(szam, line, s.fuggoseg, eleje);
   if (s.fuggoseg) {
     ++osszesites_.fuggosegSor;
     if (s.szam == fuggElotte) {
-      fuggSora_.push_back(sor_);
+      fuggSora_.push_back(szam);
       fuggSzoveg_.append(line);
       fuggEleje_.push_back(fuggSzoveg_.size());
     } else {
-      ismetles_.emplace_back(s.szam, sor_);
+      ismetles_.emplace_back(s.szam, szam);
     }
     const std::size_t nyil = Nyil(line);
     const std::string_view bal = line.substr(0, nyil);
@@ -143,23 +147,23 @@ void Magyarazat::Sor(std::string_view line) {
     if (ures != 0) {
       Figyelmeztetes f;
       f.fajta = Intes::UresNev;
-      f.sor = sor_;
+      f.sor = szam;
       f.melyik = static_cast<std::uint8_t>(ures);
       intesek_.push_back(f);
     }
-    SzelNevek(bal, sor_);
-    SzelNevek(jobb, sor_);
+    SzelNevek(bal, szam);
+    SzelNevek(jobb, szam);
     return;
   }
   ++osszesites_.semaSor;
   if (s.szam == semaElotte) {
-    semaSora_.push_back(sor_);
+    semaSora_.push_back(szam);
     semaSzoveg_.append(line);
     semaEleje_.push_back(semaSzoveg_.size());
   } else {
     Figyelmeztetes f;
     f.fajta = Intes::IsmetlodoSema;
-    f.sor = sor_;
+    f.sor = szam;
     f.elso = semaSora_[s.szam];
     intesek_.push_back(f);
   }
@@ -167,12 +171,12 @@ void Magyarazat::Sor(std::string_view line) {
     if (line.find(kNyilszeruek[i]) == std::string_view::npos) continue;
     Figyelmeztetes f;
     f.fajta = Intes::Nyilszeru;
-    f.sor = sor_;
+    f.sor = szam;
     f.melyik = static_cast<std::uint8_t>(i);
     intesek_.push_back(f);
     break;
   }
-  SzelNevek(line, sor_);
+  SzelNevek(line, szam);
 }
 
 void Magyarazat::Dont() {
@@ -644,7 +648,8 @@ constexpr std::string_view kIntesFajta[] = {"space",     "arrowLookalike", "notI
 
 }  // namespace
 
-void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet) {
+void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
+            const Sorlista* sorok) {
   Iro ki(kimenet);
   // One encoding for the whole report, as for the whole input: bytes that are
   // UTF-8 in one name and ISO 8859-2 in another could not both be right.
@@ -742,7 +747,22 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet) {
     IntesSzovege(s, m, f);
     ki << "\"}";
   }
-  ki << "]}}\n";
+  ki << "]}";
+
+  if (sorok != nullptr) {
+    ki << ",\n\"input\":{\"lines\":";
+    ki.Szam(sorok->sorDb);
+    ki << ",\"listed\":[";
+    for (std::size_t i = 0; i < sorok->sorok.size(); ++i) {
+      ki << (i > 0 ? ",\n[" : "\n[");
+      ki.Szam(sorok->sorok[i].first);
+      ki << ",";
+      s.Teljes(sorok->sorok[i].second);
+      ki << "]";
+    }
+    ki << "]}";
+  }
+  ki << "}\n";
   ki.Vege();
 }
 
@@ -784,22 +804,55 @@ int RosszHasznalat(std::FILE* hiba, std::initializer_list<const char*> ok) {
   return 2;
 }
 
-// Hands every line of the file `path` to `sor`, as the tool reads it: the
-// first line from past a UTF-8 byte-order mark (a line of nothing but the
-// mark holds no names, as an empty line).
+// Hands every non-empty line of the file `path` to `sor` as its number and
+// its text to parse, as the tool reads it (reading.h). Returns how many lines
+// the file has.
 template <typename Sor>
-void Olvas(const std::string& path, Sor sor) {
+std::uint64_t Olvas(const std::string& path, Sor sor) {
   Input be(path);
-  std::string line;
-  Status status = Ok;
-  std::size_t eleje = be.ElsoSorEleje();
-  while (status == Ok) {
-    be.Read(line, status);
-    // The text after the last line feed is a line only when it is not empty.
-    if (status == End && line.empty()) break;
-    sor(std::string_view(line).substr(std::min(eleje, line.size())));
-    eleje = 0;
+  Sorolvaso olvaso(be);
+  while (olvaso.Kovetkezo()) sor(olvaso.Szam(), olvaso.Szoveg());
+  return olvaso.SorDb();
+}
+
+// The lines of `path` that a report on its `sorDb` lines lists beside the
+// warnings of `m`: all of them when there are at most beallitas.listazhato,
+// else those that the first beallitas.legtobb warnings are about. Reads the
+// file again, only as far as the last line listed.
+Sorlista Kivalaszt(const std::string& path, const Magyarazat& m, std::uint64_t sorDb,
+                   const JsonBeallitas& beallitas) {
+  Sorlista lista;
+  lista.sorDb = sorDb;
+  const bool mind = sorDb <= beallitas.listazhato;
+  std::vector<std::uint64_t> kellenek;  // ascending, as the warnings are
+  if (!mind) {
+    const std::vector<Figyelmeztetes>& intesek = m.Figyelmeztetesek();
+    for (std::size_t i = 0; i < intesek.size() && i < beallitas.legtobb; ++i) {
+      if (kellenek.empty() || kellenek.back() != intesek[i].sor) kellenek.push_back(intesek[i].sor);
+    }
+    if (kellenek.empty()) return lista;
   }
+  const std::uint64_t utolso = mind ? sorDb : kellenek.back();
+  std::uint64_t kovetkezo = 1;  // listing all: the first line not yet listed
+  std::size_t k = 0;
+  Input be(path);
+  Sorolvaso olvaso(be);
+  while (olvaso.Kovetkezo() && olvaso.Szam() <= utolso) {
+    const std::uint64_t szam = olvaso.Szam();
+    if (mind) {
+      // The empty lines before it are lines too.
+      for (; kovetkezo < szam; ++kovetkezo) lista.sorok.emplace_back(kovetkezo, "");
+      kovetkezo = szam + 1;
+    } else {
+      while (k < kellenek.size() && kellenek[k] < szam) ++k;
+      if (k == kellenek.size() || kellenek[k] != szam) continue;
+    }
+    lista.sorok.emplace_back(szam, std::string(olvaso.Szoveg()));
+  }
+  if (mind) {
+    for (; kovetkezo <= sorDb; ++kovetkezo) lista.sorok.emplace_back(kovetkezo, "");
+  }
+  return lista;
 }
 
 // Runs `munka` on the input `bemenet` and turns its trouble into the one-line
@@ -894,14 +947,14 @@ int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) 
       // The verdict alone, as the tool finds it: the engine may stop at the
       // first lost dependency.
       Felbontas f;
-      Olvas(path, [&f](std::string_view line) {
+      Olvas(path, [&f](std::uint64_t, std::string_view line) {
         if (!line.empty()) f.Hozzaad(line);
       });
       olvasva = true;
       return Motor(f).Dont(false) ? 0 : 1;
     }
     Magyarazat m;
-    Olvas(path, [&m](std::string_view line) { m.Sor(line); });
+    Olvas(path, [&m](std::uint64_t szam, std::string_view line) { m.Sor(szam, line); });
     olvasva = true;
     m.Dont();
     beallitas.kodlap = KimenetKodlapja();
@@ -914,10 +967,12 @@ int JsonMagyaraz(const char* bemenet, const JsonBeallitas& beallitas, std::FILE*
                  std::FILE* hiba) {
   return Vedett(bemenet, hiba, [&](bool& olvasva) {
     Magyarazat m;
-    Olvas(bemenet, [&m](std::string_view line) { m.Sor(line); });
+    const std::uint64_t sorDb =
+        Olvas(bemenet, [&m](std::uint64_t szam, std::string_view line) { m.Sor(szam, line); });
     olvasva = true;
     m.Dont();
-    JsonIr(m, beallitas, ki);
+    const Sorlista sorok = Kivalaszt(bemenet, m, sorDb, beallitas);
+    JsonIr(m, beallitas, ki, &sorok);
     return m.Osszegzes().orzo ? 0 : 1;
   });
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "decomposition.h"
@@ -86,9 +87,9 @@ class Magyarazat {
  public:
   explicit Magyarazat(MotorBeallitas beallitas = {});
 
-  // The next line of the input, empty or not, as Input::Read gives it; lines
-  // are numbered from 1 in the order they come.
-  void Sor(std::string_view line);
+  // Line `szam` of the input and `line`, its text to parse, as Sorolvaso gives
+  // them (reading.h): numbers ascend, and an empty text adds nothing.
+  void Sor(std::uint64_t szam, std::string_view line);
   // After the last line: decides every dependency. The lines cannot be added
   // to afterwards.
   void Dont();
@@ -116,12 +117,11 @@ class Magyarazat {
   void SzelNevek(std::string_view szoveg, std::uint64_t sor);
   // The warnings about the NUL bytes of `line`, a dependency line or not,
   // which starts at byte `eleje` of the file.
-  void Nullasok(std::string_view line, bool fuggoseg, std::uint64_t eleje);
+  void Nullasok(std::uint64_t szam, std::string_view line, bool fuggoseg, std::uint64_t eleje);
 
   MotorBeallitas beallitas_;
   Felbontas f_;
   std::unique_ptr<Motor> motor_;
-  std::uint64_t sor_ = 0;  // lines so far
   Osszesites osszesites_;
   std::vector<std::uint64_t> fuggSora_;  // distinct dependency -> its first line
   std::string fuggSzoveg_;               // the texts of those lines, back to back
@@ -142,7 +142,8 @@ class Magyarazat {
   // dropped carriage return is not counted: UTF-16 text never has one before
   // its line feed); only its parity is used.
   std::uint64_t bajt_ = 0;
-  bool utf16_ = false;  // a line read as UTF-16 has been warned about
+  std::uint64_t bajtSzam_ = 0;  // the line bajt_ counts up to
+  bool utf16_ = false;          // a line read as UTF-16 has been warned about
   // Per name: warned about its NUL bytes.
   std::vector<char> nullas_;
 };
@@ -173,20 +174,35 @@ struct JsonBeallitas {
   // warnings); the counts beside the lists are always whole. A reader who is a
   // person (the browser page) is spared a list no one reads, and its writing.
   std::uint64_t legtobb = UINT64_MAX;
+  // JsonMagyaraz lists an input of at most this many lines whole beside the
+  // warnings; a longer one, only the lines its listed warnings are about.
+  std::uint64_t listazhato = 0;
+};
+
+// Lines of the input with their texts to parse (reading.h), for a reader who
+// sees the warnings beside the lines they are about.
+struct Sorlista {
+  std::uint64_t sorDb = 0;  // lines of the input, empty ones included
+  std::vector<std::pair<std::uint64_t, std::string>> sorok;  // (number, text), ascending
 };
 
 // Writes the report of `m` (after Dont) to `ki` as one JSON object, for
 // programs (the browser page draws it): the summary, the lost dependencies, the
 // chains and the warnings, each warning with the text the text report gives
-// it. Names are bytes, and JSON strings are Unicode: when every name is valid
-// UTF-8 they are taken as UTF-8, else every byte as ISO 8859-2 (which has a
-// character for each), and "encoding" says which, so that the bytes can be
-// recovered. Throws WriteError when the stream fails.
-void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* ki);
+// it, and the lines of `sorok` when given. Names are bytes, and JSON strings
+// are Unicode: when every name is valid UTF-8 they are taken as UTF-8, else
+// every byte as ISO 8859-2 (which has a character for each), and "encoding"
+// says which, so that the bytes can be recovered; the lines' texts, made of
+// names, commas and the arrow, are taken alike. Throws WriteError when the
+// stream fails.
+void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* ki,
+            const Sorlista* sorok = nullptr);
 
 // The JSON report on the file `bemenet`, read as `fdpreserve-explain bemenet`
-// reads it; trouble gives the one-line reason it gives on `hiba`. Returns the
-// same exit status: 0 preserved, 1 not preserved, 2 trouble.
+// reads it, with the input's lines that beallitas.listazhato asks for (read
+// again, through the same reader); trouble gives the one-line reason it gives
+// on `hiba`. Returns the same exit status: 0 preserved, 1 not preserved, 2
+// trouble.
 int JsonMagyaraz(const char* bemenet, const JsonBeallitas& beallitas, std::FILE* ki,
                  std::FILE* hiba);
 

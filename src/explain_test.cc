@@ -44,6 +44,11 @@ std::string Felolvas(std::FILE* f) {
   return s;
 }
 
+// The lines `sorok` into `m`, numbered from 1 as a file of them would be.
+void Betolt(Magyarazat& m, const std::vector<std::string>& sorok) {
+  for (std::size_t i = 0; i < sorok.size(); ++i) m.Sor(i + 1, sorok[i]);
+}
+
 // The text report of a model built from `sorok`.
 std::string Jelentes(Magyarazat& m, SzovegBeallitas beallitas = {}) {
   std::FILE* f = std::tmpfile();
@@ -56,7 +61,7 @@ std::string Jelentes(Magyarazat& m, SzovegBeallitas beallitas = {}) {
 
 std::string Jelentes(const std::vector<std::string>& sorok, SzovegBeallitas beallitas = {}) {
   Magyarazat m(kSzuk);
-  for (const std::string& sor : sorok) m.Sor(sor);
+  Betolt(m, sorok);
   m.Dont();
   return Jelentes(m, beallitas);
 }
@@ -384,7 +389,7 @@ std::vector<std::int32_t> Vektor(const Nevek& nevek) {
 // chained dependency is written so that it reads back as itself.
 void Ellenoriz(const std::vector<std::string>& sorok) {
   Magyarazat m(kSzuk);
-  for (const std::string& sor : sorok) m.Sor(sor);
+  Betolt(m, sorok);
   m.Dont();
   const std::string jelentes = Jelentes(m);
   const std::string hol = ::testing::PrintToString(sorok) + "\n" + jelentes;
@@ -691,7 +696,7 @@ class JsonOlvaso {
 // The JSON report of a model built from `sorok`.
 std::string JsonJelentes(const std::vector<std::string>& sorok, JsonBeallitas beallitas = {}) {
   Magyarazat m(kSzuk);
-  for (const std::string& sor : sorok) m.Sor(sor);
+  Betolt(m, sorok);
   m.Dont();
   std::FILE* f = std::tmpfile();
   if (f == nullptr) return "(no temporary file)";
@@ -1048,7 +1053,7 @@ TEST(ExplainTest, JsonAgreesWithTextOnRandomInputs) {
   for (int kor = 0; kor < 1000; ++kor) {
     const std::vector<std::string> sorok = Veletlen(gen);
     Magyarazat m(kSzuk);
-    for (const std::string& sor : sorok) m.Sor(sor);
+    Betolt(m, sorok);
     m.Dont();
     const std::string szoveg = Jelentes(m);
     const std::string hol = ::testing::PrintToString(sorok);
@@ -1127,6 +1132,70 @@ TEST(ExplainTest, JsonRunAsCommandLine) {
       }
     }
     for (std::FILE* f : {ki[0], ki[1], hiba[0], hiba[1]}) std::fclose(f);
+  }
+  fs::remove_all(mappa);
+}
+
+// The lines the page shows beside the warnings, from the JSON run: a short
+// input whole, numbered as the companion numbers (empty lines too, the mark
+// and a CR before a line feed off), a long one only where the listed warnings
+// are; the texts in the report's encoding.
+TEST(ExplainTest, JsonListsTheInputLines) {
+  namespace fs = std::filesystem;
+  const fs::path mappa = fs::temp_directory_path() / "fdpreserve_explain_lines";
+  fs::remove_all(mappa);
+  fs::create_directories(mappa);
+  using Sorok = std::vector<std::pair<std::uint64_t, std::string>>;
+  struct Eset {
+    std::string bajtok;
+    JsonBeallitas beallitas;
+    std::uint64_t sorDb;
+    Sorok listazott;
+  };
+  const Eset esetek[] = {
+      {"A,B\n\nA->B\n\n", {UINT64_MAX, 4}, 4, {{1, "A,B"}, {2, ""}, {3, "A->B"}, {4, ""}}},
+      {"A,B\n\nA->B\n\n", {UINT64_MAX, 3}, 4, {}},
+      {"\xEF\xBB\xBF\r\nA, B\r\n\r\nA->B",
+       {UINT64_MAX, 10},
+       4,
+       {{1, ""}, {2, "A, B"}, {3, ""}, {4, "A->B"}}},
+      {"", {UINT64_MAX, 10}, 0, {}},
+      {"\n\n", {UINT64_MAX, 10}, 2, {{1, ""}, {2, ""}}},
+      // Longer than listed whole: the lines of the warnings.
+      {"A, B\nC\n\nA->C\n\n", {}, 5, {{1, "A, B"}}},
+      {"A\n\n\nA->X\nA, B\nA->A\n", {UINT64_MAX, 2}, 6, {{4, "A->X"}, {5, "A, B"}}},
+      // The first listed warnings only.
+      {"A, B\nC, D\nA->B\n", {1, 2}, 3, {{1, "A, B"}}},
+      // ISO 8859-2 names, and the lines with them.
+      {"A\xF5,B\n\nA\xF5->B\n",
+       {UINT64_MAX, 10},
+       3,
+       {{1, "A\xC5\x91,B"}, {2, ""}, {3, "A\xC5\x91->B"}}},
+  };
+  for (const Eset& e : esetek) {
+    const std::string be = (mappa / "in.txt").string();
+    std::ofstream(be, std::ios::binary) << e.bajtok;
+    std::FILE* ki = std::tmpfile();
+    std::FILE* hiba = std::tmpfile();
+    ASSERT_TRUE(ki && hiba);
+    const int status = JsonMagyaraz(be.c_str(), e.beallitas, ki, hiba);
+    const std::string jelentes = Felolvas(ki);
+    const std::string hol = ::testing::PrintToString(e.bajtok) + "\n" + jelentes;
+    EXPECT_LT(status, 2) << hol;
+    try {
+      const Json j = JsonOlvaso::Olvas(jelentes);
+      EXPECT_EQ(j["input"]["lines"].szam, e.sorDb) << hol;
+      Sorok listazott;
+      for (const Json& sor : j["input"]["listed"].elemek) {
+        ASSERT_EQ(sor.elemek.size(), 2u) << hol;
+        listazott.emplace_back(sor.elemek[0].szam, sor.elemek[1].szoveg);
+      }
+      EXPECT_EQ(listazott, e.listazott) << hol;
+    } catch (const std::exception& x) {
+      ADD_FAILURE() << x.what() << "\n" << hol;
+    }
+    std::fclose(ki);
+    std::fclose(hiba);
   }
   fs::remove_all(mappa);
 }

@@ -174,10 +174,12 @@ TEST(SorkotegTest, ThreadTakesNoInterruption) {
   const int elotte = TartoSzalak();
   ASSERT_GE(elotte, 0);
   Felbontas f;
-  Sorkoteg koteg(f, true);
+  SorkotegBeallitas kicsi;
+  kicsi.sorok = 4;
+  Sorkoteg koteg(f, true, kicsi);
   // A batch done on the thread: it is past its start, where the system
   // starts every thread with all signals held back for a moment.
-  for (std::size_t i = 0; i <= Sorkoteg::kSorok; ++i) koteg.Hozzaad("A" + std::to_string(i));
+  for (std::size_t i = 0; i <= kicsi.sorok; ++i) koteg.Hozzaad("A" + std::to_string(i));
   koteg.Kiurit();
   EXPECT_EQ(TartoSzalak(), elotte + 1);
 }

@@ -47,9 +47,6 @@ Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
     std::fclose(file_);
     throw EncodingError;
   }
-  if (std::string_view(blokk_.data(), vege_).substr(0, kUtf8Jel.size()) == kUtf8Jel) {
-    elso_sor_eleje_ = kUtf8Jel.size();
-  }
 }
 
 Input::~Input() { std::fclose(file_); }

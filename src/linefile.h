@@ -28,10 +28,6 @@ enum Exception {
   EncodingError = 3,  // the input starts with a UTF-16 byte-order mark
 };
 
-// The UTF-8 byte-order mark, which some Windows editors write at the start of
-// a file.
-constexpr std::string_view kUtf8Jel = "\xEF\xBB\xBF";
-
 // A platform's text-file rules.
 struct Szovegmod {
   bool ctrl_z_vege_;  // a byte 0x1A ends the input
@@ -63,15 +59,11 @@ class Input {
   Input& operator=(const Input&) = delete;
 
   // Replaces `line` with the next line, without its line end, and sets `status`.
+  // A UTF-8 byte-order mark stays in the first line (reading.h says what it
+  // means there).
   // After End it leaves `line` as it is and reports End again; the read block
   // is freed at End. Throws ReadError.
   void Read(std::string& line, Status& status);
-
-  // Where the text of the first line starts: kUtf8Jel.size() when the input
-  // starts with the UTF-8 byte-order mark, else 0. Read delivers the first line
-  // with the mark, which the echo copies as read; whoever parses the line
-  // starts here, so the mark does not become part of the first name.
-  std::size_t ElsoSorEleje() const { return elso_sor_eleje_; }
 
   // True when `path` names the file this input reads, by any spelling or link:
   // writing there would destroy the input (a file) or feed the output back
@@ -92,7 +84,6 @@ class Input {
   std::size_t vege_ = 0;   // one past the last valid byte of the block
   bool fajlvege_ = false;  // the file has no more bytes to give
   bool lezarva_ = false;   // End has been reported
-  std::size_t elso_sor_eleje_ = 0;
 };
 
 // From this length on, Output writes a line without copying it: two writes

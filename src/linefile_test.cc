@@ -166,42 +166,41 @@ TEST_F(LineFileTest, InputOutOfMemoryIsNotOpenError) {
 }
 
 // A UTF-16 byte-order mark refuses the input with its own exception; a UTF-8
-// one stays in the first line and moves the start of its text. The same bytes
-// anywhere else, or only some of them, are ordinary bytes of a name.
+// one stays in the first line (reading.h says what it means there). The same
+// bytes anywhere else, or only some of them, are ordinary bytes of a name.
 TEST_F(LineFileTest, ByteOrderMarks) {
   struct Eset {
     std::string tartalom;
-    bool elutasitva;    // EncodingError
-    std::size_t eleje;  // ElsoSorEleje
+    bool elutasitva;  // EncodingError
   };
   const Eset esetek[] = {
       {std::string("\xFF\xFE"
                    "A\0,\0B\0\n\0",
                    10),
-       true, 0},                                            // UTF-16 LE
-      {std::string("\xFE\xFF\0A\0,\0B\0\n", 10), true, 0},  // UTF-16 BE
-      {"\xFF\xFE", true, 0},
-      {std::string("\xFF\xFE\0\0", 4), true, 0},  // UTF-32 LE starts alike
-      {"\xFF", false, 0},
-      {"\xFE", false, 0},
-      {"\xFF\xFF\n", false, 0},
-      {"\xFE\xFE", false, 0},
-      {"A\xFF\xFE", false, 0},
-      {"\n\xFE\xFF", false, 0},
-      {"", false, 0},
+       true},                                            // UTF-16 LE
+      {std::string("\xFE\xFF\0A\0,\0B\0\n", 10), true},  // UTF-16 BE
+      {"\xFF\xFE", true},
+      {std::string("\xFF\xFE\0\0", 4), true},  // UTF-32 LE starts alike
+      {"\xFF", false},
+      {"\xFE", false},
+      {"\xFF\xFF\n", false},
+      {"\xFE\xFE", false},
+      {"A\xFF\xFE", false},
+      {"\n\xFE\xFF", false},
+      {"", false},
       {"\xEF\xBB\xBF"
        "A,B\nC",
-       false, 3},
-      {"\xEF\xBB\xBF", false, 3},
-      {"\xEF\xBB\xBF\r\nA", false, 3},
+       false},
+      {"\xEF\xBB\xBF", false},
+      {"\xEF\xBB\xBF\r\nA", false},
       {"\xEF\xBB\xBF\xEF\xBB\xBF"
        "A",
-       false, 3},  // only the first is a mark
+       false},  // only the first is a mark
       {"\xEF\xBB"
        "A",
-       false, 0},
-      {"A\xEF\xBB\xBF", false, 0},
-      {"\n\xEF\xBB\xBF", false, 0},
+       false},
+      {"A\xEF\xBB\xBF", false},
+      {"\n\xEF\xBB\xBF", false},
   };
   for (const Eset& e : esetek) {
     const std::string ut = Ir("be", e.tartalom);
@@ -209,7 +208,6 @@ TEST_F(LineFileTest, ByteOrderMarks) {
     try {
       Input be(ut, kLinux, 3);
       EXPECT_FALSE(e.elutasitva) << nev << " was read";
-      EXPECT_EQ(be.ElsoSorEleje(), e.eleje) << nev;
       // The first line keeps the mark.
       std::string sor;
       Status st = Ok;

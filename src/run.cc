@@ -1,8 +1,6 @@
 #include "run.h"
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -10,19 +8,18 @@
 
 #include "decomposition.h"
 #include "engine.h"
-#include "halmaz.h"
 #include "jelzes.h"
 #include "linefile.h"
-#include "parse.h"
 #include "preserve.h"
+#include "reading.h"
 
 namespace {
 
-// The run around the analysis: opens the files, echoes every non-empty line
-// with runs of empty lines folded, hands each non-empty line to `sor`, and
+// The run around the analysis: opens the files, echoes the input and hands
+// each text to parse to `sor` as the reading rules say (reading.h), and
 // writes the verdict that `itelet()` gives after the last line.
 template <typename Sor, typename Itelet>
-int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
+int Korul(int argc, const char* const* argv, const Sor& sor, const Itelet& itelet) {
   // A failed write and an interruption both end the run with status 1 and
   // whole lines in the output, never by a signal.
   IrasiJelzesekKi();
@@ -33,25 +30,13 @@ int Korul(int argc, const char* const* argv, Sor sor, Itelet itelet) {
     if (be.UgyanazaFajl(argv[2])) return 1;
     Output ki(argv[2]);
     ki.Megszakithato();
-    std::string line;
-    Status status = Ok;
-    bool ures_elotte = false;
-    std::size_t eleje = be.ElsoSorEleje();  // past a byte-order mark on the first line
-    while (status == Ok) {
-      be.Read(line, status);
-      if (line.empty()) {
-        ures_elotte = true;  // a run at the end of the input writes nothing: the loop ends
-        continue;
-      }
-      if (ures_elotte) ki.Hiext("");
-      ures_elotte = false;
-      ki.Hiext(line);
-      // A first line of nothing but the mark is echoed and holds no names.
-      if (line.size() > eleje) sor(std::string_view(line).substr(eleje));
-      eleje = 0;
+    Sorolvaso olvaso(be);
+    while (olvaso.Kovetkezo()) {
+      if (olvaso.UresElotte()) ki.Hiext("");
+      ki.Hiext(olvaso.Sor());
+      const std::string_view szoveg = olvaso.Szoveg();
+      if (!szoveg.empty()) sor(szoveg);
     }
-    // The longest line's room is not needed by the analysis.
-    std::string().swap(line);
     ki.Hiext(::Itelet(itelet()));
     ki.Bezar();
     return 0;
@@ -94,9 +79,6 @@ int Futtat(int argc, const char* const* argv) {
   }
 }
 
-int Futtat(int argc, const char* const* argv, Elemzo elemzo) {
-  Listak listak;
-  return Korul(
-      argc, argv, [&listak](std::string_view line) { Besorol(line, listak); },
-      [&listak, elemzo] { return elemzo(listak.semak_, listak.fuggosegek_); });
+int Futtat(int argc, const char* const* argv, const Elemzes& elemzes) {
+  return Korul(argc, argv, elemzes.sor, elemzes.itelet);
 }

@@ -1,9 +1,8 @@
 #ifndef FDPRESERVE_RUN_H_
 #define FDPRESERVE_RUN_H_
 
-#include <vector>
-
-#include "halmaz.h"
+#include <functional>
+#include <string_view>
 
 // One run of the tool on its command line: `fdpreserve IN OUT`. Copies the
 // non-empty lines of IN to OUT, each run of empty lines before a non-empty line
@@ -15,9 +14,18 @@
 // so a run that fails keeps what it echoed and writes no verdict.
 int Futtat(int argc, const char* const* argv);
 
-// The same run with `elemzo` deciding in place of Fuggosegorzo, so that two
-// preservation tests can be compared on exactly the same reading and writing.
-using Elemzo = bool (*)(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek);
-int Futtat(int argc, const char* const* argv, Elemzo elemzo);
+// What a run does with the input besides echoing it: `sor` takes the text of
+// every line to parse, in input order, and `itelet` gives the verdict after the
+// last line (true: preserved).
+struct Elemzes {
+  std::function<void(std::string_view)> sor;
+  std::function<bool()> itelet;
+};
+
+// The same run with `elemzes` in place of the engine, so that another
+// preservation test (the testing library's straightforward test, model.h) is
+// compared with the engine on exactly the same reading and writing. The tool
+// itself never takes this path.
+int Futtat(int argc, const char* const* argv, const Elemzes& elemzes);
 
 #endif  // FDPRESERVE_RUN_H_

@@ -13,6 +13,8 @@
 #include "alloc_failure.h"
 #include "halmaz.h"
 #include "linefile.h"
+#include "model.h"
+#include "preserve.h"
 
 namespace {
 
@@ -102,6 +104,46 @@ TEST(RunTest, AnyExceptionGivesStatusOne) {
     fs::remove(ki);
     EXPECT_EQ(Futtat(3, argv, e.elemzo), 1) << e.nev;
     EXPECT_EQ(Olvas(ki), echo) << e.nev;
+  }
+  fs::remove_all(mappa);
+}
+
+// The output of whole runs, byte for byte, where the reading rules meet the
+// writing: runs of empty lines folded and dropped at the end, an empty line
+// before a last line without its line feed, the mark echoed and no part of a
+// name, CR LF read as LF.
+TEST(RunTest, EchoAndVerdict) {
+  const fs::path mappa = fs::temp_directory_path() / "fdpreserve_run_echo";
+  fs::remove_all(mappa);
+  fs::create_directories(mappa);
+  const std::string be = (mappa / "in").string(), ki = (mappa / "out").string();
+  const std::string jel = "\xEF\xBB\xBF";
+  struct Eset {
+    std::string bemenet;
+    std::string echo;  // with LF line ends
+    bool orzo;
+  };
+  const Eset esetek[] = {
+      {"A,B\n\nA->B", "A,B\n\nA->B\n", true},
+      {"A,B\n\n\n\nC->B\n", "A,B\n\nC->B\n", false},
+      {"\nA\n\n", "\nA\n", true},
+      {"A->B\n\n\n", "A->B\n", false},
+      {"", "", true},
+      {"\n\n", "", true},
+      {jel + "\r\n\r\nA,B\r\n\r\nA->B", jel + "\n\nA,B\n\nA->B\n", true},
+      {jel + "A,B\nA->B\n", jel + "A,B\nA->B\n", true},
+  };
+  const char* argv[] = {"fdpreserve", be.c_str(), ki.c_str()};
+  for (const Eset& e : esetek) {
+    std::ofstream(be, std::ios::binary) << e.bemenet;
+    fs::remove(ki);
+    ASSERT_EQ(Futtat(3, argv), 0) << ::testing::PrintToString(e.bemenet);
+    std::string vart;
+    for (const char c : e.echo + Itelet(e.orzo) + "\n") {
+      if (c == '\n' && HelyiSzovegmod().crlf_) vart += '\r';
+      vart += c;
+    }
+    EXPECT_EQ(Olvas(ki), vart) << ::testing::PrintToString(e.bemenet);
   }
   fs::remove_all(mappa);
 }

@@ -1,6 +1,6 @@
 #include "straightforward.h"
 
-#include "closure.h"
+#include "model.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "halmaz.h"
 
 // True when every dependency of `fuggosegek` (left side at 2k, right side at
-// 2k+1) is preserved by `semak`; the same verdict as Fuggosegorzo.
+// 2k+1) is preserved by `semak`; the same verdict as Fuggosegorzo (model.h).
 bool EgyszeruFuggosegorzo(const std::vector<Halmaz>& semak, const std::vector<Halmaz>& fuggosegek);
 
 #endif  // FDPRESERVE_STRAIGHTFORWARD_H_

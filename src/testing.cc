@@ -13,7 +13,7 @@ Listak Beolvas(const std::vector<std::string>& sorok) {
 
 bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>& semak,
                const std::vector<Halmaz>& fuggosegek) {
-  const Felbontas f = Felbontas::Listakbol(semak, fuggosegek);
+  const Felbontas f = Listakbol(semak, fuggosegek);
   std::vector<std::int32_t> x;
   for (const Halmaz::Node* p = bal.Elso(); p != nullptr; p = p->link_) {
     const std::int32_t a = f.Nevek().Keres(p->name_);

@@ -1,7 +1,8 @@
 // Shortcuts for the tests, the fuzzers and the benchmark: a whole input as a
 // list of lines, and the verdict on one dependency. Part of the testing
-// library, with the two slow references (definition.h, straightforward.h);
-// the tool itself reads line by line and decides all dependencies at once.
+// library, with the design's model (model.h) and the two slow references
+// (definition.h, straightforward.h); the tool itself reads line by line and
+// decides all dependencies at once.
 #ifndef FDPRESERVE_TESTING_H_
 #define FDPRESERVE_TESTING_H_
 
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "halmaz.h"
-#include "parse.h"
+#include "model.h"
 
 // The lists of the non-empty lines `sorok`, as a run fills them.
 Listak Beolvas(const std::vector<std::string>& sorok);

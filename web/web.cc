@@ -1,7 +1,9 @@
 // The browser page's way into the library: the page's worker writes the input
 // into the in-memory file system, runs the tool and its companion on paths
 // there exactly as the command line would, and reads their files back. Nothing
-// here reads, parses or decides; that stays in the library.
+// here reads, parses or decides; that stays in the library, and so do the
+// input's lines that the page shows beside the warnings (the report's
+// "input").
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -10,6 +12,16 @@
 #include "explain.h"
 #include "preserve.h"
 #include "run.h"
+
+namespace {
+
+// A count from JavaScript, whose numbers are doubles: a negative or huge one
+// is no limit.
+std::uint64_t Korlat(double n) {
+  return n >= 0 && n < 1e18 ? static_cast<std::uint64_t>(n) : UINT64_MAX;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -25,17 +37,19 @@ EMSCRIPTEN_KEEPALIVE int OldalFuttat(const char* be, const char* ki) {
 EMSCRIPTEN_KEEPALIVE const char* OldalItelet(int orzo) { return Itelet(orzo != 0).c_str(); }
 
 // The companion's report on `be`, as JSON in the file `ki` with at most
-// `legtobb` entries a list, and its one-line reason for trouble in the file
-// `hiba`; returns its exit status (0 preserved, 1 not, 2 trouble). The count
-// comes as a double, JavaScript's number.
+// `legtobb` entries a list and the input's lines beside the warnings (all of
+// them when there are at most `listazhato`; explain.h, JsonMagyaraz), and its
+// one-line reason for trouble in the file `hiba`; returns its exit status (0
+// preserved, 1 not, 2 trouble).
 EMSCRIPTEN_KEEPALIVE int OldalMagyaraz(const char* be, const char* ki, const char* hiba,
-                                       double legtobb) {
+                                       double legtobb, double listazhato) {
   std::FILE* jelentes = std::fopen(ki, "wb");
   std::FILE* uzenet = std::fopen(hiba, "wb");
   int status = 2;
   if (jelentes != nullptr && uzenet != nullptr) {
     JsonBeallitas beallitas;
-    if (legtobb >= 0 && legtobb < 1e18) beallitas.legtobb = static_cast<std::uint64_t>(legtobb);
+    beallitas.legtobb = Korlat(legtobb);
+    beallitas.listazhato = Korlat(listazhato);
     status = JsonMagyaraz(be, beallitas, jelentes, uzenet);
   }
   if (jelentes != nullptr) std::fclose(jelentes);

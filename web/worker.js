@@ -21,9 +21,9 @@
 //   {tipus: 'jelentes', allapot, jelentes, sorok, sorDb, ms, ok}
 //       after a run with status 0: the companion's status and report (its JSON,
 //       parsed), the input lines the report shows as [number, text] pairs (all
-//       of them when there are at most LISTAZHATO, else those with warnings),
-//       how many lines the input has, the time it took, and its reason when
-//       it failed
+//       of them when there are at most LISTAZHATO, else those with warnings;
+//       the library reads and numbers them, the report's "input"), how many
+//       lines the input has, the time it took, and its reason when it failed
 //   {tipus: 'hiba', szoveg}                      the module failed; the page starts a new worker
 'use strict';
 
@@ -44,9 +44,12 @@ const LISTAZHATO = 300;
 let modul = null;
 let iteletek = null;  // [not preserving, preserving]: the bytes that end the output
 let bemelegites = 0;  // ms spent warming up
-// The input being read, and whether by the companion, for the progress notes.
+// The input being read, and whether by the companion, for the progress notes;
+// only the first pass over it in each of the two is reported (the companion
+// reads the lines it lists beside the warnings again).
 let figyelt = null;
 let jelentesFut = false;
+let figyeltFolyam = null;  // the stream of that pass, once it has begun
 // Runs on the made-up exercise at load time (about 12 kB: each run takes a few
 // ms once compiled, some tens before).
 const BEMELEGITO_FUTASOK = 2;
@@ -79,8 +82,9 @@ function HaladastFigyel(FS) {
   let jelentett = 0;
   FS.read = function(stream, ...tobbi) {
     const n = olvas.call(this, stream, ...tobbi);
-    if (stream.path === figyelt) {
-      if (stream.position === n) {  // the first block
+    if (stream.path === figyelt && (figyeltFolyam === null || figyeltFolyam === stream)) {
+      if (figyeltFolyam === null) {  // the first block
+        figyeltFolyam = stream;
         meret = stream.node.usedBytes;
         jelentett = 0;
       }
@@ -110,11 +114,13 @@ function Torol(path) {
 }
 
 // The companion on the file `nev` (in MAPPA): its status, its report parsed
-// (null after trouble) and its reason for trouble ('' when none).
+// (null after trouble) and its reason for trouble ('' when none). The report
+// carries the input's lines that the page lists, as the library reads them.
 function Magyaraz(nev, legtobb) {
   const FS = modul.FS;
-  const allapot = modul.ccall('OldalMagyaraz', 'number', ['string', 'string', 'string', 'number'],
-                              [nev, JELENTES, HIBA, legtobb]);
+  const allapot = modul.ccall('OldalMagyaraz', 'number',
+                              ['string', 'string', 'string', 'number', 'number'],
+                              [nev, JELENTES, HIBA, legtobb, LISTAZHATO]);
   let jelentes = null;
   let ok = '';
   try {
@@ -125,33 +131,6 @@ function Magyaraz(nev, legtobb) {
     Torol(HIBA);
   }
   return {allapot, jelentes, ok};
-}
-
-// The input's lines as the reader splits them (at each line feed, a carriage
-// return before it dropped, the UTF-8 byte-order mark before the first),
-// decoded as the report decodes names, each as [number, text]: all of them
-// when there are at most LISTAZHATO, else those numbered in `kellenek` (a
-// Set). Also how many lines there are.
-function Sorok(bajtok, kellenek, kodolas) {
-  const dekodolo = new TextDecoder(kodolas === 'UTF-8' ? 'utf-8' : 'iso-8859-2', {ignoreBOM: true});
-  let sorok = [];
-  let n = 0;
-  for (let eleje = 0; eleje < bajtok.length;) {
-    let vege = bajtok.indexOf(0x0a, eleje);
-    const lf = vege >= 0;
-    if (!lf) vege = bajtok.length;
-    ++n;
-    if (n <= LISTAZHATO || kellenek.has(n)) {
-      let e = eleje;
-      if (n === 1 && bajtok[0] === 0xef && bajtok[1] === 0xbb && bajtok[2] === 0xbf) e = Math.min(3, vege);
-      let v = vege;
-      if (lf && v > e && bajtok[v - 1] === 0x0d) --v;
-      sorok.push([n, dekodolo.decode(bajtok.subarray(e, v))]);
-    }
-    eleje = vege + 1;
-  }
-  if (n > LISTAZHATO) sorok = sorok.filter(([k]) => kellenek.has(k));
-  return {sorok, sorDb: n};
 }
 
 // A made-up exercise that walks every part of a run: schemes of twelve names
@@ -210,6 +189,7 @@ function Futtat(kerdes) {
   const bajtok = new Uint8Array(kerdes.bajtok);
   figyelt = MAPPA + '/' + nev;
   jelentesFut = false;
+  figyeltFolyam = null;
   FS.writeFile(nev, bajtok, {canOwn: true});
   try {
     const kezdet = performance.now();
@@ -233,13 +213,14 @@ function Futtat(kerdes) {
     if (allapot !== 0) return;
 
     jelentesFut = true;
+    figyeltFolyam = null;
     const jelentesKezdet = performance.now();
     const m = Magyaraz(nev, kerdes.legtobb);
     let sorok = [];
     let sorDb = 0;
     if (m.jelentes) {
-      const kellenek = new Set(m.jelentes.warnings.items.map((f) => f.line));
-      ({sorok, sorDb} = Sorok(bajtok, kellenek, m.jelentes.encoding));
+      ({listed: sorok, lines: sorDb} = m.jelentes.input);
+      delete m.jelentes.input;  // the page has it as sorok
     }
     self.postMessage({tipus: 'jelentes', allapot: m.allapot, jelentes: m.jelentes, sorok, sorDb,
                       ms: performance.now() - jelentesKezdet, ok: m.ok || null});
