@@ -182,6 +182,18 @@ std::uint32_t Felbontas::FuggosegHalmazbol(const Halmaz& bal, const Halmaz& jobb
   return fuggosegek_.Felvesz(halmazSzam_[0], halmazSzam_[1]);
 }
 
+std::uint32_t Felbontas::SemaSzamokbol(Szelet<std::int32_t> nevek) {
+  Visszaallit();
+  if (nevek.empty()) throw std::invalid_argument("Felbontas::SemaSzamokbol: a scheme holds a name");
+  for (std::size_t i = 0; i < nevek.size(); ++i) {
+    if (nevek[i] < 0 || static_cast<std::size_t>(nevek[i]) >= nevek_.Meret() ||
+        (i > 0 && nevek[i] <= nevek[i - 1])) {
+      throw std::invalid_argument("Felbontas::SemaSzamokbol: not ascending names of this input");
+    }
+  }
+  return SemaFelvesz(halmazok_.Felvesz(nevek.begin(), nevek.size()));
+}
+
 Felbontas Felbontas::Listakbol(const std::vector<Halmaz>& semak,
                                const std::vector<Halmaz>& fuggosegek) {
   Felbontas f;

@@ -1,0 +1,452 @@
+#include "tablo.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+#include <utility>
+
+HajszaSzabalyok HajszaSzabalyok::Keszit(const Felbontas& f) {
+  HajszaSzabalyok h;
+  const std::size_t n = f.Nevek().Meret();
+  h.sz.nevDb = n;
+  h.levezetheto.assign(n, false);
+  const auto d = static_cast<std::uint32_t>(f.FuggosegDb());
+  std::vector<std::uint32_t> rend(d);
+  std::iota(rend.begin(), rend.end(), 0u);
+  std::stable_sort(rend.begin(), rend.end(), [&f](std::uint32_t a, std::uint32_t b) {
+    return f.BalHalmaz(a) < f.BalHalmaz(b);
+  });
+  Jelolo van(n);
+  std::vector<std::int32_t> jobb;
+  std::vector<std::uint32_t> fugg;
+  for (std::uint32_t i = 0; i < d;) {
+    const Szelet<std::int32_t> bal = f.Bal(rend[i]);
+    van.Urit();
+    for (const std::int32_t a : bal) van.Betesz(static_cast<std::size_t>(a));
+    jobb.clear();
+    fugg.clear();
+    std::uint32_t j = i;
+    for (; j < d && f.BalHalmaz(rend[j]) == f.BalHalmaz(rend[i]); ++j) {
+      for (const std::int32_t b : f.Jobb(rend[j])) {
+        if (!van.Betesz(static_cast<std::size_t>(b))) continue;
+        jobb.push_back(b);
+        fugg.push_back(rend[j]);
+        h.levezetheto[static_cast<std::size_t>(b)] = true;
+      }
+    }
+    i = j;
+    if (jobb.empty()) continue;  // a group that gives nothing outside its left side
+    h.sz.bal.Hozzafuz(bal.begin(), bal.end());
+    h.sz.jobb.Hozzafuz(jobb.data(), jobb.data() + jobb.size());
+    h.fugg.insert(h.fugg.end(), fugg.begin(), fugg.end());
+  }
+  const Szabalyok& sz = h.sz;
+  h.balon = Szomszedsag<std::uint32_t>::Epit(n, [&sz](auto tesz) {
+    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+      for (const std::int32_t a : sz.bal[g]) tesz(static_cast<std::size_t>(a), g);
+    }
+  });
+  return h;
+}
+
+std::int32_t HajszaTabla::Jel(std::uint32_t sor, std::int32_t nev) const {
+  const auto eleje_ = cellak.begin() + static_cast<std::ptrdiff_t>(eleje[sor]);
+  const auto vege = cellak.begin() + static_cast<std::ptrdiff_t>(eleje[sor + 1]);
+  const auto it =
+      std::lower_bound(eleje_, vege, nev, [](const Jelzett& j, std::int32_t a) { return j.nev < a; });
+  return (it != vege && it->nev == nev) ? it->jel : -1;
+}
+
+Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes)
+    : f_(f), sz_(szabalyok), teljes_(teljes), n_(f.Nevek().Meret()), kulcs_(VeletlenKulcs()) {
+  const std::size_t s = f.SemaDb();
+  sorElso_.assign(s, kNincs);
+  kitDb_.assign(s, 0);
+  oszlopElso_.assign(n_, kNincs);
+  oszlopDb_.assign(n_, 0);
+  kitRep_.assign(n_, kNincs);
+  if (!teljes_) return;
+  epul_ = true;
+  for (std::uint32_t r = 0; r < s; ++r) {
+    for (const std::int32_t a : f.Sema(r)) Cella(r, a, true);
+  }
+  epul_ = false;
+}
+
+std::uint64_t Tablo::Hasit(std::uint32_t sor, std::int32_t nev) const {
+  const std::uint64_t k = (std::uint64_t{sor} << 32) | static_cast<std::uint32_t>(nev);
+  return SipHash<1, 3>(&k, sizeof k, kulcs_);
+}
+
+bool Tablo::SemaTartja(std::uint32_t sor, std::int32_t nev) const {
+  const Szelet<std::int32_t> sema = f_.Sema(sor);
+  return std::binary_search(sema.begin(), sema.end(), nev);
+}
+
+void Tablo::Szamol(std::uint64_t munka) {
+  munka_ += munka;
+  if (esemenyekKellenek_ && munka_ > munkaKeret_) {
+    vege_ = Vege::MunkaKeret;
+    throw Megallj{};
+  }
+}
+
+std::uint32_t Tablo::Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz) {
+  Szamol(1);
+  const std::uint64_t h = Hasit(sor, nev);
+  const std::size_t hely = cellaTabla_.Hely(h, [this, sor, nev](std::uint32_t k) {
+    return sor_[k] == sor && oszlop_[k] == nev;
+  });
+  if (!cellaTabla_.Szabad(hely)) return cellaTabla_.Szam(hely);
+  // A scheme's own cell is made with the tableau, or when first looked at
+  // when the tableau is not made whole at once; any other cell only to be
+  // joined.
+  const bool sajat = teljes_ ? epul_ : SemaTartja(sor, nev);
+  if (!sajat && !letrehoz) return kNincs;
+  if (sor_.size() + lepesek_.size() >= cellaKeret_) {
+    vege_ = Vege::CellaKeret;
+    throw Megallj{};
+  }
+  const auto x = static_cast<std::uint32_t>(sor_.size());
+  sor_.push_back(sor);
+  oszlop_.push_back(nev);
+  szulo_.push_back(x);
+  kov_.push_back(kNincs);
+  bizSzulo_.push_back(kNincs);
+  bizCimke_.push_back(kNincs);
+  sorKov_.push_back(sorElso_[sor]);
+  sorElso_[sor] = x;
+  const auto a = static_cast<std::size_t>(nev);
+  oszlopKov_.push_back(oszlopElso_[a]);
+  oszlopElso_[a] = x;
+  ++oszlopDb_[a];
+  meret_.push_back(1);
+  elso_.push_back(x);
+  utolso_.push_back(x);
+  kit_.push_back(0);
+  cellaTabla_.Betesz(hely, h, [this](std::uint32_t e) { return Hasit(sor_[e], oszlop_[e]); });
+  if (!sajat) return x;
+  // The scheme's cell holds the distinguished symbol: it joins the others.
+  if (kitRep_[a] == kNincs) {
+    kitRep_[a] = x;
+    kit_[x] = 1;
+    if (++kitDb_[sor] == n_ && gyoztes_ == kNincs) gyoztes_ = sor;
+  } else {
+    std::vector<HajszaCella>* gyujto = gyujto_;
+    gyujto_ = nullptr;  // not a step's doing
+    Unio(kitRep_[a], x, kNincs);
+    gyujto_ = gyujto;
+  }
+  return x;
+}
+
+std::uint32_t Tablo::Gyoker(std::uint32_t x) {
+  while (szulo_[x] != x) {
+    szulo_[x] = szulo_[szulo_[x]];
+    x = szulo_[x];
+  }
+  return x;
+}
+
+void Tablo::Megfordit(std::uint32_t x) {
+  std::uint32_t elozo = kNincs;
+  std::uint32_t elozoCimke = kNincs;
+  while (x != kNincs) {
+    const std::uint32_t kovetkezo = bizSzulo_[x];
+    const std::uint32_t cimke = bizCimke_[x];
+    bizSzulo_[x] = elozo;
+    bizCimke_[x] = elozoCimke;
+    elozo = x;
+    elozoCimke = cimke;
+    x = kovetkezo;
+  }
+}
+
+bool Tablo::Unio(std::uint32_t x, std::uint32_t y, std::uint32_t cimke) {
+  std::uint32_t rx = Gyoker(x);
+  std::uint32_t ry = Gyoker(y);
+  if (rx == ry) return false;
+  if (meret_[rx] > meret_[ry]) {
+    std::swap(x, y);
+    std::swap(rx, ry);
+  }
+  // x's class is the smaller: its proof tree is turned round at x and hung
+  // from y, and its members go to the end of y's list.
+  Megfordit(x);
+  bizSzulo_[x] = y;
+  bizCimke_[x] = cimke;
+  std::uint64_t munka = meret_[rx];
+  if (kit_[rx] != kit_[ry]) {
+    const std::uint32_t most = kit_[rx] != 0 ? ry : rx;  // becomes distinguished now
+    for (std::uint32_t m = elso_[most]; m != kNincs; m = kov_[m]) {
+      ++munka;
+      const std::uint32_t r = sor_[m];
+      if (gyujto_ != nullptr) gyujto_->push_back(HajszaCella{r, oszlop_[m]});
+      if (++kitDb_[r] == n_ && gyoztes_ == kNincs) gyoztes_ = r;
+    }
+  }
+  kov_[utolso_[ry]] = elso_[rx];
+  utolso_[ry] = utolso_[rx];
+  szulo_[rx] = ry;
+  const std::uint32_t kisDb = meret_[rx];
+  meret_[ry] += kisDb;
+  kit_[ry] = static_cast<std::uint8_t>(kit_[ry] | kit_[rx]);
+  if (esemenyekKellenek_) {
+    esemenyek_.push_back(Esemeny{x, y, elso_[rx], kisDb});
+    if (gyoztes_ != kNincs) {
+      vege_ = Vege::Kituntetett;
+      throw Megallj{};
+    }
+  }
+  Szamol(munka);
+  return true;
+}
+
+void Tablo::Egyenlit(std::uint32_t g, std::uint32_t r0, std::uint32_t r) {
+  if (r0 == r) return;
+  const Szelet<std::int32_t> jobb = sz_.sz.jobb[g];
+  const std::size_t eleje = sz_.sz.jobb.Eleje(g);
+  std::uint32_t lepes = kNincs;
+  std::uint32_t lepesFugg = kNincs;
+  for (std::size_t i = 0; i < jobb.size(); ++i) {
+    const std::uint32_t x = Cella(r0, jobb[i], true);
+    const std::uint32_t y = Cella(r, jobb[i], true);
+    if (Gyoker(x) == Gyoker(y)) continue;
+    const std::uint32_t fugg = sz_.fugg[eleje + i];
+    if (fugg != lepesFugg) {
+      if (sor_.size() + lepesek_.size() >= cellaKeret_) {
+        vege_ = Vege::CellaKeret;
+        throw Megallj{};
+      }
+      lepes = static_cast<std::uint32_t>(lepesek_.size());
+      lepesFugg = fugg;
+      lepesek_.push_back(Nyers{fugg, r0, r});
+    }
+    Unio(x, y, lepes);
+  }
+}
+
+void Tablo::ElsoKor(std::uint32_t g) {
+  const Szelet<std::int32_t> bal = sz_.sz.bal[g];
+  const auto sorDb = static_cast<std::uint32_t>(f_.SemaDb());
+  if (bal.empty()) {
+    for (std::uint32_t r = 1; r < sorDb; ++r) Egyenlit(g, 0, r);
+    return;
+  }
+  std::int32_t ritka = bal[0];
+  for (const std::int32_t a : bal) {
+    if (oszlopDb_[static_cast<std::size_t>(a)] < oszlopDb_[static_cast<std::size_t>(ritka)]) ritka = a;
+  }
+  if (oszlopDb_[static_cast<std::size_t>(ritka)] < 2) return;
+  // The rows holding a cell on the whole left side, each with the hash of
+  // its classes there.
+  kulcsSor_.clear();
+  kulcsHas_.clear();
+  std::vector<std::uint32_t>& gyokerek = elsoGyokerek_;
+  auto gyokerei = [this, bal, &gyokerek](std::uint32_t r) {
+    gyokerek.clear();
+    for (const std::int32_t a : bal) {
+      const std::uint32_t c = Cella(r, a, false);
+      if (c == kNincs) return false;
+      gyokerek.push_back(Gyoker(c));
+    }
+    return true;
+  };
+  for (std::uint32_t m = oszlopElso_[static_cast<std::size_t>(ritka)]; m != kNincs;
+       m = oszlopKov_[m]) {
+    if (!gyokerei(sor_[m])) continue;
+    kulcsSor_.push_back(sor_[m]);
+    kulcsHas_.push_back(SipHash<1, 3>(gyokerek.data(), gyokerek.size() * sizeof gyokerek[0], kulcs_));
+  }
+  // Rows with equal classes on the left side are made equal to the first of
+  // them. The right side lies outside the left, so this changes no class on
+  // the left side while the group is being done.
+  std::vector<std::uint32_t> rend(kulcsSor_.size());
+  std::iota(rend.begin(), rend.end(), 0u);
+  std::sort(rend.begin(), rend.end(), [this](std::uint32_t i, std::uint32_t j) {
+    return kulcsHas_[i] != kulcsHas_[j] ? kulcsHas_[i] < kulcsHas_[j] : i < j;
+  });
+  std::vector<std::uint32_t> elso;
+  std::vector<bool> kesz(rend.size(), false);
+  for (std::size_t i = 0; i < rend.size();) {
+    std::size_t j = i;
+    while (j < rend.size() && kulcsHas_[rend[j]] == kulcsHas_[rend[i]]) ++j;
+    for (std::size_t p = i; p < j; ++p) {
+      if (kesz[p]) continue;
+      gyokerei(kulcsSor_[rend[p]]);
+      elso = gyokerek;
+      for (std::size_t q = p + 1; q < j; ++q) {
+        if (kesz[q]) continue;
+        gyokerei(kulcsSor_[rend[q]]);
+        if (gyokerek != elso) continue;  // the hashes collide, the classes differ
+        kesz[q] = true;
+        Egyenlit(g, kulcsSor_[rend[p]], kulcsSor_[rend[q]]);
+      }
+    }
+    i = j;
+  }
+}
+
+void Tablo::Keres(std::uint32_t g, std::uint32_t r) {
+  const Szelet<std::int32_t> bal = sz_.sz.bal[g];
+  std::vector<std::uint32_t>& gyokerek = keresGyokerek_;
+  gyokerek.clear();
+  std::uint32_t legkisebb = kNincs;
+  for (const std::int32_t a : bal) {
+    const std::uint32_t c = Cella(r, a, false);
+    if (c == kNincs) return;
+    const std::uint32_t gy = Gyoker(c);
+    gyokerek.push_back(gy);
+    if (legkisebb == kNincs || meret_[gy] < meret_[legkisebb]) legkisebb = gy;
+  }
+  if (meret_[legkisebb] < 2) return;
+  // Every row now agreeing with r on the whole left side lies in each of r's
+  // classes there; the smallest is searched. The unions below are on the
+  // right side, outside the left, so the list searched does not change.
+  for (std::uint32_t m = elso_[legkisebb]; m != kNincs; m = kov_[m]) {
+    const std::uint32_t r2 = sor_[m];
+    if (r2 == r) continue;
+    bool egyezik = true;
+    for (std::size_t i = 0; i < bal.size() && egyezik; ++i) {
+      const std::uint32_t c = Cella(r2, bal[i], false);
+      egyezik = c != kNincs && Gyoker(c) == gyokerek[i];
+    }
+    if (egyezik) Egyenlit(g, r, r2);
+  }
+}
+
+void Tablo::Kovet(const Esemeny& e) {
+  const auto a = static_cast<std::size_t>(oszlop_[e.x]);
+  for (const std::uint32_t g : sz_.balon[a]) {
+    if (sz_.sz.bal.Db(g) == 1) {
+      // Every row of each class agrees with the others on the right side
+      // already (or will, by the unions that made the class): one row of
+      // each joins the two.
+      Egyenlit(g, sor_[e.x], sor_[e.y]);
+      continue;
+    }
+    // New agreement needs a row of the smaller class: each looks for every
+    // row that agrees with it on the whole left side now.
+    std::uint32_t m = e.kisFej;
+    for (std::uint32_t k = 0; k < e.kisDb; ++k, m = kov_[m]) Keres(g, sor_[m]);
+  }
+}
+
+Tablo::Vege Tablo::Kimerit(std::uint64_t munkaKeret, std::uint64_t cellaKeret) {
+  if (!teljes_) throw std::logic_error("Tablo::Kimerit: the tableau was not made whole");
+  if (gyoztes_ != kNincs) return vege_ = Vege::Kituntetett;
+  munkaKeret_ = munkaKeret > UINT64_MAX - munka_ ? UINT64_MAX : munka_ + munkaKeret;
+  cellaKeret_ = cellaKeret;
+  esemenyekKellenek_ = true;
+  vege_ = Vege::Fixpont;
+  try {
+    for (std::uint32_t g = 0; g < sz_.sz.bal.Meret(); ++g) ElsoKor(g);
+    for (std::size_t i = 0; i < esemenyek_.size(); ++i) {
+      const Esemeny e = esemenyek_[i];
+      Kovet(e);
+    }
+  } catch (const Megallj&) {
+  }
+  esemenyekKellenek_ = false;
+  std::vector<Esemeny>().swap(esemenyek_);
+  return vege_;
+}
+
+void Tablo::Magyaraz(std::uint32_t x, std::uint32_t y, std::vector<std::uint32_t>& kell) {
+  auto mely = [this](std::uint32_t u) {
+    std::size_t d = 0;
+    for (; bizSzulo_[u] != kNincs; u = bizSzulo_[u]) ++d;
+    return d;
+  };
+  auto fel = [this, &kell](std::uint32_t& u) {
+    const std::uint32_t c = bizCimke_[u];
+    if (c != kNincs && kellJel_.Betesz(c)) kell.push_back(c);
+    u = bizSzulo_[u];
+  };
+  std::size_t dx = mely(x);
+  std::size_t dy = mely(y);
+  for (; dx > dy; --dx) fel(x);
+  for (; dy > dx; --dy) fel(y);
+  while (x != y) {
+    fel(x);
+    fel(y);
+  }
+}
+
+std::vector<HajszaLepes> Tablo::Indoklas(std::uint32_t sor) {
+  kellJel_ = Jelolo(lepesek_.size());
+  std::vector<std::uint32_t> kell;
+  for (std::int32_t b = 0; static_cast<std::size_t>(b) < n_; ++b) {
+    if (SemaTartja(sor, b)) continue;
+    const std::uint32_t c = Cella(sor, b, false);
+    if (c == kNincs || kit_[Gyoker(c)] == 0) {
+      throw std::logic_error("Tablo::Indoklas: the row is not distinguished everywhere");
+    }
+    Magyaraz(c, kitRep_[static_cast<std::size_t>(b)], kell);
+  }
+  for (std::size_t i = 0; i < kell.size(); ++i) {
+    const Nyers l = lepesek_[kell[i]];
+    for (const std::int32_t a : f_.Bal(l.fuggoseg)) {
+      Magyaraz(Cella(l.sor, a, false), Cella(l.masik, a, false), kell);
+    }
+  }
+  std::sort(kell.begin(), kell.end());
+  std::vector<HajszaLepes> lepesek;
+  lepesek.reserve(kell.size());
+  for (const std::uint32_t i : kell) {
+    HajszaLepes l;
+    l.fuggoseg = lepesek_[i].fuggoseg;
+    l.sor = lepesek_[i].sor;
+    l.masik = lepesek_[i].masik;
+    lepesek.push_back(std::move(l));
+  }
+  return lepesek;
+}
+
+bool Tablo::Alkalmaz(HajszaLepes& lepes) {
+  const Szelet<std::int32_t> bal = f_.Bal(lepes.fuggoseg);
+  for (const std::int32_t a : bal) {
+    const std::uint32_t x = Cella(lepes.sor, a, false);
+    const std::uint32_t y = Cella(lepes.masik, a, false);
+    if (x == kNincs || y == kNincs || Gyoker(x) != Gyoker(y)) return false;
+  }
+  lepes.kituntetett.clear();
+  const auto cimke = static_cast<std::uint32_t>(lepesek_.size());
+  lepesek_.push_back(Nyers{lepes.fuggoseg, lepes.sor, lepes.masik});
+  gyujto_ = &lepes.kituntetett;
+  for (const std::int32_t b : f_.Jobb(lepes.fuggoseg)) {
+    if (std::binary_search(bal.begin(), bal.end(), b)) continue;
+    Unio(Cella(lepes.sor, b, true), Cella(lepes.masik, b, true), cimke);
+  }
+  gyujto_ = nullptr;
+  return true;
+}
+
+bool Tablo::Kituntetett(std::uint32_t sor, std::int32_t nev) {
+  const std::uint32_t c = Cella(sor, nev, false);
+  return c != kNincs && kit_[Gyoker(c)] != 0;
+}
+
+HajszaTabla Tablo::Tabla() {
+  HajszaTabla t;
+  t.nevDb = n_;
+  std::vector<std::int32_t> jelSzam(sor_.size(), 0);
+  std::vector<std::int32_t> oszlopJel(n_, 0);
+  std::vector<std::pair<std::int32_t, std::uint32_t>> cellak;
+  for (std::uint32_t r = 0; r < sorElso_.size(); ++r) {
+    cellak.clear();
+    for (std::uint32_t m = sorElso_[r]; m != kNincs; m = sorKov_[m]) cellak.emplace_back(oszlop_[m], m);
+    std::sort(cellak.begin(), cellak.end());
+    for (const auto& [nev, m] : cellak) {
+      const std::uint32_t gy = Gyoker(m);
+      if (kit_[gy] != 0) {
+        t.cellak.push_back(HajszaTabla::Jelzett{nev, 0});
+      } else if (meret_[gy] > 1) {
+        if (jelSzam[gy] == 0) jelSzam[gy] = ++oszlopJel[static_cast<std::size_t>(nev)];
+        t.cellak.push_back(HajszaTabla::Jelzett{nev, jelSzam[gy]});
+      }
+    }
+    t.eleje.push_back(t.cellak.size());
+  }
+  return t;
+}
