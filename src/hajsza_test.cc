@@ -21,35 +21,6 @@ Felbontas Olvas(const std::vector<std::string>& sorok) {
   return f;
 }
 
-// A random decomposition over nevDb names A, B, ...: up to semaDb schemes
-// of one to three names, and most names again in a scheme of their own with
-// up to one other or the empty name (so that few names are in no scheme),
-// then up to fuggDb dependencies with one or two names on the left (now and
-// then none: the empty name) and one or two on the right.
-std::vector<std::string> Veletlen(std::mt19937& gen, int nevDb, int semaDb, int fuggDb) {
-  auto lista = [&](int db) {
-    std::string s;
-    for (int i = 0; i < db; ++i) {
-      s += (i > 0 ? "," : "") + std::string(1, static_cast<char>('A' + Alatt(gen, nevDb)));
-    }
-    return s;
-  };
-  std::vector<std::string> sorok;
-  for (int i = Alatt(gen, semaDb + 1); i > 0; --i) sorok.push_back(lista(1 + Alatt(gen, 3)));
-  for (int a = 0; a < nevDb; ++a) {
-    if (Alatt(gen, 20) == 0) continue;
-    // Now and then with the empty name (a trailing comma).
-    const std::string masik = Alatt(gen, 4) == 0 ? "," : lista(Alatt(gen, 2));
-    sorok.push_back(std::string(1, static_cast<char>('A' + a)) +
-                    (masik.empty() || masik == "," ? masik : "," + masik));
-  }
-  for (int i = Alatt(gen, fuggDb + 1); i > 0; --i) {
-    const int bal = Alatt(gen, 25) == 0 ? 0 : 1 + Alatt(gen, 2);
-    sorok.push_back(lista(bal) + "->" + lista(1 + Alatt(gen, 2)));
-  }
-  return sorok;
-}
-
 // Applies the steps to a whole tableau of its own (a union-find per column
 // over the rows): each step's rows must agree on its left side when it comes,
 // each step's kituntetett must be exactly the cells it makes distinguished,
@@ -177,7 +148,7 @@ TEST(Hajsza, AgreesWithTheWholeTableauOnRandomInputs) {
   std::mt19937 gen(20240618);
   for (const Meretek& m : kMeretek) {
     for (int i = 0; i < 1500; ++i) {
-      Osszevet(Veletlen(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg));
+      Osszevet(VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg));
       if (::testing::Test::HasFailure()) return;
     }
   }
@@ -191,7 +162,7 @@ TEST(Tablo, KimeritAgreesWithTheWholeTableau) {
   int vesztesegmentes = 0;
   for (const Meretek& m : kMeretek) {
     for (int i = 0; i < 1500; ++i) {
-      const std::vector<std::string> sorok = Veletlen(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg);
+      const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg);
       const std::string uzenet = ::testing::PrintToString(sorok);
       const Felbontas f = Olvas(sorok);
       if (f.SemaDb() == 0) continue;
@@ -231,7 +202,7 @@ TEST(Hajsza, LimitsGiveNoWrongAnswer) {
     HajszaBeallitas b;
     b.munka = static_cast<std::uint64_t>(Alatt(gen, 100));
     b.cellak = static_cast<std::uint64_t>(Alatt(gen, 40));
-    const std::vector<std::string> sorok = Veletlen(gen, 2 + Alatt(gen, 7), 5, 14);
+    const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, 7), 5, 14);
     const HajszaEredmeny e = Hajsza(Olvas(sorok), b);
     korlatolt += e.valasz == Osszekapcsolas::Nyitott ||
                  (e.valasz == Osszekapcsolas::Veszteseges && !e.tablaKesz && e.ok != HajszaOk::HianyzoNev);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <string>
+
+#include "testing.h"
 
 namespace {
 
@@ -141,4 +144,28 @@ std::vector<std::pair<std::vector<std::int32_t>, std::vector<std::int32_t>>> Vet
     v.emplace_back(std::move(bal), std::move(jobb));
   }
   return v;
+}
+
+std::vector<std::string> VeletlenFelbontas(std::mt19937& gen, int nevDb, int semaDb, int fuggDb) {
+  auto lista = [&](int db) {
+    std::string s;
+    for (int i = 0; i < db; ++i) {
+      s += (i > 0 ? "," : "") + std::string(1, static_cast<char>('A' + Alatt(gen, nevDb)));
+    }
+    return s;
+  };
+  std::vector<std::string> sorok;
+  for (int i = Alatt(gen, semaDb + 1); i > 0; --i) sorok.push_back(lista(1 + Alatt(gen, 3)));
+  for (int a = 0; a < nevDb; ++a) {
+    if (Alatt(gen, 20) == 0) continue;
+    // Now and then with the empty name (a trailing comma).
+    const std::string masik = Alatt(gen, 4) == 0 ? "," : lista(Alatt(gen, 2));
+    sorok.push_back(std::string(1, static_cast<char>('A' + a)) +
+                    (masik.empty() || masik == "," ? masik : "," + masik));
+  }
+  for (int i = Alatt(gen, fuggDb + 1); i > 0; --i) {
+    const int bal = Alatt(gen, 25) == 0 ? 0 : 1 + Alatt(gen, 2);
+    sorok.push_back(lista(bal) + "->" + lista(1 + Alatt(gen, 2)));
+  }
+  return sorok;
 }

@@ -9,6 +9,8 @@
 #define FDPRESERVE_TELJES_TABLO_H_
 
 #include <cstdint>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,5 +43,12 @@ std::vector<std::pair<std::vector<std::int32_t>, std::vector<std::int32_t>>> Vet
 
 // The closure of `x` under f's dependencies, ascending.
 std::vector<std::int32_t> Lezartja(const Felbontas& f, std::vector<std::int32_t> x);
+
+// The lines of a random decomposition over nevDb names A, B, ...: up to
+// semaDb schemes of one to three names, and most names again in a scheme of
+// their own with up to one other or the empty name (so that few names are
+// in no scheme), then up to fuggDb dependencies with one or two names on the
+// left (now and then none: the empty name) and one or two on the right.
+std::vector<std::string> VeletlenFelbontas(std::mt19937& gen, int nevDb, int semaDb, int fuggDb);
 
 #endif  // FDPRESERVE_TELJES_TABLO_H_

@@ -1,0 +1,251 @@
+#include "javitas.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "closure.h"
+#include "epoch.h"
+#include "tablo.h"
+
+namespace {
+
+// The lost dependencies of one left side.
+struct Vesztes {
+  std::vector<std::int32_t> bal;   // ascending
+  std::vector<std::int32_t> jobb;  // their right sides together, ascending
+  std::vector<std::uint32_t> fuggosegek;
+};
+
+// The preservation test of step 2, for the lost left sides only.
+class Proba {
+ public:
+  Proba(const Felbontas& f, Motor& m, const std::vector<Vesztes>& vesztesek, std::uint64_t keret)
+      : m_(m),
+        vesztesek_(vesztesek),
+        sz_(HajszaSzabalyok::Keszit(f)),
+        lezaro_(sz_.sz),
+        z_(f.Nevek().Meret()),
+        keret_(keret) {}
+
+  // True when the original schemes and `semak` preserve every lost
+  // dependency. Sets Tullepve() instead when the limit is passed.
+  bool Megorzo(const std::vector<const std::vector<std::int32_t>*>& semak) {
+    for (const Vesztes& v : vesztesek_) {
+      if (!Megorzi(v, semak)) return false;
+    }
+    return true;
+  }
+  bool Tullepve() const { return munka_ > keret_; }
+  std::uint64_t Munka() const { return munka_; }
+
+ private:
+  bool Megorzi(const Vesztes& v, const std::vector<const std::vector<std::int32_t>*>& semak) {
+    std::vector<std::int32_t> z = v.bal;
+    for (;;) {
+      z = m_.Zhalmaz(Szelet<std::int32_t>(z.data(), z.size()));
+      munka_ += z.size() + 1;
+      if (Tullepve()) return false;
+      z_.Urit();
+      for (const std::int32_t a : z) z_.Betesz(static_cast<std::size_t>(a));
+      if (std::includes(z.begin(), z.end(), v.jobb.begin(), v.jobb.end())) return true;
+      bool nott = false;
+      for (const std::vector<std::int32_t>* sema : semak) {
+        std::size_t hianyzik = 0;
+        for (const std::int32_t a : *sema) hianyzik += z_.Benne(static_cast<std::size_t>(a)) ? 0 : 1;
+        if (hianyzik == 0 || hianyzik == sema->size()) continue;
+        lezaro_.Kezd();
+        for (const std::int32_t a : *sema) {
+          if (z_.Benne(static_cast<std::size_t>(a))) lezaro_.Tesz(a);
+        }
+        lezaro_.Fut([](std::size_t) { return true; },
+                    [this, &hianyzik, sema](std::int32_t b, std::size_t) {
+                      if (std::binary_search(sema->begin(), sema->end(), b)) --hianyzik;
+                      return hianyzik == 0;
+                    });
+        munka_ += lezaro_.Tagok().size() + sema->size();
+        if (Tullepve()) return false;
+        for (const std::int32_t a : *sema) {
+          if (z_.Benne(static_cast<std::size_t>(a)) || !lezaro_.Benne(a)) continue;
+          z_.Betesz(static_cast<std::size_t>(a));
+          z.push_back(a);
+          nott = true;
+        }
+      }
+      if (!nott) return false;
+      std::sort(z.begin(), z.end());
+    }
+  }
+
+  Motor& m_;
+  const std::vector<Vesztes>& vesztesek_;
+  HajszaSzabalyok sz_;
+  Lezaro lezaro_;
+  Jelolo z_;
+  std::uint64_t keret_;
+  std::uint64_t munka_ = 0;
+};
+
+// Step 2 over the schemes `semak` (their `kulcs` ones stay): drops each in
+// turn that the rest do without. False when the limit is passed.
+bool Ritkit(Proba& proba, std::vector<HozzaadottSema>& semak) {
+  std::vector<bool> marad(semak.size(), true);
+  std::vector<const std::vector<std::int32_t>*> tobbi;
+  for (std::size_t i = 0; i < semak.size(); ++i) {
+    if (semak[i].kulcs) continue;
+    tobbi.clear();
+    for (std::size_t j = 0; j < semak.size(); ++j) {
+      if (j != i && marad[j]) tobbi.push_back(&semak[j].nevek);
+    }
+    if (proba.Megorzo(tobbi)) marad[i] = false;
+    if (proba.Tullepve()) return false;
+  }
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < semak.size(); ++i) {
+    if (!marad[i]) continue;
+    if (k != i) semak[k] = std::move(semak[i]);
+    ++k;
+  }
+  semak.resize(k);
+  return true;
+}
+
+// f with the schemes `semak` added.
+Felbontas Bovit(const Felbontas& f, const std::vector<HozzaadottSema>& semak) {
+  Felbontas b = f;
+  for (const HozzaadottSema& s : semak) {
+    b.SemaSzamokbol(Szelet<std::int32_t>(s.nevek.data(), s.nevek.size()));
+  }
+  return b;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t& munka,
+                                                std::uint64_t keret) {
+  const std::size_t n = f.Nevek().Meret();
+  const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
+  Lezaro lezaro(sz.sz);
+  auto fut = [&lezaro] {
+    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+  };
+  std::vector<std::int32_t> kulcs;
+  lezaro.Kezd();
+  for (std::int32_t a = 0; static_cast<std::size_t>(a) < n; ++a) {
+    if (sz.levezetheto[static_cast<std::size_t>(a)]) continue;
+    kulcs.push_back(a);
+    lezaro.Tesz(a);
+  }
+  fut();
+  const std::size_t kotelezo = kulcs.size();  // in every key
+  for (std::int32_t a = 0; static_cast<std::size_t>(a) < n; ++a) {
+    if (lezaro.Benne(a)) continue;
+    kulcs.push_back(a);
+    lezaro.Tesz(a);
+    fut();
+  }
+  munka += n + sz.sz.jobb.Osszes();
+  if (munka > keret) return std::nullopt;
+  std::vector<bool> ki(kulcs.size(), false);
+  for (std::size_t i = kotelezo; i < kulcs.size(); ++i) {
+    lezaro.Kezd();
+    for (std::size_t j = 0; j < kulcs.size(); ++j) {
+      if (j != i && !ki[j]) lezaro.Tesz(kulcs[j]);
+    }
+    fut();
+    munka += lezaro.Tagok().size() + kulcs.size();
+    if (munka > keret) return std::nullopt;
+    if (lezaro.Tagok().size() == n) ki[i] = true;
+  }
+  std::vector<std::int32_t> k;
+  for (std::size_t i = 0; i < kulcs.size(); ++i) {
+    if (!ki[i]) k.push_back(kulcs[i]);
+  }
+  std::sort(k.begin(), k.end());
+  return k;
+}
+
+Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
+              const JavitasBeallitas& beallitas) {
+  Javitas j;
+  // Step 1: the lost dependencies by left side.
+  std::vector<Vesztes> vesztesek;
+  std::unordered_map<std::uint32_t, std::size_t> balSzama;
+  for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
+    if (m.Sorsa(d) != Sors::Elveszett) continue;
+    const auto [it, uj] = balSzama.emplace(f.BalHalmaz(d), vesztesek.size());
+    if (uj) {
+      vesztesek.emplace_back();
+      vesztesek.back().bal.assign(f.Bal(d).begin(), f.Bal(d).end());
+    }
+    Vesztes& v = vesztesek[it->second];
+    v.fuggosegek.push_back(d);
+    v.jobb.insert(v.jobb.end(), f.Jobb(d).begin(), f.Jobb(d).end());
+  }
+  j.kell = !vesztesek.empty() || h.valasz != Osszekapcsolas::Vesztesegmentes;
+  if (!j.kell) {
+    j.kesz = true;
+    j.ellenorizve = true;  // the engine and the chase have just said so
+    return j;
+  }
+  std::vector<HozzaadottSema> semak;
+  for (Vesztes& v : vesztesek) {
+    std::sort(v.jobb.begin(), v.jobb.end());
+    v.jobb.erase(std::unique(v.jobb.begin(), v.jobb.end()), v.jobb.end());
+    const std::vector<std::int32_t> z = m.Z(v.fuggosegek[0]);
+    HozzaadottSema s;
+    s.nevek = v.bal;
+    std::set_difference(v.jobb.begin(), v.jobb.end(), z.begin(), z.end(), std::back_inserter(s.nevek));
+    std::sort(s.nevek.begin(), s.nevek.end());
+    s.nevek.erase(std::unique(s.nevek.begin(), s.nevek.end()), s.nevek.end());
+    s.fuggosegek = v.fuggosegek;
+    semak.push_back(std::move(s));
+  }
+  // Step 2.
+  Proba proba(f, m, vesztesek, beallitas.munka);
+  if (!Ritkit(proba, semak)) return j;
+  // Step 3.
+  if (h.valasz != Osszekapcsolas::Vesztesegmentes) {
+    j.kulcsNelkul = semak.empty() ? h.valasz : Hajsza(Bovit(f, semak), beallitas.hajsza).valasz;
+    if (j.kulcsNelkul != Osszekapcsolas::Vesztesegmentes) {
+      std::uint64_t munka = proba.Munka();
+      const std::optional<std::vector<std::int32_t>> k = Kulcs(f, munka, beallitas.munka);
+      if (!k) return j;
+      HozzaadottSema s;
+      s.nevek = *k;
+      s.kulcs = true;
+      semak.push_back(std::move(s));
+      if (!Ritkit(proba, semak)) return j;
+    }
+  }
+  // Step 4.
+  const Felbontas javitott = Bovit(f, semak);
+  Motor motor(javitott, beallitas.motor);
+  const bool orzo = motor.Dont(false);
+  j.ellenorizve = orzo && Hajsza(javitott, beallitas.hajsza).valasz == Osszekapcsolas::Vesztesegmentes;
+  j.hozzaad = std::move(semak);
+  j.kesz = true;
+  return j;
+}
+
+std::optional<std::string> SemaSor(const Felbontas& f, Szelet<std::int32_t> nevek) {
+  std::vector<std::string_view> v;
+  for (const std::int32_t a : nevek) {
+    v.push_back(f.Nevek()[a]);
+    if (v.back().find("->") != std::string_view::npos) return std::nullopt;
+  }
+  if (v.empty()) return std::nullopt;
+  if (v.size() == 1 && v[0].empty()) return std::string(",");
+  // The last name must not end in a carriage return.
+  const auto jo = std::find_if(v.rbegin(), v.rend(),
+                               [](std::string_view s) { return s.empty() || s.back() != '\r'; });
+  if (jo == v.rend()) return std::nullopt;
+  std::rotate(jo.base() - 1, jo.base(), v.end());
+  std::string sor;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i > 0) sor += ',';
+    sor += v[i];
+  }
+  return sor;
+}
