@@ -64,103 +64,186 @@ std::int64_t KulcsSor(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lez
 // Answer 4 of the header: the chase aimed at row c. True, with the steps,
 // when the row becomes distinguished everywhere; false when Z stops short
 // (or the limit is passed: szamlalo says so).
-bool Celzott(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lezaro, std::uint32_t c,
-             Szamlalo& szamlalo, std::vector<HajszaLepes>& lepesek) {
-  const std::size_t n = f.Nevek().Meret();
-  const std::size_t semaDb = f.SemaDb();
-  const auto nevSemai = Szomszedsag<std::uint32_t>::Epit(n, [&f](auto tesz) {
-    for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
-      for (const std::int32_t a : f.Sema(s)) tesz(static_cast<std::size_t>(a), s);
+class Celzott {
+ public:
+  Celzott(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lezaro, Szamlalo& szamlalo)
+      : f_(f),
+        sz_(sz),
+        lezaro_(lezaro),
+        szamlalo_(szamlalo),
+        n_(f.Nevek().Meret()),
+        nevSemai_(Szomszedsag<std::uint32_t>::Epit(n_,
+                                                   [&f](auto tesz) {
+                                                     for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
+                                                       for (const std::int32_t a : f.Sema(s)) {
+                                                         tesz(static_cast<std::size_t>(a), s);
+                                                       }
+                                                     }
+                                                   })),
+        adja_(Szomszedsag<std::uint32_t>::Epit(n_,
+                                               [&sz](auto tesz) {
+                                                 for (std::size_t i = 0; i < sz.sz.jobb.Osszes(); ++i) {
+                                                   tesz(static_cast<std::size_t>(sz.sz.jobb.Tag(i)),
+                                                        static_cast<std::uint32_t>(i));
+                                                 }
+                                               })),
+        z_(n_),
+        w_(n_),
+        cel_(n_),
+        kell_(n_),
+        eredet_(n_, 0) {
+    csoportja_.resize(sz.sz.jobb.Osszes());
+    for (std::uint32_t g = 0; g < sz.sz.jobb.Meret(); ++g) {
+      for (std::size_t i = 0; i < sz.sz.jobb.Db(g); ++i) csoportja_[sz.sz.jobb.Eleje(g) + i] = g;
     }
-  });
-  if (!szamlalo.Szamol(nevSemai.Osszes())) return false;
-  Jelolo z(n);
-  std::size_t zDb = 0;
-  std::vector<std::uint32_t> sor;  // the schemes to pair with c, in turn
-  Jelolo sorban(semaDb);
-  std::size_t fej = 0;
-  auto nyer = [&](std::int32_t a) {
-    z.Betesz(static_cast<std::size_t>(a));
-    ++zDb;
-    for (const std::uint32_t s : nevSemai[static_cast<std::size_t>(a)]) {
-      if (s != c && sorban.Betesz(s)) sor.push_back(s);
+  }
+
+  bool Fut(std::uint32_t c, std::vector<HajszaLepes>& lepesek) {
+    if (!szamlalo_.Szamol(nevSemai_.Osszes() + adja_.Osszes())) return false;
+    Jelolo sorban(f_.SemaDb());
+    std::size_t zDb = 0;
+    auto nyer = [&](std::int32_t a) {
+      z_.Betesz(static_cast<std::size_t>(a));
+      ++zDb;
+      for (const std::uint32_t s : nevSemai_[static_cast<std::size_t>(a)]) {
+        if (s != c && sorban.Betesz(s)) sor_.push_back(s);
+      }
+    };
+    for (const std::int32_t a : f_.Sema(c)) nyer(a);
+    for (std::size_t fej = 0; fej < sor_.size() && zDb < n_; ++fej) {
+      const std::uint32_t s = sor_[fej];
+      sorban.Kivesz(s);
+      if (!Par(c, s, lepesek)) return false;
+      for (const std::int32_t a : nyert_) nyer(a);
     }
-  };
-  for (const std::int32_t a : f.Sema(c)) nyer(a);
-  Jelolo w(n);     // Z ∩ R, where the two rows agree to start with
-  Jelolo cel(n);   // R's names outside Z
-  Jelolo kell(n);  // names the steps of this pairing must give
-  Jelolo fuggVolt(f.FuggosegDb());
-  std::vector<std::size_t> eredet(n, 0);  // the right-side position that gave a name
-  std::vector<std::int32_t> verem;
-  while (fej < sor.size() && zDb < n) {
-    const std::uint32_t s = sor[fej++];
-    sorban.Kivesz(s);
-    const Szelet<std::int32_t> sema = f.Sema(s);
-    if (!szamlalo.Szamol(sema.size())) return false;
-    w.Urit();
-    cel.Urit();
+    return zDb == n_;
+  }
+
+ private:
+  // Pairs row c with scheme s's row: the names of s outside Z that follow
+  // from Z ∩ R go into nyert_, and the steps that give them into lepesek.
+  bool Par(std::uint32_t c, std::uint32_t s, std::vector<HajszaLepes>& lepesek) {
+    nyert_.clear();
+    const Szelet<std::int32_t> sema = f_.Sema(s);
+    if (!szamlalo_.Szamol(sema.size())) return false;
+    w_.Urit();
+    cel_.Urit();
     std::size_t celDb = 0;
     for (const std::int32_t a : sema) {
-      if (z.Benne(static_cast<std::size_t>(a))) {
-        w.Betesz(static_cast<std::size_t>(a));
+      if (z_.Benne(static_cast<std::size_t>(a))) {
+        w_.Betesz(static_cast<std::size_t>(a));
       } else {
-        cel.Betesz(static_cast<std::size_t>(a));
+        cel_.Betesz(static_cast<std::size_t>(a));
         ++celDb;
       }
     }
-    if (celDb == 0 || celDb == sema.size()) continue;
-    lezaro.Kezd();
-    for (const std::int32_t a : sema) {
-      if (w.Benne(static_cast<std::size_t>(a))) lezaro.Tesz(a);
-    }
-    std::size_t hianyzik = celDb;
-    lezaro.Fut([](std::size_t) { return true; },
-               [&](std::int32_t b, std::size_t poz) {
-                 eredet[static_cast<std::size_t>(b)] = poz;
-                 if (cel.Benne(static_cast<std::size_t>(b))) --hianyzik;
-                 return hianyzik == 0;
-               });
-    const std::vector<std::int32_t>& tagok = lezaro.Tagok();
-    if (!szamlalo.Szamol(tagok.size())) return false;
-    if (hianyzik == celDb) continue;
-    // The names gained, and back from them the names each rule used.
-    kell.Urit();
-    verem.clear();
-    for (const std::int32_t a : sema) {
-      if (cel.Benne(static_cast<std::size_t>(a)) && lezaro.Benne(a)) {
-        kell.Betesz(static_cast<std::size_t>(a));
-        verem.push_back(a);
-      }
-    }
-    const std::size_t nyert = verem.size();
-    for (std::size_t i = 0; i < verem.size(); ++i) {
-      const std::size_t poz = eredet[static_cast<std::size_t>(verem[i])];
-      for (const std::int32_t x : sz.sz.bal[sz.sz.jobb.Kulcsa(poz)]) {
-        if (w.Benne(static_cast<std::size_t>(x)) || !kell.Betesz(static_cast<std::size_t>(x))) {
-          continue;
+    if (celDb == 0 || celDb == sema.size()) return true;
+    // First the names one dependency gives from Z ∩ R.
+    kozvetlen_.clear();
+    for (const std::int32_t b : sema) {
+      if (!cel_.Benne(static_cast<std::size_t>(b))) continue;
+      for (const std::uint32_t poz : adja_[static_cast<std::size_t>(b)]) {
+        if (!szamlalo_.Szamol(1)) return false;
+        bool van = true;
+        for (const std::int32_t x : sz_.sz.bal[csoportja_[poz]]) {
+          if (!(van = w_.Benne(static_cast<std::size_t>(x)))) break;
         }
-        verem.push_back(x);
+        if (!van) continue;
+        kozvetlen_.emplace_back(sz_.fugg[poz], b);
+        cel_.Kivesz(static_cast<std::size_t>(b));
+        --celDb;
+        nyert_.push_back(b);
+        break;
       }
     }
-    if (!szamlalo.Szamol(verem.size())) return false;
-    // One step per dependency that gave a needed name, in the order the
-    // closure reached them.
-    fuggVolt.Urit();
-    for (const std::int32_t b : tagok) {
-      if (w.Benne(static_cast<std::size_t>(b)) || !kell.Benne(static_cast<std::size_t>(b))) continue;
-      const std::uint32_t d = sz.fugg[eredet[static_cast<std::size_t>(b)]];
-      if (!fuggVolt.Betesz(d)) continue;
+    std::sort(kozvetlen_.begin(), kozvetlen_.end());
+    for (std::size_t i = 0; i < kozvetlen_.size();) {
       HajszaLepes l;
-      l.fuggoseg = d;
+      l.fuggoseg = kozvetlen_[i].first;
       l.sor = c;
       l.masik = s;
+      for (; i < kozvetlen_.size() && kozvetlen_[i].first == l.fuggoseg; ++i) {
+        l.nevek.push_back(kozvetlen_[i].second);
+      }
+      std::sort(l.nevek.begin(), l.nevek.end());
       lepesek.push_back(std::move(l));
     }
-    for (std::size_t i = 0; i < nyert; ++i) nyer(verem[i]);
+    if (celDb == 0) return true;
+    // The rest from a closure of Z ∩ R, stopped once it has them all.
+    lezaro_.Kezd();
+    for (const std::int32_t a : sema) {
+      if (w_.Benne(static_cast<std::size_t>(a))) lezaro_.Tesz(a);
+    }
+    std::size_t hianyzik = celDb;
+    lezaro_.Fut([](std::size_t) { return true; },
+                [&](std::int32_t b, std::size_t poz) {
+                  eredet_[static_cast<std::size_t>(b)] = poz;
+                  if (cel_.Benne(static_cast<std::size_t>(b))) --hianyzik;
+                  return hianyzik == 0;
+                });
+    const std::vector<std::int32_t>& tagok = lezaro_.Tagok();
+    if (!szamlalo_.Szamol(tagok.size())) return false;
+    if (hianyzik == celDb) return true;
+    // The names gained, and back from them the names each rule used.
+    kell_.Urit();
+    verem_.clear();
+    for (const std::int32_t a : sema) {
+      if (cel_.Benne(static_cast<std::size_t>(a)) && lezaro_.Benne(a)) {
+        kell_.Betesz(static_cast<std::size_t>(a));
+        verem_.push_back(a);
+        nyert_.push_back(a);
+      }
+    }
+    for (std::size_t i = 0; i < verem_.size(); ++i) {
+      const std::size_t poz = eredet_[static_cast<std::size_t>(verem_[i])];
+      for (const std::int32_t x : sz_.sz.bal[csoportja_[poz]]) {
+        if (w_.Benne(static_cast<std::size_t>(x)) || !kell_.Betesz(static_cast<std::size_t>(x))) {
+          continue;
+        }
+        verem_.push_back(x);
+      }
+    }
+    if (!szamlalo_.Szamol(verem_.size())) return false;
+    // One step per dependency that gave a needed name, in the order the
+    // closure reached them, with the needed names it gave.
+    const std::size_t eleje = lepesek.size();
+    for (const std::int32_t b : tagok) {
+      if (w_.Benne(static_cast<std::size_t>(b)) || !kell_.Benne(static_cast<std::size_t>(b))) continue;
+      const std::uint32_t d = sz_.fugg[eredet_[static_cast<std::size_t>(b)]];
+      std::size_t k = eleje;
+      while (k < lepesek.size() && lepesek[k].fuggoseg != d) ++k;
+      if (k == lepesek.size()) {
+        HajszaLepes l;
+        l.fuggoseg = d;
+        l.sor = c;
+        l.masik = s;
+        lepesek.push_back(std::move(l));
+      }
+      lepesek[k].nevek.push_back(b);
+    }
+    for (std::size_t k = eleje; k < lepesek.size(); ++k) {
+      std::sort(lepesek[k].nevek.begin(), lepesek[k].nevek.end());
+    }
+    return true;
   }
-  return zDb == n;
-}
+
+  const Felbontas& f_;
+  const HajszaSzabalyok& sz_;
+  Lezaro& lezaro_;
+  Szamlalo& szamlalo_;
+  std::size_t n_;
+  Szomszedsag<std::uint32_t> nevSemai_;  // name -> schemes holding it
+  Szomszedsag<std::uint32_t> adja_;      // name -> right-side positions giving it
+  std::vector<std::uint32_t> csoportja_;  // right-side position -> its group
+  Jelolo z_;     // Z: where row c is distinguished
+  Jelolo w_;     // Z ∩ R, where the two rows agree to start with
+  Jelolo cel_;   // R's names outside Z
+  Jelolo kell_;  // names the steps of a closure must give
+  std::vector<std::size_t> eredet_;  // the right-side position that gave a name
+  std::vector<std::uint32_t> sor_;   // the schemes to pair with c, in turn
+  std::vector<std::int32_t> verem_, nyert_;
+  std::vector<std::pair<std::uint32_t, std::int32_t>> kozvetlen_;  // (dependency, name)
+};
 
 // Applies `lepesek` to a fresh tableau, filling in what each made
 // distinguished; true when each applied and row `sor` ends distinguished
@@ -227,7 +310,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas) {
     if (kulcsSor >= 0) {
       std::vector<HajszaLepes> lepesek;
       const auto c = static_cast<std::uint32_t>(kulcsSor);
-      const bool celba = Celzott(f, sz, lezaro, c, szamlalo, lepesek);
+      const bool celba = Celzott(f, sz, lezaro, szamlalo).Fut(c, lepesek);
       if (szamlalo.Maradek() == 0) return nyitott(HajszaOk::MunkaKeret);
       if (celba) {
         if (!Visszajatszik(f, sz, c, lepesek)) return nyitott(HajszaOk::Ellenorzes);

@@ -23,8 +23,9 @@ Felbontas Olvas(const std::vector<std::string>& sorok) {
 
 // Applies the steps to a whole tableau of its own (a union-find per column
 // over the rows): each step's rows must agree on its left side when it comes,
-// each step's kituntetett must be exactly the cells it makes distinguished,
-// and row `sor` must end distinguished everywhere.
+// its names must be on its right side outside the left, its kituntetett must
+// be exactly the cells it makes distinguished, and row `sor` must end
+// distinguished everywhere.
 void Igazol(const Felbontas& f, std::uint32_t sor, const std::vector<HajszaLepes>& lepesek,
             const std::string& uzenet) {
   const std::size_t n = f.Nevek().Meret();
@@ -53,7 +54,11 @@ void Igazol(const Felbontas& f, std::uint32_t sor, const std::vector<HajszaLepes
       ASSERT_EQ(gyoker(a, l.sor), gyoker(a, l.masik)) << uzenet << " step " << k;
     }
     std::vector<std::pair<std::uint32_t, std::int32_t>> lett;
-    for (const std::int32_t y : f.Jobb(l.fuggoseg)) {
+    ASSERT_FALSE(l.nevek.empty()) << uzenet << " step " << k;
+    for (const std::int32_t y : l.nevek) {
+      ASSERT_TRUE(std::find(f.Jobb(l.fuggoseg).begin(), f.Jobb(l.fuggoseg).end(), y) != f.Jobb(l.fuggoseg).end() &&
+                  std::find(f.Bal(l.fuggoseg).begin(), f.Bal(l.fuggoseg).end(), y) == f.Bal(l.fuggoseg).end())
+          << uzenet << " step " << k;
       const auto a = static_cast<std::size_t>(y);
       const std::size_t u = gyoker(a, l.sor), v = gyoker(a, l.masik);
       if (u == v) continue;

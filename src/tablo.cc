@@ -125,6 +125,10 @@ std::uint32_t Tablo::Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz) {
   utolso_.push_back(x);
   kit_.push_back(0);
   cellaTabla_.Betesz(hely, h, [this](std::uint32_t e) { return Hasit(sor_[e], oszlop_[e]); });
+  if (sor == listazott_) {
+    sorJel_.Betesz(a);
+    sorCella_[a] = x;
+  }
   if (!sajat) return x;
   // The scheme's cell holds the distinguished symbol: it joins the others.
   if (kitRep_[a] == kNincs) {
@@ -166,7 +170,10 @@ bool Tablo::Unio(std::uint32_t x, std::uint32_t y, std::uint32_t cimke) {
   std::uint32_t rx = Gyoker(x);
   std::uint32_t ry = Gyoker(y);
   if (rx == ry) return false;
-  if (meret_[rx] > meret_[ry]) {
+  // The smaller class joins the larger; of two equal ones the newer root
+  // (a cell just made, whose row has a new signature) is the smaller side,
+  // which Kovet follows up.
+  if (meret_[rx] > meret_[ry] || (meret_[rx] == meret_[ry] && rx < ry)) {
     std::swap(x, y);
     std::swap(rx, ry);
   }
@@ -209,6 +216,7 @@ void Tablo::Egyenlit(std::uint32_t g, std::uint32_t r0, std::uint32_t r) {
   std::uint32_t lepes = kNincs;
   std::uint32_t lepesFugg = kNincs;
   for (std::size_t i = 0; i < jobb.size(); ++i) {
+    const auto uj = static_cast<std::uint32_t>(sor_.size());
     const std::uint32_t x = Cella(r0, jobb[i], true);
     const std::uint32_t y = Cella(r, jobb[i], true);
     if (Gyoker(x) == Gyoker(y)) continue;
@@ -223,6 +231,12 @@ void Tablo::Egyenlit(std::uint32_t g, std::uint32_t r0, std::uint32_t r) {
       lepesek_.push_back(Nyers{fugg, r0, r});
     }
     Unio(x, y, lepes);
+    if (x >= uj && y >= uj && esemenyekKellenek_) {
+      // Both cells are new: the one on the larger side of the union has a
+      // new signature too.
+      const std::uint32_t nagy = Gyoker(x);
+      esemenyek_.push_back(Esemeny{nagy, nagy, nagy, 1});
+    }
   }
 }
 
@@ -237,98 +251,138 @@ void Tablo::ElsoKor(std::uint32_t g) {
   for (const std::int32_t a : bal) {
     if (oszlopDb_[static_cast<std::size_t>(a)] < oszlopDb_[static_cast<std::size_t>(ritka)]) ritka = a;
   }
-  if (oszlopDb_[static_cast<std::size_t>(ritka)] < 2) return;
-  // The rows holding a cell on the whole left side, each with the hash of
-  // its classes there.
-  kulcsSor_.clear();
-  kulcsHas_.clear();
-  std::vector<std::uint32_t>& gyokerek = elsoGyokerek_;
-  auto gyokerei = [this, bal, &gyokerek](std::uint32_t r) {
-    gyokerek.clear();
-    for (const std::int32_t a : bal) {
-      const std::uint32_t c = Cella(r, a, false);
-      if (c == kNincs) return false;
-      gyokerek.push_back(Gyoker(c));
-    }
-    return true;
-  };
-  for (std::uint32_t m = oszlopElso_[static_cast<std::size_t>(ritka)]; m != kNincs;
-       m = oszlopKov_[m]) {
-    if (!gyokerei(sor_[m])) continue;
-    kulcsSor_.push_back(sor_[m]);
-    kulcsHas_.push_back(SipHash<1, 3>(gyokerek.data(), gyokerek.size() * sizeof gyokerek[0], kulcs_));
-  }
-  // Rows with equal classes on the left side are made equal to the first of
-  // them. The right side lies outside the left, so this changes no class on
-  // the left side while the group is being done.
-  std::vector<std::uint32_t> rend(kulcsSor_.size());
-  std::iota(rend.begin(), rend.end(), 0u);
-  std::sort(rend.begin(), rend.end(), [this](std::uint32_t i, std::uint32_t j) {
-    return kulcsHas_[i] != kulcsHas_[j] ? kulcsHas_[i] < kulcsHas_[j] : i < j;
-  });
-  std::vector<std::uint32_t> elso;
-  std::vector<bool> kesz(rend.size(), false);
-  for (std::size_t i = 0; i < rend.size();) {
-    std::size_t j = i;
-    while (j < rend.size() && kulcsHas_[rend[j]] == kulcsHas_[rend[i]]) ++j;
-    for (std::size_t p = i; p < j; ++p) {
-      if (kesz[p]) continue;
-      gyokerei(kulcsSor_[rend[p]]);
-      elso = gyokerek;
-      for (std::size_t q = p + 1; q < j; ++q) {
-        if (kesz[q]) continue;
-        gyokerei(kulcsSor_[rend[q]]);
-        if (gyokerek != elso) continue;  // the hashes collide, the classes differ
-        kesz[q] = true;
-        Egyenlit(g, kulcsSor_[rend[p]], kulcsSor_[rend[q]]);
+  const std::uint32_t elso = oszlopElso_[static_cast<std::size_t>(ritka)];
+  if (bal.size() == 1) {
+    // Each row is made equal to the first row of its class. The right side
+    // lies outside the left, so the classes here do not change meanwhile,
+    // and the cells made meanwhile are in other columns.
+    if (elsoSor_.size() < sor_.size()) elsoSor_.resize(sor_.size());
+    gyokerJel_.Meretez(sor_.size());
+    gyokerJel_.Urit();
+    for (std::uint32_t m = elso; m != kNincs; m = oszlopKov_[m]) {
+      const std::uint32_t gy = Gyoker(m);
+      if (gyokerJel_.Betesz(gy)) {
+        elsoSor_[gy] = sor_[m];
+      } else {
+        Egyenlit(g, elsoSor_[gy], sor_[m]);
       }
     }
-    i = j;
+    return;
   }
+  // A wider left side: every row holding it goes into the signature table,
+  // a row alone too, for the rows that will come to agree with it.
+  for (std::uint32_t m = elso; m != kNincs; m = oszlopKov_[m]) Lenyomatoz(g, sor_[m]);
 }
 
-void Tablo::Keres(std::uint32_t g, std::uint32_t r) {
+void Tablo::Listaz(std::uint32_t r) {
+  if (listazott_ == r) return;
+  listazott_ = r;
+  sorJel_.Meretez(n_);
+  sorCella_.resize(n_);
+  sorJel_.Urit();
+  std::uint64_t db = 0;
+  for (std::uint32_t m = sorElso_[r]; m != kNincs; m = sorKov_[m], ++db) {
+    const auto a = static_cast<std::size_t>(oszlop_[m]);
+    sorJel_.Betesz(a);
+    sorCella_[a] = m;
+  }
+  Szamol(db);
+}
+
+void Tablo::Lenyomatoz(std::uint32_t g, std::uint32_t r) {
   const Szelet<std::int32_t> bal = sz_.sz.bal[g];
-  std::vector<std::uint32_t>& gyokerek = keresGyokerek_;
-  gyokerek.clear();
-  std::uint32_t legkisebb = kNincs;
+  // The signature of r; when listed, from the list, else looked up.
+  lenyomat_.clear();
   for (const std::int32_t a : bal) {
-    const std::uint32_t c = Cella(r, a, false);
-    if (c == kNincs) return;
-    const std::uint32_t gy = Gyoker(c);
-    gyokerek.push_back(gy);
-    if (legkisebb == kNincs || meret_[gy] < meret_[legkisebb]) legkisebb = gy;
-  }
-  if (meret_[legkisebb] < 2) return;
-  // Every row now agreeing with r on the whole left side lies in each of r's
-  // classes there; the smallest is searched. The unions below are on the
-  // right side, outside the left, so the list searched does not change.
-  for (std::uint32_t m = elso_[legkisebb]; m != kNincs; m = kov_[m]) {
-    const std::uint32_t r2 = sor_[m];
-    if (r2 == r) continue;
-    bool egyezik = true;
-    for (std::size_t i = 0; i < bal.size() && egyezik; ++i) {
-      const std::uint32_t c = Cella(r2, bal[i], false);
-      egyezik = c != kNincs && Gyoker(c) == gyokerek[i];
+    std::uint32_t c = kNincs;
+    if (r == listazott_) {
+      if (sorJel_.Benne(static_cast<std::size_t>(a))) c = sorCella_[static_cast<std::size_t>(a)];
+    } else {
+      c = Cella(r, a, false);
     }
-    if (egyezik) Egyenlit(g, r, r2);
+    if (c == kNincs) return;
+    lenyomat_.push_back(Gyoker(c));
   }
+  lenyomat_.push_back(g);
+  const std::uint64_t h = SipHash<1, 3>(lenyomat_.data(), lenyomat_.size() * sizeof lenyomat_[0], kulcs_);
+  lenyomat_.pop_back();
+  Szamol(bal.size());
+  if ((lenyomatDb_ + 1) * 4 > lenyomatok_.size() * 3) {
+    // Twice the room; every entry (stale ones included) goes again.
+    std::vector<Bejegyzes> regi(std::max<std::size_t>(16, lenyomatok_.size() * 2),
+                                Bejegyzes{0, 0, kNincs});
+    regi.swap(lenyomatok_);
+    for (const Bejegyzes& b : regi) {
+      if (b.sor == kNincs) continue;
+      std::size_t i = b.h & (lenyomatok_.size() - 1);
+      while (lenyomatok_[i].sor != kNincs) i = (i + 1) & (lenyomatok_.size() - 1);
+      lenyomatok_[i] = b;
+    }
+    Szamol(regi.size());
+  }
+  // At most one entry is valid for a signature (a row that finds one joins
+  // it instead of going in, and a stale entry never becomes valid again: the
+  // root its row left is a root no more). r's own entry may be there, stale
+  // or not, with the same hash.
+  const std::size_t maszk = lenyomatok_.size() - 1;
+  std::size_t szabad = kNincs;  // a stale entry of the same hash, to reuse
+  bool bent = false;
+  std::size_t i = h & maszk;
+  for (; lenyomatok_[i].sor != kNincs; i = (i + 1) & maszk) {
+    Szamol(1);
+    const Bejegyzes& b = lenyomatok_[i];
+    if (b.h != h || b.g != g) continue;
+    if (b.sor == r) {
+      bent = true;
+      continue;
+    }
+    kozos_.clear();
+    for (const std::int32_t a : bal) {
+      const std::uint32_t c = Cella(b.sor, a, false);
+      kozos_.push_back(c == kNincs ? kNincs : Gyoker(c));
+    }
+    if (kozos_ == lenyomat_) {
+      Egyenlit(g, b.sor, r);
+      return;
+    }
+    if (szabad == kNincs) szabad = i;
+  }
+  if (bent) return;
+  if (szabad != kNincs) {
+    lenyomatok_[szabad].sor = r;
+    return;
+  }
+  if (sor_.size() + lepesek_.size() + lenyomatDb_ >= cellaKeret_) {
+    vege_ = Vege::CellaKeret;
+    throw Megallj{};
+  }
+  lenyomatok_[i] = Bejegyzes{h, g, r};
+  ++lenyomatDb_;
 }
 
 void Tablo::Kovet(const Esemeny& e) {
   const auto a = static_cast<std::size_t>(oszlop_[e.x]);
+  bool tobb = false;
   for (const std::uint32_t g : sz_.balon[a]) {
     if (sz_.sz.bal.Db(g) == 1) {
       // Every row of each class agrees with the others on the right side
       // already (or will, by the unions that made the class): one row of
       // each joins the two.
       Egyenlit(g, sor_[e.x], sor_[e.y]);
-      continue;
+    } else {
+      tobb = true;
     }
-    // New agreement needs a row of the smaller class: each looks for every
-    // row that agrees with it on the whole left side now.
-    std::uint32_t m = e.kisFej;
-    for (std::uint32_t k = 0; k < e.kisDb; ++k, m = kov_[m]) Keres(g, sor_[m]);
+  }
+  if (!tobb) return;
+  // New agreement on a wider left side needs a row of the smaller class,
+  // whose signatures changed: each looks its new ones up.
+  std::uint32_t m = e.kisFej;
+  for (std::uint32_t k = 0; k < e.kisDb; ++k, m = kov_[m]) {
+    const std::uint32_t r = sor_[m];
+    Listaz(r);
+    for (const std::uint32_t g : sz_.balon[a]) {
+      if (sz_.sz.bal.Db(g) > 1) Lenyomatoz(g, r);
+    }
   }
 }
 
@@ -352,15 +406,18 @@ Tablo::Vege Tablo::Kimerit(std::uint64_t munkaKeret, std::uint64_t cellaKeret) {
   return vege_;
 }
 
-void Tablo::Magyaraz(std::uint32_t x, std::uint32_t y, std::vector<std::uint32_t>& kell) {
+void Tablo::Magyaraz(std::uint32_t x, std::uint32_t y) {
   auto mely = [this](std::uint32_t u) {
     std::size_t d = 0;
     for (; bizSzulo_[u] != kNincs; u = bizSzulo_[u]) ++d;
     return d;
   };
-  auto fel = [this, &kell](std::uint32_t& u) {
+  auto fel = [this](std::uint32_t& u) {
     const std::uint32_t c = bizCimke_[u];
-    if (c != kNincs && kellJel_.Betesz(c)) kell.push_back(c);
+    if (c != kNincs) {
+      kellNev_.emplace_back(c, oszlop_[u]);
+      if (kellJel_.Betesz(c)) kell_.push_back(c);
+    }
     u = bizSzulo_[u];
   };
   std::size_t dx = mely(x);
@@ -375,29 +432,34 @@ void Tablo::Magyaraz(std::uint32_t x, std::uint32_t y, std::vector<std::uint32_t
 
 std::vector<HajszaLepes> Tablo::Indoklas(std::uint32_t sor) {
   kellJel_ = Jelolo(lepesek_.size());
-  std::vector<std::uint32_t> kell;
+  kell_.clear();
+  kellNev_.clear();
   for (std::int32_t b = 0; static_cast<std::size_t>(b) < n_; ++b) {
     if (SemaTartja(sor, b)) continue;
     const std::uint32_t c = Cella(sor, b, false);
     if (c == kNincs || kit_[Gyoker(c)] == 0) {
       throw std::logic_error("Tablo::Indoklas: the row is not distinguished everywhere");
     }
-    Magyaraz(c, kitRep_[static_cast<std::size_t>(b)], kell);
+    Magyaraz(c, kitRep_[static_cast<std::size_t>(b)]);
   }
-  for (std::size_t i = 0; i < kell.size(); ++i) {
-    const Nyers l = lepesek_[kell[i]];
+  for (std::size_t i = 0; i < kell_.size(); ++i) {
+    const Nyers l = lepesek_[kell_[i]];
     for (const std::int32_t a : f_.Bal(l.fuggoseg)) {
-      Magyaraz(Cella(l.sor, a, false), Cella(l.masik, a, false), kell);
+      Magyaraz(Cella(l.sor, a, false), Cella(l.masik, a, false));
     }
   }
-  std::sort(kell.begin(), kell.end());
+  // The steps in the order they were taken, each with the names its edges
+  // on the proofs carry.
+  std::sort(kellNev_.begin(), kellNev_.end());
+  kellNev_.erase(std::unique(kellNev_.begin(), kellNev_.end()), kellNev_.end());
   std::vector<HajszaLepes> lepesek;
-  lepesek.reserve(kell.size());
-  for (const std::uint32_t i : kell) {
+  for (std::size_t i = 0; i < kellNev_.size();) {
+    const std::uint32_t k = kellNev_[i].first;
     HajszaLepes l;
-    l.fuggoseg = lepesek_[i].fuggoseg;
-    l.sor = lepesek_[i].sor;
-    l.masik = lepesek_[i].masik;
+    l.fuggoseg = lepesek_[k].fuggoseg;
+    l.sor = lepesek_[k].sor;
+    l.masik = lepesek_[k].masik;
+    for (; i < kellNev_.size() && kellNev_[i].first == k; ++i) l.nevek.push_back(kellNev_[i].second);
     lepesek.push_back(std::move(l));
   }
   return lepesek;
@@ -405,6 +467,12 @@ std::vector<HajszaLepes> Tablo::Indoklas(std::uint32_t sor) {
 
 bool Tablo::Alkalmaz(HajszaLepes& lepes) {
   const Szelet<std::int32_t> bal = f_.Bal(lepes.fuggoseg);
+  const Szelet<std::int32_t> jobb = f_.Jobb(lepes.fuggoseg);
+  for (const std::int32_t b : lepes.nevek) {
+    if (!std::binary_search(jobb.begin(), jobb.end(), b) || std::binary_search(bal.begin(), bal.end(), b)) {
+      return false;
+    }
+  }
   for (const std::int32_t a : bal) {
     const std::uint32_t x = Cella(lepes.sor, a, false);
     const std::uint32_t y = Cella(lepes.masik, a, false);
@@ -414,8 +482,7 @@ bool Tablo::Alkalmaz(HajszaLepes& lepes) {
   const auto cimke = static_cast<std::uint32_t>(lepesek_.size());
   lepesek_.push_back(Nyers{lepes.fuggoseg, lepes.sor, lepes.masik});
   gyujto_ = &lepes.kituntetett;
-  for (const std::int32_t b : f_.Jobb(lepes.fuggoseg)) {
-    if (std::binary_search(bal.begin(), bal.end(), b)) continue;
+  for (const std::int32_t b : lepes.nevek) {
     Unio(Cella(lepes.sor, b, true), Cella(lepes.masik, b, true), cimke);
   }
   gyujto_ = nullptr;

@@ -20,32 +20,38 @@
 //
 // Kimerit runs the chase to the end. The dependencies go by groups of equal
 // left sides (HajszaSzabalyok). First every group once: the rows holding
-// cells on its whole left side are grouped by their symbols there, and each
+// cells on its whole left side are grouped by their classes there, and each
 // group's rows are made equal on the right side. After that only a union can
-// make two rows agree anew, and only on the rows of its two classes: each
-// union is queued, and for every group whose left side holds the union's
-// column, a one-name left side joins one row of each class; a wider one has
-// each row of the smaller class look for every row that now agrees with it
-// on the whole left side (in the smallest of its classes there) and joins
-// them. The chase stops at once when a row becomes distinguished everywhere.
+// make two rows agree anew, and only rows of its two classes: each union is
+// queued, and followed up for every group whose left side holds its column.
+// A one-name left side joins one row of each class (each class's rows agree
+// on the right side already, or will by the unions that made the class). A
+// wider one works as congruence closure does: a table keeps, per group and
+// per tuple of classes on the left side (its signature), one row that has
+// it; each row of the smaller class, whose classes just changed, looks its
+// new signature up, and is made equal to the row found there, or goes in.
+// An entry whose row has since changed signature is stale; it is passed over
+// and its slot reused. The chase stops at once when a row becomes
+// distinguished everywhere.
 //
 // Cost. C cells are made, at most rows * names, and no cell is ever removed.
 // Unions go by size, the smaller class joining the larger (its member list,
-// its proof tree turned round), so a cell changes class and takes part in a
-// queued union's smaller side O(log C) times. The first pass over a group
-// costs the cells of its rarest left-side column times its left side; a
-// queued union costs, per group on its column, the right side for a one-name
-// left side, else for each row of the smaller class its left side plus the
-// class it searches (at most the rows) times its left side. In all
-// O(N + C log C * D * (S * w + y)) for D the most left sides a name is on, w
-// the widest left side, y the widest right side and S the rows: polynomial,
-// but a ring of a million schemes and names makes C alone 10^12. The limits
-// (work counted in look-ups and union steps, and cells held) stop it there.
+// its proof tree turned round), so a cell is on the smaller side of a union
+// O(log C) times. The first pass over a group costs the cells of its rarest
+// left-side column times its left side. Following a union costs, per group
+// on its column, the right side for a one-name left side, else for each row
+// of the smaller class (after listing that row's cells once) its left side
+// and one look-up. In all O(N + C log C * D * (w + y) + C * c) for D the
+// most left sides a name is on, w the widest left side, y the widest right
+// side and c the most cells of a row: polynomial, but a ring of a million
+// schemes and names makes C alone 10^12. The limits (work counted in
+// look-ups and union steps, and cells held) stop it there.
 #ifndef FDPRESERVE_TABLO_H_
 #define FDPRESERVE_TABLO_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "adjacency.h"
@@ -74,12 +80,15 @@ struct HajszaCella {
 };
 
 // One step of the chase: rows `sor` and `masik` agree on the left side of
-// dependency `fuggoseg`, so their symbols in each name of its right side are
-// made one.
+// dependency `fuggoseg`, so their symbols in each name of `nevek` (names of
+// its right side outside its left side) are made one. A step names only the
+// names that the steps after it need: the dependency gives the rest too, but
+// a witness is shorter without them.
 struct HajszaLepes {
   std::uint32_t fuggoseg = 0;
   std::uint32_t sor = 0;
   std::uint32_t masik = 0;
+  std::vector<std::int32_t> nevek;  // ascending
   // Filled when a step is applied (Tablo::Alkalmaz): the cells whose symbol
   // this step made distinguished, in either row or in any row that shared
   // the symbol.
@@ -130,7 +139,8 @@ class Tablo {
   std::vector<HajszaLepes> Indoklas(std::uint32_t sor);
 
   // Applies one step by hand: false (and nothing changes) when its rows do
-  // not agree on its left side. Fills the step's `kituntetett`.
+  // not agree on its left side, or a name of `nevek` is not on its right
+  // side outside the left. Fills the step's `kituntetett`.
   bool Alkalmaz(HajszaLepes& lepes);
   // True when the cell holds the distinguished symbol.
   bool Kituntetett(std::uint32_t sor, std::int32_t nev);
@@ -167,9 +177,13 @@ class Tablo {
   void Egyenlit(std::uint32_t g, std::uint32_t r0, std::uint32_t r);
   void ElsoKor(std::uint32_t g);
   void Kovet(const Esemeny& e);
-  void Keres(std::uint32_t g, std::uint32_t r);
-  // Adds the labels on the proof path between x and y to `kell`.
-  void Magyaraz(std::uint32_t x, std::uint32_t y, std::vector<std::uint32_t>& kell);
+  // Lists row r's cells by name (sorJel_, sorCella_), unless it is listed.
+  void Listaz(std::uint32_t r);
+  // Looks up the signature `lenyomat_` of row r on group g's left side: the
+  // row found is made equal to r, or r goes in.
+  void Lenyomatoz(std::uint32_t g, std::uint32_t r);
+  // Adds the steps and names on the proof path between x and y to kell_.
+  void Magyaraz(std::uint32_t x, std::uint32_t y);
   void Szamol(std::uint64_t munka);
 
   const Felbontas& f_;
@@ -211,11 +225,26 @@ class Tablo {
   std::uint64_t munkaKeret_ = UINT64_MAX;
   std::uint64_t cellaKeret_ = UINT64_MAX;
   Vege vege_ = Vege::Fixpont;
+  // The signature table: per group and signature, a row that had it.
+  struct Bejegyzes {
+    std::uint64_t h;
+    std::uint32_t g;
+    std::uint32_t sor;  // kNincs: a free slot
+  };
+  std::vector<Bejegyzes> lenyomatok_;
+  std::size_t lenyomatDb_ = 0;
   // Scratch.
-  Jelolo kellJel_;  // Indoklas: the steps taken
-  std::vector<std::uint32_t> kulcsSor_;
-  std::vector<std::uint64_t> kulcsHas_;
-  std::vector<std::uint32_t> elsoGyokerek_, keresGyokerek_;
+  std::vector<std::uint32_t> lenyomat_;  // the signature being looked up
+  std::vector<std::uint32_t> kozos_;     // another row's classes, to compare
+  Jelolo sorJel_;                        // the names where row listazott_ has a cell
+  std::vector<std::uint32_t> sorCella_;  // ...and the cell
+  std::uint32_t listazott_ = kNincs;
+  std::vector<std::uint32_t> elsoSor_;  // first pass: per class root, its first row
+  Jelolo gyokerJel_;
+  // Indoklas: the steps taken, and (step, name) pairs of the proof edges.
+  Jelolo kellJel_;
+  std::vector<std::uint32_t> kell_;
+  std::vector<std::pair<std::uint32_t, std::int32_t>> kellNev_;
 };
 
 #endif  // FDPRESERVE_TABLO_H_
