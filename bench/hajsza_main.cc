@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   const bool orzo = m.Dont(true);
   const double motor = Mp(t);
   t = std::chrono::steady_clock::now();
-  const HajszaEredmeny h = Hajsza(f);
+  const HajszaEredmeny h = Hajsza(f, {}, orzo);
   const double hajsza = Mp(t);
   t = std::chrono::steady_clock::now();
   Ellenpeldak ep(f, m);
@@ -80,10 +80,10 @@ int main(int argc, char** argv) {
   const Javitas j = Javit(f, m, h);
   const double javit = Mp(t);
   std::printf(
-      "read %.3f engine %.3f chase %.3f rows %.3f repair %.3f | %s %s (reason %d, table %d, "
+      "read %.3f engine %.3f chase %.3f rows %.3f repair %.3f | %s %s (reason %d, witness %d, "
       "steps %zu, cells %zu, work %llu) lost %zu, repair %s: %zu added, verified %d\n",
       olvas, motor, hajsza, sorok, javit, orzo ? "preserving" : "not-preserving", Valasz(h.valasz),
-      static_cast<int>(h.ok), h.tablaKesz ? 1 : 0, h.lepesek.size(), h.cellak,
+      static_cast<int>(h.ok), h.tanuKesz ? 1 : 0, h.lepesek.size(), h.cellak,
       static_cast<unsigned long long>(h.munka), vesztes, j.kesz ? "done" : "undone", j.hozzaad.size(),
       j.ellenorizve ? 1 : 0);
   return 0;

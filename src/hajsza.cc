@@ -64,6 +64,13 @@ std::int64_t KulcsSor(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lez
 // Answer 4 of the header: the chase aimed at row c. True, with the steps,
 // when the row becomes distinguished everywhere; false when Z stops short
 // (or the limit is passed: szamlalo says so).
+//
+// Most steps come from a dependency X->b that lies inside one scheme R: once
+// Z holds X, row c and R's row agree on X (both distinguished there), and b
+// becomes distinguished in c in one step. So Z is first closed under those
+// rules alone (one closure, resumed as Z grows); only when it stops are
+// schemes paired with c through a closure of Z ∩ R under every dependency.
+// Consecutive pairings from the same Z ∩ R resume one closure.
 class Celzott {
  public:
   Celzott(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lezaro, Szamlalo& szamlalo)
@@ -100,6 +107,8 @@ class Celzott {
 
   bool Fut(std::uint32_t c, std::vector<HajszaLepes>& lepesek) {
     if (!szamlalo_.Szamol(nevSemai_.Osszes() + adja_.Osszes())) return false;
+    if (!Belso()) return false;
+    Lezaro belul(belso_.sz);
     Jelolo sorban(f_.SemaDb());
     std::size_t zDb = 0;
     auto nyer = [&](std::int32_t a) {
@@ -109,14 +118,112 @@ class Celzott {
         if (s != c && sorban.Betesz(s)) sor_.push_back(s);
       }
     };
-    for (const std::int32_t a : f_.Sema(c)) nyer(a);
-    for (std::size_t fej = 0; fej < sor_.size() && zDb < n_; ++fej) {
-      const std::uint32_t s = sor_[fej];
-      sorban.Kivesz(s);
-      if (!Par(c, s, lepesek)) return false;
-      for (const std::int32_t a : nyert_) nyer(a);
+    belul.Kezd();
+    for (const std::int32_t a : f_.Sema(c)) {
+      nyer(a);
+      belul.Tesz(a);
     }
-    return zDb == n_;
+    std::size_t fej = 0;
+    std::size_t eddig = 0;  // names of the closure counted
+    while (zDb < n_) {
+      // Z under the rules inside a scheme, one step each.
+      belul.Fut([](std::size_t) { return true; },
+                [&](std::int32_t b, std::size_t poz) {
+                  HajszaLepes l;
+                  l.fuggoseg = belso_.fugg[poz];
+                  l.sor = c;
+                  l.masik = belsoSema_[poz];
+                  l.nevek.push_back(b);
+                  lepesek.push_back(std::move(l));
+                  nyer(b);
+                  return false;
+                });
+      if (!szamlalo_.Szamol(belul.Tagok().size() - eddig)) return false;
+      eddig = belul.Tagok().size();
+      if (zDb == n_) break;
+      // Then schemes paired with c, until one gives a name.
+      nyert_.clear();
+      while (fej < sor_.size() && nyert_.empty()) {
+        const std::uint32_t s = sor_[fej++];
+        sorban.Kivesz(s);
+        if (!Par(c, s, lepesek)) return false;
+      }
+      if (nyert_.empty()) return false;
+      for (const std::int32_t a : nyert_) {
+        nyer(a);
+        belul.Tesz(a);
+      }
+    }
+    return true;
+  }
+
+ private:
+  // The rules inside a scheme: per group, the names of its right side that
+  // lie with its left side in some scheme, that scheme beside each. A name
+  // is checked through the schemes of the rarer of it and the left side's
+  // rarest name. False when the limit is passed.
+  bool Belso() {
+    std::vector<std::int32_t> jobb;
+    std::vector<std::uint32_t> semak;  // the schemes holding the group's left side
+    for (std::uint32_t g = 0; g < sz_.sz.bal.Meret(); ++g) {
+      const Szelet<std::int32_t> bal = sz_.sz.bal[g];
+      std::int32_t ritka = bal.empty() ? -1 : bal[0];
+      for (const std::int32_t a : bal) {
+        if (nevSemai_.Db(static_cast<std::size_t>(a)) < nevSemai_.Db(static_cast<std::size_t>(ritka))) ritka = a;
+      }
+      bool semakKesz = false;
+      semak.clear();
+      auto tartja = [this](std::uint32_t s, Szelet<std::int32_t> nevek) {
+        const Szelet<std::int32_t> sema = f_.Sema(s);
+        for (const std::int32_t a : nevek) {
+          if (!std::binary_search(sema.begin(), sema.end(), a)) return false;
+        }
+        return true;
+      };
+      jobb.clear();
+      const std::size_t eleje = sz_.sz.jobb.Eleje(g);
+      const Szelet<std::int32_t> jobbOldal = sz_.sz.jobb[g];
+      for (std::size_t i = 0; i < jobbOldal.size(); ++i) {
+        const std::int32_t b = jobbOldal[i];
+        const Szelet<std::int32_t> egy(&jobbOldal[i], 1);
+        std::uint32_t hol = UINT32_MAX;
+        const std::size_t bDb = nevSemai_.Db(static_cast<std::size_t>(b));
+        if (ritka < 0 || bDb < nevSemai_.Db(static_cast<std::size_t>(ritka))) {
+          if (!szamlalo_.Szamol(bDb * (bal.size() + 1))) return false;
+          for (const std::uint32_t s : nevSemai_[static_cast<std::size_t>(b)]) {
+            if (tartja(s, bal)) {
+              hol = s;
+              break;
+            }
+          }
+        } else {
+          if (!semakKesz) {
+            const std::size_t rDb = nevSemai_.Db(static_cast<std::size_t>(ritka));
+            if (!szamlalo_.Szamol(rDb * bal.size())) return false;
+            for (const std::uint32_t s : nevSemai_[static_cast<std::size_t>(ritka)]) {
+              if (tartja(s, bal)) semak.push_back(s);
+            }
+            semakKesz = true;
+          }
+          if (!szamlalo_.Szamol(semak.size())) return false;
+          for (const std::uint32_t s : semak) {
+            if (tartja(s, egy)) {
+              hol = s;
+              break;
+            }
+          }
+        }
+        if (hol == UINT32_MAX) continue;
+        jobb.push_back(b);
+        belso_.fugg.push_back(sz_.fugg[eleje + i]);
+        belsoSema_.push_back(hol);
+      }
+      // Every group keeps its place, so that positions stay apart.
+      belso_.sz.bal.Hozzafuz(bal.begin(), bal.end());
+      belso_.sz.jobb.Hozzafuz(jobb.data(), jobb.data() + jobb.size());
+    }
+    belso_.sz.nevDb = n_;
+    return true;
   }
 
  private:
@@ -169,21 +276,33 @@ class Celzott {
       lepesek.push_back(std::move(l));
     }
     if (celDb == 0) return true;
-    // The rest from a closure of Z ∩ R, stopped once it has them all.
-    lezaro_.Kezd();
+    // The rest from a closure of Z ∩ R, stopped once it has them all; the
+    // closure of the pairing before goes on when it started from the same
+    // names (as it does for every scheme that shares only a key with Z).
+    kezdo_.clear();
     for (const std::int32_t a : sema) {
-      if (w_.Benne(static_cast<std::size_t>(a))) lezaro_.Tesz(a);
+      if (w_.Benne(static_cast<std::size_t>(a))) kezdo_.push_back(a);
     }
-    std::size_t hianyzik = celDb;
-    lezaro_.Fut([](std::size_t) { return true; },
-                [&](std::int32_t b, std::size_t poz) {
-                  eredet_[static_cast<std::size_t>(b)] = poz;
-                  if (cel_.Benne(static_cast<std::size_t>(b))) --hianyzik;
-                  return hianyzik == 0;
-                });
+    if (kezdo_ != elozoKezdo_) {
+      lezaro_.Kezd();
+      for (const std::int32_t a : kezdo_) lezaro_.Tesz(a);
+      elozoKezdo_ = kezdo_;
+    }
+    std::size_t hianyzik = 0;
+    for (const std::int32_t a : sema) {
+      if (cel_.Benne(static_cast<std::size_t>(a)) && !lezaro_.Benne(a)) ++hianyzik;
+    }
+    const std::size_t elotte = lezaro_.Tagok().size();
+    if (hianyzik > 0) {
+      lezaro_.Fut([](std::size_t) { return true; },
+                  [&](std::int32_t b, std::size_t poz) {
+                    eredet_[static_cast<std::size_t>(b)] = poz;
+                    if (cel_.Benne(static_cast<std::size_t>(b))) --hianyzik;
+                    return hianyzik == 0;
+                  });
+    }
     const std::vector<std::int32_t>& tagok = lezaro_.Tagok();
-    if (!szamlalo_.Szamol(tagok.size())) return false;
-    if (hianyzik == celDb) return true;
+    if (!szamlalo_.Szamol(tagok.size() - elotte + sema.size())) return false;
     // The names gained, and back from them the names each rule used.
     kell_.Urit();
     verem_.clear();
@@ -194,6 +313,7 @@ class Celzott {
         nyert_.push_back(a);
       }
     }
+    if (verem_.empty()) return true;
     for (std::size_t i = 0; i < verem_.size(); ++i) {
       const std::size_t poz = eredet_[static_cast<std::size_t>(verem_[i])];
       for (const std::int32_t x : sz_.sz.bal[csoportja_[poz]]) {
@@ -243,6 +363,11 @@ class Celzott {
   std::vector<std::uint32_t> sor_;   // the schemes to pair with c, in turn
   std::vector<std::int32_t> verem_, nyert_;
   std::vector<std::pair<std::uint32_t, std::int32_t>> kozvetlen_;  // (dependency, name)
+  std::vector<std::int32_t> kezdo_, elozoKezdo_;  // Z ∩ R of this pairing and the one before
+  // The rules inside a scheme (Belso), over the same groups as sz_, with the
+  // scheme of each right-side entry.
+  HajszaSzabalyok belso_;
+  std::vector<std::uint32_t> belsoSema_;
 };
 
 // Applies `lepesek` to a fresh tableau, filling in what each made
@@ -260,18 +385,15 @@ bool Visszajatszik(const Felbontas& f, const HajszaSzabalyok& sz, std::uint32_t 
   return true;
 }
 
-HajszaOk Korlat(Tablo::Vege v) {
-  return v == Tablo::Vege::MunkaKeret ? HajszaOk::MunkaKeret : HajszaOk::CellaKeret;
-}
 
 }  // namespace
 
-HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas) {
+HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool orzo) {
   HajszaEredmeny e;
   const std::size_t n = f.Nevek().Meret();
   if (f.SemaDb() == 0) {
     e.valasz = Osszekapcsolas::Veszteseges;
-    e.ok = e.tablaOk = HajszaOk::NincsSema;
+    e.ok = e.tanuOk = HajszaOk::NincsSema;
     return e;
   }
   // 1. Names in no scheme; 2. a scheme of every name.
@@ -281,6 +403,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas) {
     if (f.Sema(s).size() == n) {
       e.valasz = Osszekapcsolas::Vesztesegmentes;
       e.sor = s;
+      e.tanuKesz = true;
       return e;
     }
   }
@@ -289,15 +412,17 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas) {
   }
   if (!e.hianyzoNevek.empty()) {
     e.valasz = Osszekapcsolas::Veszteseges;
-    e.ok = e.tablaOk = HajszaOk::HianyzoNev;
+    e.ok = e.tanuOk = HajszaOk::HianyzoNev;
     return e;
   }
   const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
   Szamlalo szamlalo(beallitas.munka);
   szamlalo.Szamol(f.HalmazTarolt());
-  auto nyitott = [&e, &szamlalo](HajszaOk ok) {
-    e.valasz = Osszekapcsolas::Nyitott;
-    e.ok = ok;
+  // A limit passed: open, unless the answer is known already (then only
+  // the witness is missing).
+  auto korlat = [&e, &szamlalo](HajszaOk ok) {
+    if (e.valasz == Osszekapcsolas::Nyitott) e.ok = ok;
+    e.tanuOk = ok;
     e.munka = szamlalo.Munka();
     return e;
   };
@@ -306,25 +431,44 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas) {
   {
     Lezaro lezaro(sz.sz);
     kulcsSor = KulcsSor(f, sz, lezaro, szamlalo);
-    if (kulcsSor == -2) return nyitott(HajszaOk::MunkaKeret);
+    if (kulcsSor == -2) return korlat(HajszaOk::MunkaKeret);
+    if (kulcsSor == -1) {
+      e.valasz = Osszekapcsolas::Veszteseges;
+      e.ok = HajszaOk::NincsKulcs;
+    } else if (orzo) {
+      e.valasz = Osszekapcsolas::Vesztesegmentes;
+      e.ok = HajszaOk::OrzoKulcs;
+      e.sor = static_cast<std::uint32_t>(kulcsSor);
+    }
+    if (!beallitas.tanu && e.valasz != Osszekapcsolas::Nyitott) {
+      e.munka = szamlalo.Munka();
+      return e;
+    }
     if (kulcsSor >= 0) {
       std::vector<HajszaLepes> lepesek;
       const auto c = static_cast<std::uint32_t>(kulcsSor);
       const bool celba = Celzott(f, sz, lezaro, szamlalo).Fut(c, lepesek);
-      if (szamlalo.Maradek() == 0) return nyitott(HajszaOk::MunkaKeret);
+      if (szamlalo.Maradek() == 0) return korlat(HajszaOk::MunkaKeret);
       if (celba) {
-        if (!Visszajatszik(f, sz, c, lepesek)) return nyitott(HajszaOk::Ellenorzes);
+        if (!Visszajatszik(f, sz, c, lepesek)) {
+          e.valasz = Osszekapcsolas::Nyitott;
+          return korlat(HajszaOk::Ellenorzes);
+        }
         e.valasz = Osszekapcsolas::Vesztesegmentes;
+        if (e.ok != HajszaOk::OrzoKulcs) e.ok = HajszaOk::Hajsza;
         e.sor = c;
         e.lepesek = std::move(lepesek);
+        e.tanuKesz = true;
         e.munka = szamlalo.Munka();
         return e;
       }
+      // A preserving decomposition with a key in row c's scheme always
+      // gets there.
+      if (orzo) {
+        e.valasz = Osszekapcsolas::Nyitott;
+        return korlat(HajszaOk::Ellenorzes);
+      }
     }
-  }
-  if (kulcsSor == -1) {
-    e.valasz = Osszekapcsolas::Veszteseges;
-    e.ok = HajszaOk::NincsKulcs;
   }
   // 5. The whole chase.
   Tablo t(f, sz, true);
@@ -334,24 +478,27 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas) {
   e.cellak = t.CellaDb();
   switch (vege) {
     case Tablo::Vege::Kituntetett: {
-      if (e.valasz == Osszekapcsolas::Veszteseges) return nyitott(HajszaOk::Ellenorzes);
+      if (e.valasz == Osszekapcsolas::Veszteseges) {
+        e.valasz = Osszekapcsolas::Nyitott;
+        return korlat(HajszaOk::Ellenorzes);
+      }
       e.sor = t.Gyoztes();
       e.lepesek = t.Indoklas(e.sor);
-      if (!Visszajatszik(f, sz, e.sor, e.lepesek)) return nyitott(HajszaOk::Ellenorzes);
+      if (!Visszajatszik(f, sz, e.sor, e.lepesek)) return korlat(HajszaOk::Ellenorzes);
       e.valasz = Osszekapcsolas::Vesztesegmentes;
       e.ok = HajszaOk::Hajsza;
+      e.tanuKesz = true;
       return e;
     }
     case Tablo::Vege::Fixpont:
       e.valasz = Osszekapcsolas::Veszteseges;
-      e.tablaKesz = true;
+      e.tanuKesz = true;
       e.tabla = t.Tabla();
       return e;
     case Tablo::Vege::MunkaKeret:
+      return korlat(HajszaOk::MunkaKeret);
     case Tablo::Vege::CellaKeret:
-      if (e.valasz != Osszekapcsolas::Veszteseges) return nyitott(Korlat(vege));
-      e.tablaOk = Korlat(vege);
-      return e;
+      return korlat(HajszaOk::CellaKeret);
   }
   return e;
 }

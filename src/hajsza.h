@@ -17,16 +17,20 @@
 //    holds a key of the relation (a set whose closure is every name), the
 //    decomposition is lossy. Each scheme holding every such name is closed
 //    once, with the largest closure short of every name kept to pass over
-//    schemes inside it.
+//    schemes inside it. When one holds a key and the caller says that the
+//    decomposition preserves the dependencies (the engine's verdict), it is
+//    lossless: a preserving decomposition with a scheme holding a key is.
 // 4. From the row of a scheme that holds a key, a chase aimed at that row
-//    alone: Z starts as its scheme, and each scheme R that shares a name with
-//    Z is paired with it, the two rows agreeing on Z ∩ R; the closure of
-//    Z ∩ R under the dependencies, stopped once it has R's names outside Z,
-//    gives the steps that make those names distinguished in the row. This is
-//    Z of the preservation test grown from the scheme; when it reaches every
-//    name the decomposition is lossless. It always does when the
-//    decomposition preserves the dependencies (a preserving decomposition
-//    with a scheme holding a key is lossless), and it touches no other row.
+//    alone: Z starts as its scheme; a dependency X->b that lies inside one
+//    scheme gives b in one step once Z holds X (the row and that scheme's
+//    row agree on X, both distinguished there); when none does, a scheme R
+//    that shares a name with Z is paired with the row, the two agreeing on
+//    Z ∩ R, and the closure of Z ∩ R under the dependencies, stopped once it
+//    has R's names outside Z, gives the steps. This is Z of the preservation
+//    test grown from the scheme; when it reaches every name the decomposition
+//    is lossless. It always does when the decomposition preserves the
+//    dependencies, and it touches no other row. For a preserving
+//    decomposition these are the witness's steps only: the answer is known.
 // 5. Otherwise the whole chase (Tablo::Kimerit) decides, or gives the final
 //    rows of a lossy decomposition as its witness.
 //
@@ -38,7 +42,8 @@
 // witness of a lossy answer is the chase's final rows: a relation that
 // satisfies every dependency, whose projections onto the schemes join to the
 // row distinguished everywhere (each scheme's row is distinguished on its
-// scheme), which is not among them.
+// scheme), which is not among them. When a limit stops the chase after the
+// answer is known (by 1-3), the answer stands without its witness.
 //
 // Cost. 1-2: O(N) for an input of N name occurrences. 3: one closure per
 // scheme that holds every name on no right side and lies inside no closure
@@ -47,8 +52,8 @@
 // its names and a closure, O(|R| + |F|), so O(N * |F|) at worst and O(N + |F|)
 // on a chain of schemes. 5: as tablo.h states. Work is counted in names
 // touched and look-ups across all of them; past `munka` work or `cellak`
-// cells held the answer is Nyitott (or, when 3 has found it lossy, lossy with
-// no table), never a guess.
+// cells held the answer is Nyitott (or the answer 1-3 gave, without its
+// witness), never a guess.
 #ifndef FDPRESERVE_HAJSZA_H_
 #define FDPRESERVE_HAJSZA_H_
 
@@ -64,6 +69,9 @@
 struct HajszaBeallitas {
   std::uint64_t munka = 200'000'000;  // look-ups and names touched
   std::uint64_t cellak = 8'000'000;   // cells of the tableau and steps held
+  // Build the witness; without it the chase stops as soon as the answer is
+  // known (the repair checks its decompositions so).
+  bool tanu = true;
 };
 
 // The answer.
@@ -73,13 +81,14 @@ enum class Osszekapcsolas : std::uint8_t {
   Veszteseges,      // lossy
 };
 
-// Why the answer is what it is; for Nyitott, and for a lossy answer without
-// its table, which limit stopped the chase.
+// Why the answer is what it is; for Nyitott, and for an answer without its
+// witness, which limit stopped the chase.
 enum class HajszaOk : std::uint8_t {
   Hajsza,      // the chase itself: a row became distinguished, or none did
   NincsSema,   // there are no schemes
   HianyzoNev,  // a name lies in no scheme (hianyzoNevek)
   NincsKulcs,  // no scheme holds a key of the relation
+  OrzoKulcs,   // preserving, and scheme `sor` holds a key of the relation
   MunkaKeret,  // the work limit (HajszaBeallitas::munka)
   CellaKeret,  // the limit of cells held (HajszaBeallitas::cellak)
   Ellenorzes,  // a witness failed its own check (a fault of this program)
@@ -90,22 +99,24 @@ struct HajszaEredmeny {
   HajszaOk ok = HajszaOk::Hajsza;
   // The names that no scheme holds, ascending.
   std::vector<std::int32_t> hianyzoNevek;
-  // Lossless: the scheme whose row became distinguished everywhere, and the
-  // steps that made it so, in order, each applied (HajszaLepes::kituntetett
-  // filled in).
+  // Lossless: the scheme whose row became distinguished everywhere (or, by
+  // OrzoKulcs, holds a key), and the steps that make it so, in order, each
+  // applied (HajszaLepes::kituntetett filled in).
   std::uint32_t sor = 0;
   std::vector<HajszaLepes> lepesek;
-  // Lossy: the chase's final rows, when the chase ran to its end (tablaKesz);
-  // else tablaOk says why there is none (HianyzoNev, or a limit).
-  bool tablaKesz = false;
-  HajszaOk tablaOk = HajszaOk::Hajsza;
+  // Lossy: the chase's final rows.
   HajszaTabla tabla;
+  // The witness (lepesek or tabla) is there; else tanuOk says why not
+  // (NincsSema, HianyzoNev: there is none to give; a limit; or not asked).
+  bool tanuKesz = false;
+  HajszaOk tanuOk = HajszaOk::Hajsza;
   // The work counted, and the cells the whole chase held.
   std::uint64_t munka = 0;
   std::size_t cellak = 0;
 };
 
-// The chase of the decomposition `f`.
-HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas = {});
+// The chase of the decomposition `f`. `orzo`: the engine found that f
+// preserves every dependency (Motor::Dont gave true); false when unknown.
+HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas = {}, bool orzo = false);
 
 #endif  // FDPRESERVE_HAJSZA_H_

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decomposition.h"
+#include "engine.h"
 #include "tablo.h"
 #include "teljes_tablo.h"
 #include "testing.h"
@@ -97,26 +98,33 @@ void TanuTabla(const Felbontas& f, const HajszaTabla& t, const std::string& uzen
   EXPECT_TRUE(Kielegiti(r, f)) << uzenet;
 }
 
-void Osszevet(const std::vector<std::string>& sorok, const HajszaBeallitas& b = {}) {
+// Hajsza on the lines `sorok` against the whole tableau: the answer (unless
+// a limit left it open), and the witness when there is one. With `orzo`,
+// Hajsza is told the engine's verdict.
+void Osszevet(const std::vector<std::string>& sorok, const HajszaBeallitas& b = {}, bool orzo = false) {
   const Felbontas f = Olvas(sorok);
-  const std::string uzenet = ::testing::PrintToString(sorok);
+  const std::string uzenet = ::testing::PrintToString(sorok) + (orzo ? " (told the verdict)" : "");
   const TeljesEredmeny vart = TeljesHajsza(f);
-  const HajszaEredmeny e = Hajsza(f, b);
+  const bool megorzo = Motor(f).Dont(false);
+  const HajszaEredmeny e = Hajsza(f, b, orzo && megorzo);
+  auto korlat = [](HajszaOk ok) { return ok == HajszaOk::MunkaKeret || ok == HajszaOk::CellaKeret; };
   if (e.valasz == Osszekapcsolas::Nyitott) {
-    // Only a limit may leave it open.
-    ASSERT_TRUE(e.ok == HajszaOk::MunkaKeret || e.ok == HajszaOk::CellaKeret) << uzenet;
+    ASSERT_TRUE(korlat(e.ok)) << uzenet;  // only a limit leaves it open
     return;
   }
   ASSERT_EQ(e.valasz == Osszekapcsolas::Vesztesegmentes, vart.vesztesegmentes) << uzenet;
-  if (e.valasz == Osszekapcsolas::Vesztesegmentes) {
-    ASSERT_LT(e.sor, f.SemaDb()) << uzenet;
-    Igazol(f, e.sor, e.lepesek, uzenet);
-    return;
+  if (e.ok == HajszaOk::OrzoKulcs) {
+    EXPECT_TRUE(orzo && megorzo) << uzenet;
+    EXPECT_EQ(Lezartja(f, std::vector<std::int32_t>(f.Sema(e.sor).begin(), f.Sema(e.sor).end())).size(),
+              f.Nevek().Meret())
+        << uzenet;
+  }
+  if (!e.tanuKesz) {
+    const bool nincs = e.ok == HajszaOk::HianyzoNev || e.ok == HajszaOk::NincsSema;
+    EXPECT_TRUE(nincs ? e.tanuOk == e.ok : (korlat(e.tanuOk) || !b.tanu)) << uzenet;
   }
   if (e.ok == HajszaOk::NincsSema) {
     EXPECT_EQ(f.SemaDb(), 0u) << uzenet;
-    EXPECT_FALSE(e.tablaKesz) << uzenet;
-    return;
   }
   if (e.ok == HajszaOk::HianyzoNev) {
     EXPECT_FALSE(e.hianyzoNevek.empty()) << uzenet;
@@ -125,12 +133,13 @@ void Osszevet(const std::vector<std::string>& sorok, const HajszaBeallitas& b = 
         EXPECT_FALSE(std::binary_search(f.Sema(s).begin(), f.Sema(s).end(), a)) << uzenet;
       }
     }
-    EXPECT_FALSE(e.tablaKesz) << uzenet;
-    return;
+  } else {
+    EXPECT_TRUE(e.hianyzoNevek.empty()) << uzenet;
   }
-  EXPECT_TRUE(e.hianyzoNevek.empty()) << uzenet;
-  if (!e.tablaKesz) {
-    ASSERT_TRUE(e.tablaOk == HajszaOk::MunkaKeret || e.tablaOk == HajszaOk::CellaKeret) << uzenet;
+  if (!e.tanuKesz) return;
+  if (e.valasz == Osszekapcsolas::Vesztesegmentes) {
+    ASSERT_LT(e.sor, f.SemaDb()) << uzenet;
+    Igazol(f, e.sor, e.lepesek, uzenet);
     return;
   }
   ASSERT_EQ(e.tabla.SorDb(), vart.tabla.size()) << uzenet;
@@ -151,9 +160,14 @@ constexpr Meretek kMeretek[] = {{3, 3, 4}, {5, 4, 10}, {6, 4, 20}, {8, 3, 30}};
 
 TEST(Hajsza, AgreesWithTheWholeTableauOnRandomInputs) {
   std::mt19937 gen(20240618);
+  HajszaBeallitas csakValasz;
+  csakValasz.tanu = false;
   for (const Meretek& m : kMeretek) {
-    for (int i = 0; i < 1500; ++i) {
-      Osszevet(VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg));
+    for (int i = 0; i < 1000; ++i) {
+      const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg);
+      Osszevet(sorok);
+      Osszevet(sorok, {}, true);
+      Osszevet(sorok, csakValasz, true);
       if (::testing::Test::HasFailure()) return;
     }
   }
@@ -210,8 +224,9 @@ TEST(Hajsza, LimitsGiveNoWrongAnswer) {
     const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, 7), 5, 14);
     const HajszaEredmeny e = Hajsza(Olvas(sorok), b);
     korlatolt += e.valasz == Osszekapcsolas::Nyitott ||
-                 (e.valasz == Osszekapcsolas::Veszteseges && !e.tablaKesz && e.ok != HajszaOk::HianyzoNev);
+                 (!e.tanuKesz && e.ok != HajszaOk::HianyzoNev && e.ok != HajszaOk::NincsSema);
     Osszevet(sorok, b);
+    Osszevet(sorok, b, true);
     if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(korlatolt, 500);
@@ -270,6 +285,7 @@ TEST(Hajsza, TextbookExercises) {
     EXPECT_EQ(e.valasz, fa.vesztesegmentes ? Osszekapcsolas::Vesztesegmentes : Osszekapcsolas::Veszteseges)
         << fa.nev;
     Osszevet(fa.sorok);
+    Osszevet(fa.sorok, {}, true);
   }
 }
 
@@ -282,7 +298,7 @@ TEST(Hajsza, SaysWhyItIsLossy) {
   e = Hajsza(Olvas({"A,B", "B,C"}));
   EXPECT_EQ(e.valasz, Osszekapcsolas::Veszteseges);
   EXPECT_EQ(e.ok, HajszaOk::NincsKulcs);
-  ASSERT_TRUE(e.tablaKesz);
+  ASSERT_TRUE(e.tanuKesz);
   EXPECT_EQ(e.tabla.Jel(0, 0), 0);
   EXPECT_EQ(e.tabla.Jel(0, 2), -1);
   EXPECT_EQ(e.tabla.Jel(1, 0), -1);
@@ -293,7 +309,7 @@ TEST(Hajsza, SaysWhyItIsLossy) {
   // The rows of AB and AC agree on A, so A->D gives them one symbol for D,
   // which neither scheme holds: the table numbers it 1.
   e = Hajsza(Olvas({"A,B", "A,C", "C,D", "A->D"}));
-  ASSERT_TRUE(e.tablaKesz);
+  ASSERT_TRUE(e.tanuKesz);
   EXPECT_EQ(e.tabla.Jel(0, 3), 1);  // AB's D, shared with AC's
   EXPECT_EQ(e.tabla.Jel(1, 3), 1);
   EXPECT_EQ(e.tabla.Jel(2, 3), 0);

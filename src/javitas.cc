@@ -205,9 +205,15 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
   // Step 2.
   Proba proba(f, m, vesztesek, beallitas.munka);
   if (!Ritkit(proba, semak)) return j;
-  // Step 3.
+  // Step 3. The decomposition with the schemes kept preserves every
+  // dependency (step 2 kept it so), which the chase is told: it needs only
+  // look for a scheme holding a key. Only the answers are asked for.
+  HajszaBeallitas valasz = beallitas.hajsza;
+  valasz.tanu = false;
   if (h.valasz != Osszekapcsolas::Vesztesegmentes) {
-    j.kulcsNelkul = semak.empty() ? h.valasz : Hajsza(Bovit(f, semak), beallitas.hajsza).valasz;
+    j.kulcsNelkul = semak.empty() && h.valasz == Osszekapcsolas::Veszteseges
+                        ? h.valasz
+                        : Hajsza(Bovit(f, semak), valasz, true).valasz;
     if (j.kulcsNelkul != Osszekapcsolas::Vesztesegmentes) {
       std::uint64_t munka = proba.Munka();
       const std::optional<std::vector<std::int32_t>> k = Kulcs(f, munka, beallitas.munka);
@@ -223,7 +229,7 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
   const Felbontas javitott = Bovit(f, semak);
   Motor motor(javitott, beallitas.motor);
   const bool orzo = motor.Dont(false);
-  j.ellenorizve = orzo && Hajsza(javitott, beallitas.hajsza).valasz == Osszekapcsolas::Vesztesegmentes;
+  j.ellenorizve = orzo && Hajsza(javitott, valasz, orzo).valasz == Osszekapcsolas::Vesztesegmentes;
   j.hozzaad = std::move(semak);
   j.kesz = true;
   return j;

@@ -23,8 +23,8 @@
 //    scheme needless), and the key stays: without it the schemes kept are a
 //    part of a lossy decomposition, so lossy.
 // 4. The result is checked by the same engine (Motor, preservation) and the
-//    same chase (Hajsza, lossless join) on the decomposition with the schemes
-//    added, before it is returned.
+//    same chase (Hajsza, lossless join, told the engine's verdict) on the
+//    decomposition with the schemes added, before it is returned.
 //
 // This is a small repair, not necessarily the smallest: the fewest schemes
 // to add, or the fewest names in them, is a hard problem, and nothing here
@@ -51,7 +51,7 @@
 
 struct JavitasBeallitas {
   std::uint64_t munka = 200'000'000;  // names touched by Z and the closures
-  HajszaBeallitas hajsza;             // for the chases of the repaired decomposition
+  HajszaBeallitas hajsza;             // for the chases (answers only) of the repaired decomposition
   MotorBeallitas motor;               // for the engine that checks it
 };
 
