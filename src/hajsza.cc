@@ -374,8 +374,8 @@ class Celzott {
 // distinguished; true when each applied and row `sor` ends distinguished
 // everywhere.
 bool Visszajatszik(const Felbontas& f, const HajszaSzabalyok& sz, std::uint32_t sor,
-                   std::vector<HajszaLepes>& lepesek) {
-  Tablo t(f, sz, false);
+                   std::vector<HajszaLepes>& lepesek, std::size_t suru) {
+  Tablo t(f, sz, false, suru);
   for (HajszaLepes& l : lepesek) {
     if (!t.Alkalmaz(l)) return false;
   }
@@ -416,6 +416,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
     return e;
   }
   const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
+  const std::size_t suru = beallitas.suru == SIZE_MAX ? Tablo::SuruKeret(f) : beallitas.suru;
   Szamlalo szamlalo(beallitas.munka);
   szamlalo.Szamol(f.HalmazTarolt());
   // A limit passed: open, unless the answer is known already (then only
@@ -450,7 +451,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
       const bool celba = Celzott(f, sz, lezaro, szamlalo).Fut(c, lepesek);
       if (szamlalo.Maradek() == 0) return korlat(HajszaOk::MunkaKeret);
       if (celba) {
-        if (!Visszajatszik(f, sz, c, lepesek)) {
+        if (!Visszajatszik(f, sz, c, lepesek, suru)) {
           e.valasz = Osszekapcsolas::Nyitott;
           return korlat(HajszaOk::Ellenorzes);
         }
@@ -471,7 +472,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
     }
   }
   // 5. The whole chase.
-  Tablo t(f, sz, true);
+  Tablo t(f, sz, true, suru);
   const Tablo::Vege vege = t.Kimerit(szamlalo.Maradek(), beallitas.cellak);
   szamlalo.Szamol(t.Munka());
   e.munka = szamlalo.Munka();
@@ -484,7 +485,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
       }
       e.sor = t.Gyoztes();
       e.lepesek = t.Indoklas(e.sor);
-      if (!Visszajatszik(f, sz, e.sor, e.lepesek)) return korlat(HajszaOk::Ellenorzes);
+      if (!Visszajatszik(f, sz, e.sor, e.lepesek, suru)) return korlat(HajszaOk::Ellenorzes);
       e.valasz = Osszekapcsolas::Vesztesegmentes;
       e.ok = HajszaOk::Hajsza;
       e.tanuKesz = true;

@@ -72,6 +72,9 @@ struct HajszaBeallitas {
   // Build the witness; without it the chase stops as soon as the answer is
   // known (the repair checks its decompositions so).
   bool tanu = true;
+  // Tableaux of at most this many cells keep them in a plain array
+  // (Tablo); the default (SIZE_MAX) means Tablo::SuruKeret. Tests set 0.
+  std::size_t suru = SIZE_MAX;
 };
 
 // The answer.

@@ -162,10 +162,13 @@ TEST(Hajsza, AgreesWithTheWholeTableauOnRandomInputs) {
   std::mt19937 gen(20240618);
   HajszaBeallitas csakValasz;
   csakValasz.tanu = false;
+  HajszaBeallitas hasitva;  // the hash table of cells, not the plain array
+  hasitva.suru = 0;
   for (const Meretek& m : kMeretek) {
     for (int i = 0; i < 1000; ++i) {
       const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg);
       Osszevet(sorok);
+      Osszevet(sorok, hasitva);
       Osszevet(sorok, {}, true);
       Osszevet(sorok, csakValasz, true);
       if (::testing::Test::HasFailure()) return;
@@ -187,13 +190,13 @@ TEST(Tablo, KimeritAgreesWithTheWholeTableau) {
       if (f.SemaDb() == 0) continue;
       const TeljesEredmeny vart = TeljesHajsza(f);
       const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
-      Tablo t(f, sz, true);
+      Tablo t(f, sz, true, i % 2 == 0 ? Tablo::SuruKeret(f) : 0);
       const Tablo::Vege v = t.Kimerit(UINT64_MAX, UINT64_MAX);
       ASSERT_EQ(v == Tablo::Vege::Kituntetett, vart.vesztesegmentes) << uzenet;
       if (v == Tablo::Vege::Kituntetett) {
         ++vesztesegmentes;
         std::vector<HajszaLepes> lepesek = t.Indoklas(t.Gyoztes());
-        Tablo ujra(f, sz, false);
+        Tablo ujra(f, sz, false, i % 3 == 0 ? Tablo::SuruKeret(f) : 0);
         for (HajszaLepes& l : lepesek) ASSERT_TRUE(ujra.Alkalmaz(l)) << uzenet;
         Igazol(f, t.Gyoztes(), lepesek, uzenet);
         continue;
@@ -221,6 +224,7 @@ TEST(Hajsza, LimitsGiveNoWrongAnswer) {
     HajszaBeallitas b;
     b.munka = static_cast<std::uint64_t>(Alatt(gen, 100));
     b.cellak = static_cast<std::uint64_t>(Alatt(gen, 40));
+    if (i % 2 == 0) b.suru = 0;
     const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, 7), 5, 14);
     const HajszaEredmeny e = Hajsza(Olvas(sorok), b);
     korlatolt += e.valasz == Osszekapcsolas::Nyitott ||

@@ -57,7 +57,11 @@ std::int32_t HajszaTabla::Jel(std::uint32_t sor, std::int32_t nev) const {
   return (it != vege && it->nev == nev) ? it->jel : -1;
 }
 
-Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes)
+std::size_t Tablo::SuruKeret(const Felbontas& f) {
+  return std::max<std::size_t>(std::size_t{1} << 20, 8 * f.HalmazTarolt());
+}
+
+Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes, std::size_t suru)
     : f_(f), sz_(szabalyok), teljes_(teljes), n_(f.Nevek().Meret()), kulcs_(VeletlenKulcs()) {
   const std::size_t s = f.SemaDb();
   sorElso_.assign(s, kNincs);
@@ -65,6 +69,10 @@ Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes)
   oszlopElso_.assign(n_, kNincs);
   oszlopDb_.assign(n_, 0);
   kitRep_.assign(n_, kNincs);
+  // A small tableau keeps a node per cell in a plain array (a look-up is
+  // one load, where hashing costs more than the rest of the chase); a large
+  // one keeps only the cells it makes, in a hash table.
+  if (n_ > 0 && s <= suru / n_) suru_.assign(s * n_, kNincs);
   if (!teljes_) return;
   epul_ = true;
   for (std::uint32_t r = 0; r < s; ++r) {
@@ -93,11 +101,18 @@ void Tablo::Szamol(std::uint64_t munka) {
 
 std::uint32_t Tablo::Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz) {
   Szamol(1);
-  const std::uint64_t h = Hasit(sor, nev);
-  const std::size_t hely = cellaTabla_.Hely(h, [this, sor, nev](std::uint32_t k) {
-    return sor_[k] == sor && oszlop_[k] == nev;
-  });
-  if (!cellaTabla_.Szabad(hely)) return cellaTabla_.Szam(hely);
+  std::uint64_t h = 0;
+  std::size_t hely = 0;
+  if (!suru_.empty()) {
+    const std::uint32_t c = suru_[std::size_t{sor} * n_ + static_cast<std::size_t>(nev)];
+    if (c != kNincs) return c;
+  } else {
+    h = Hasit(sor, nev);
+    hely = cellaTabla_.Hely(h, [this, sor, nev](std::uint32_t k) {
+      return sor_[k] == sor && oszlop_[k] == nev;
+    });
+    if (!cellaTabla_.Szabad(hely)) return cellaTabla_.Szam(hely);
+  }
   // A scheme's own cell is made with the tableau, or when first looked at
   // when the tableau is not made whole at once; any other cell only to be
   // joined.
@@ -124,7 +139,11 @@ std::uint32_t Tablo::Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz) {
   elso_.push_back(x);
   utolso_.push_back(x);
   kit_.push_back(0);
-  cellaTabla_.Betesz(hely, h, [this](std::uint32_t e) { return Hasit(sor_[e], oszlop_[e]); });
+  if (!suru_.empty()) {
+    suru_[std::size_t{sor} * n_ + a] = x;
+  } else {
+    cellaTabla_.Betesz(hely, h, [this](std::uint32_t e) { return Hasit(sor_[e], oszlop_[e]); });
+  }
   if (sor == listazott_) {
     sorJel_.Betesz(a);
     sorCella_[a] = x;
@@ -379,7 +398,7 @@ void Tablo::Kovet(const Esemeny& e) {
   std::uint32_t m = e.kisFej;
   for (std::uint32_t k = 0; k < e.kisDb; ++k, m = kov_[m]) {
     const std::uint32_t r = sor_[m];
-    Listaz(r);
+    if (suru_.empty()) Listaz(r);  // a small tableau looks a cell up in one load
     for (const std::uint32_t g : sz_.balon[a]) {
       if (sz_.sz.bal.Db(g) > 1) Lenyomatoz(g, r);
     }

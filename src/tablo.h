@@ -125,7 +125,12 @@ class Tablo {
   // `szabalyok` must be made from `f`, and both must outlive the Tablo. With
   // `teljes`, every row's scheme cells are made at once, as Kimerit needs;
   // without, they are made when first looked at, for replaying a few steps.
-  Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes);
+  // A tableau of at most `suru` cells (rows * names) keeps its cells in a
+  // plain array, a larger one in a hash table (tests set 0 to run the hash
+  // table on small inputs).
+  Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes, std::size_t suru);
+  // The default for `suru`: a megabyte of cells, or 8 per name of the input.
+  static std::size_t SuruKeret(const Felbontas& f);
 
   // The chase to the end (needs `teljes`), within `munkaKeret` work and
   // `cellaKeret` cells and steps held. May be called once.
@@ -191,7 +196,8 @@ class Tablo {
   bool teljes_;
   std::size_t n_;
   HasitoKulcs kulcs_;
-  Hasitotabla cellaTabla_;  // (row, name) -> node
+  Hasitotabla cellaTabla_;            // (row, name) -> node
+  std::vector<std::uint32_t> suru_;  // or row * names + name -> node, for a small tableau
   // Per node.
   std::vector<std::uint32_t> sor_;
   std::vector<std::int32_t> oszlop_;
