@@ -72,7 +72,11 @@ Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes, 
   // A small tableau keeps a node per cell in a plain array (a look-up is
   // one load, where hashing costs more than the rest of the chase); a large
   // one keeps only the cells it makes, in a hash table.
-  if (n_ > 0 && s <= suru / n_) suru_.assign(s * n_, kNincs);
+  if (n_ > 0 && s <= suru / n_) {
+    suru_.assign(s * n_, kNincs);
+  } else {
+    cellaHelyek_.assign(16, CellaHely{kUres, 0});
+  }
   if (!teljes_) return;
   epul_ = true;
   for (std::uint32_t r = 0; r < s; ++r) {
@@ -81,10 +85,7 @@ Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes, 
   epul_ = false;
 }
 
-std::uint64_t Tablo::Hasit(std::uint32_t sor, std::int32_t nev) const {
-  const std::uint64_t k = (std::uint64_t{sor} << 32) | static_cast<std::uint32_t>(nev);
-  return SipHash<1, 3>(&k, sizeof k, kulcs_);
-}
+std::uint64_t Tablo::Hasit(std::uint64_t kulcs) const { return SipHash<1, 3>(&kulcs, sizeof kulcs, kulcs_); }
 
 bool Tablo::SemaTartja(std::uint32_t sor, std::int32_t nev) const {
   const Szelet<std::int32_t> sema = f_.Sema(sor);
@@ -101,17 +102,16 @@ void Tablo::Szamol(std::uint64_t munka) {
 
 std::uint32_t Tablo::Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz) {
   Szamol(1);
-  std::uint64_t h = 0;
+  const std::uint64_t kulcs = (std::uint64_t{sor} << 32) | static_cast<std::uint32_t>(nev);
   std::size_t hely = 0;
   if (!suru_.empty()) {
     const std::uint32_t c = suru_[std::size_t{sor} * n_ + static_cast<std::size_t>(nev)];
     if (c != kNincs) return c;
   } else {
-    h = Hasit(sor, nev);
-    hely = cellaTabla_.Hely(h, [this, sor, nev](std::uint32_t k) {
-      return sor_[k] == sor && oszlop_[k] == nev;
-    });
-    if (!cellaTabla_.Szabad(hely)) return cellaTabla_.Szam(hely);
+    const std::size_t maszk = cellaHelyek_.size() - 1;
+    for (hely = Hasit(kulcs) & maszk; cellaHelyek_[hely].kulcs != kUres; hely = (hely + 1) & maszk) {
+      if (cellaHelyek_[hely].kulcs == kulcs) return cellaHelyek_[hely].csomopont;
+    }
   }
   // A scheme's own cell is made with the tableau, or when first looked at
   // when the tableau is not made whole at once; any other cell only to be
@@ -142,7 +142,19 @@ std::uint32_t Tablo::Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz) {
   if (!suru_.empty()) {
     suru_[std::size_t{sor} * n_ + a] = x;
   } else {
-    cellaTabla_.Betesz(hely, h, [this](std::uint32_t e) { return Hasit(sor_[e], oszlop_[e]); });
+    cellaHelyek_[hely] = CellaHely{kulcs, x};
+    if (sor_.size() * 4 > cellaHelyek_.size() * 3) {
+      // Twice the room, every cell placed again.
+      std::vector<CellaHely> regi(cellaHelyek_.size() * 2, CellaHely{kUres, 0});
+      regi.swap(cellaHelyek_);
+      const std::size_t maszk = cellaHelyek_.size() - 1;
+      for (const CellaHely& c : regi) {
+        if (c.kulcs == kUres) continue;
+        std::size_t i = Hasit(c.kulcs) & maszk;
+        while (cellaHelyek_[i].kulcs != kUres) i = (i + 1) & maszk;
+        cellaHelyek_[i] = c;
+      }
+    }
   }
   if (sor == listazott_) {
     sorJel_.Betesz(a);

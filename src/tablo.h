@@ -169,8 +169,7 @@ class Tablo {
   // The node of a cell, or kNincs; with `letrehoz`, a new cell (a scheme's
   // cell joins its column's distinguished class).
   std::uint32_t Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz);
-  std::uint32_t UjCsomopont(std::uint32_t sor, std::int32_t nev, std::uint64_t h);
-  std::uint64_t Hasit(std::uint32_t sor, std::int32_t nev) const;
+  std::uint64_t Hasit(std::uint64_t kulcs) const;
   bool SemaTartja(std::uint32_t sor, std::int32_t nev) const;
   std::uint32_t Gyoker(std::uint32_t x);
   // Joins the classes of x and y (same column); the proof edge carries step
@@ -196,7 +195,14 @@ class Tablo {
   bool teljes_;
   std::size_t n_;
   HasitoKulcs kulcs_;
-  Hasitotabla cellaTabla_;            // (row, name) -> node
+  // (row, name) -> node: open addressing with the key in the slot, so that
+  // a look-up of a large tableau waits on memory once, not three times.
+  struct CellaHely {
+    std::uint64_t kulcs;  // row << 32 | name; kUres when free
+    std::uint32_t csomopont;
+  };
+  static constexpr std::uint64_t kUres = ~std::uint64_t{0};
+  std::vector<CellaHely> cellaHelyek_;
   std::vector<std::uint32_t> suru_;  // or row * names + name -> node, for a small tableau
   // Per node.
   std::vector<std::uint32_t> sor_;
