@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "closure.h"
 #include "epoch.h"
 
 namespace {
@@ -29,7 +28,7 @@ class Szamlalo {
 // A row whose scheme holds a key of the relation, by answer 3 of the header:
 // the first scheme that holds every name on no right side and whose closure
 // is every name. -1 when there is none, -2 when the limit was passed.
-std::int64_t KulcsSor(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lezaro,
+std::int64_t KulcsSor(const Felbontas& f, const HajszaSzabalyok& sz, HajszaLezaro& lezaro,
                       Szamlalo& szamlalo) {
   const std::size_t n = f.Nevek().Meret();
   std::size_t kotelezoDb = 0;  // names on no right side
@@ -46,11 +45,12 @@ std::int64_t KulcsSor(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lez
     }
     if (!szamlalo.Szamol(sema.size())) return -2;
     if (kotelezo < kotelezoDb || benne) continue;
+    const std::uint64_t elotte = lezaro.Munka();
     lezaro.Kezd();
     for (const std::int32_t a : sema) lezaro.Tesz(a);
-    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+    lezaro.Fut([](std::int32_t, std::size_t) { return false; });
     const std::vector<std::int32_t>& tagok = lezaro.Tagok();
-    if (!szamlalo.Szamol(tagok.size())) return -2;
+    if (!szamlalo.Szamol(lezaro.Munka() - elotte)) return -2;
     if (tagok.size() == n) return s;
     if (tagok.size() > legnagyobbDb) {
       std::fill(legnagyobb.begin(), legnagyobb.end(), false);
@@ -73,7 +73,7 @@ std::int64_t KulcsSor(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lez
 // Consecutive pairings from the same Z ∩ R resume one closure.
 class Celzott {
  public:
-  Celzott(const Felbontas& f, const HajszaSzabalyok& sz, Lezaro& lezaro, Szamlalo& szamlalo)
+  Celzott(const Felbontas& f, const HajszaSzabalyok& sz, HajszaLezaro& lezaro, Szamlalo& szamlalo)
       : f_(f),
         sz_(sz),
         lezaro_(lezaro),
@@ -108,7 +108,7 @@ class Celzott {
   bool Fut(std::uint32_t c, std::vector<HajszaLepes>& lepesek) {
     if (!szamlalo_.Szamol(nevSemai_.Osszes() + adja_.Osszes())) return false;
     if (!Belso()) return false;
-    Lezaro belul(belso_.sz);
+    HajszaLezaro belul(belso_);
     Jelolo sorban(f_.SemaDb());
     std::size_t zDb = 0;
     auto nyer = [&](std::int32_t a) {
@@ -124,11 +124,10 @@ class Celzott {
       belul.Tesz(a);
     }
     std::size_t fej = 0;
-    std::size_t eddig = 0;  // names of the closure counted
+    std::uint64_t eddig = 0;  // work of the closure counted
     while (zDb < n_) {
       // Z under the rules inside a scheme, one step each.
-      belul.Fut([](std::size_t) { return true; },
-                [&](std::int32_t b, std::size_t poz) {
+      belul.Fut([&](std::int32_t b, std::size_t poz) {
                   HajszaLepes l;
                   l.fuggoseg = belso_.fugg[poz];
                   l.sor = c;
@@ -138,8 +137,8 @@ class Celzott {
                   nyer(b);
                   return false;
                 });
-      if (!szamlalo_.Szamol(belul.Tagok().size() - eddig)) return false;
-      eddig = belul.Tagok().size();
+      if (!szamlalo_.Szamol(belul.Munka() - eddig)) return false;
+      eddig = belul.Munka();
       if (zDb == n_) break;
       // Then schemes paired with c, until one gives a name.
       nyert_.clear();
@@ -223,6 +222,13 @@ class Celzott {
       belso_.sz.jobb.Hozzafuz(jobb.data(), jobb.data() + jobb.size());
     }
     belso_.sz.nevDb = n_;
+    const Szabalyok& bsz = belso_.sz;
+    belso_.balon = Szomszedsag<std::uint32_t>::Epit(n_, [&bsz](auto tesz) {
+      for (std::uint32_t g = 0; g < bsz.bal.Meret(); ++g) {
+        if (bsz.jobb.Db(g) == 0) continue;  // gives nothing: never woken
+        for (const std::int32_t a : bsz.bal[g]) tesz(static_cast<std::size_t>(a), g);
+      }
+    });
     return true;
   }
 
@@ -292,17 +298,16 @@ class Celzott {
     for (const std::int32_t a : sema) {
       if (cel_.Benne(static_cast<std::size_t>(a)) && !lezaro_.Benne(a)) ++hianyzik;
     }
-    const std::size_t elotte = lezaro_.Tagok().size();
+    const std::uint64_t elotte = lezaro_.Munka();
     if (hianyzik > 0) {
-      lezaro_.Fut([](std::size_t) { return true; },
-                  [&](std::int32_t b, std::size_t poz) {
-                    eredet_[static_cast<std::size_t>(b)] = poz;
-                    if (cel_.Benne(static_cast<std::size_t>(b))) --hianyzik;
-                    return hianyzik == 0;
-                  });
+      lezaro_.Fut([&](std::int32_t b, std::size_t poz) {
+        eredet_[static_cast<std::size_t>(b)] = poz;
+        if (cel_.Benne(static_cast<std::size_t>(b))) --hianyzik;
+        return hianyzik == 0;
+      });
     }
     const std::vector<std::int32_t>& tagok = lezaro_.Tagok();
-    if (!szamlalo_.Szamol(tagok.size() - elotte + sema.size())) return false;
+    if (!szamlalo_.Szamol(lezaro_.Munka() - elotte + sema.size())) return false;
     // The names gained, and back from them the names each rule used.
     kell_.Urit();
     verem_.clear();
@@ -349,7 +354,7 @@ class Celzott {
 
   const Felbontas& f_;
   const HajszaSzabalyok& sz_;
-  Lezaro& lezaro_;
+  HajszaLezaro& lezaro_;
   Szamlalo& szamlalo_;
   std::size_t n_;
   Szomszedsag<std::uint32_t> nevSemai_;  // name -> schemes holding it
@@ -430,7 +435,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   // 3. A scheme holding a key, and 4. the chase aimed at its row.
   std::int64_t kulcsSor = -1;
   {
-    Lezaro lezaro(sz.sz);
+    HajszaLezaro lezaro(sz);
     kulcsSor = KulcsSor(f, sz, lezaro, szamlalo);
     if (kulcsSor == -2) return korlat(HajszaOk::MunkaKeret);
     if (kulcsSor == -1) {

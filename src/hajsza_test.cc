@@ -215,6 +215,36 @@ TEST(Tablo, KimeritAgreesWithTheWholeTableau) {
   EXPECT_GT(vesztesegmentes, 300);  // the random inputs reach both answers
 }
 
+// The counting closure: the closure of any start set, also when a run is
+// stopped midway and names are added after it ran.
+TEST(HajszaLezaro, GivesTheClosure) {
+  std::mt19937 gen(8);
+  for (int i = 0; i < 500; ++i) {
+    const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, 7), 3, 14);
+    const Felbontas f = Olvas(sorok);
+    const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
+    HajszaLezaro z(sz);
+    const auto n = static_cast<int>(f.Nevek().Meret());
+    for (int k = 0; k < 4 && n > 0; ++k) {
+      std::vector<std::int32_t> kezdo;
+      z.Kezd();
+      for (int j = Alatt(gen, 3); j > 0; --j) {
+        kezdo.push_back(Alatt(gen, n));
+        z.Tesz(kezdo.back());
+      }
+      int megallas = Alatt(gen, 4);  // stop after this many names, then go on
+      while (z.Fut([&megallas](std::int32_t, std::size_t) { return --megallas == 0; })) {
+      }
+      kezdo.push_back(Alatt(gen, n));  // one more name, after the run
+      z.Tesz(kezdo.back());
+      z.Fut([](std::int32_t, std::size_t) { return false; });
+      std::vector<std::int32_t> tagok = z.Tagok();
+      std::sort(tagok.begin(), tagok.end());
+      EXPECT_EQ(tagok, Lezartja(f, kezdo)) << ::testing::PrintToString(sorok);
+    }
+  }
+}
+
 // Limits turned down: the answer may be open, or lossy without its table,
 // but never wrong.
 TEST(Hajsza, LimitsGiveNoWrongAnswer) {

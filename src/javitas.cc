@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "closure.h"
 #include "epoch.h"
 #include "tablo.h"
 
@@ -25,7 +24,7 @@ class Proba {
       : m_(m),
         vesztesek_(vesztesek),
         sz_(HajszaSzabalyok::Keszit(f)),
-        lezaro_(sz_.sz),
+        lezaro_(sz_),
         z_(f.Nevek().Meret()),
         keret_(keret) {}
 
@@ -59,12 +58,12 @@ class Proba {
         for (const std::int32_t a : *sema) {
           if (z_.Benne(static_cast<std::size_t>(a))) lezaro_.Tesz(a);
         }
-        lezaro_.Fut([](std::size_t) { return true; },
-                    [this, &hianyzik, sema](std::int32_t b, std::size_t) {
-                      if (std::binary_search(sema->begin(), sema->end(), b)) --hianyzik;
-                      return hianyzik == 0;
-                    });
-        munka_ += lezaro_.Tagok().size() + sema->size();
+        const std::uint64_t elotte = lezaro_.Munka();
+        lezaro_.Fut([&hianyzik, sema](std::int32_t b, std::size_t) {
+          if (std::binary_search(sema->begin(), sema->end(), b)) --hianyzik;
+          return hianyzik == 0;
+        });
+        munka_ += lezaro_.Munka() - elotte + sema->size();
         if (Tullepve()) return false;
         for (const std::int32_t a : *sema) {
           if (z_.Benne(static_cast<std::size_t>(a)) || !lezaro_.Benne(a)) continue;
@@ -81,7 +80,7 @@ class Proba {
   Motor& m_;
   const std::vector<Vesztes>& vesztesek_;
   HajszaSzabalyok sz_;
-  Lezaro lezaro_;
+  HajszaLezaro lezaro_;
   Jelolo z_;
   std::uint64_t keret_;
   std::uint64_t munka_ = 0;
@@ -126,9 +125,11 @@ std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t
                                                 std::uint64_t keret) {
   const std::size_t n = f.Nevek().Meret();
   const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
-  Lezaro lezaro(sz.sz);
-  auto fut = [&lezaro] {
-    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+  HajszaLezaro lezaro(sz);
+  auto fut = [&lezaro, &munka] {
+    const std::uint64_t elotte = lezaro.Munka();
+    lezaro.Fut([](std::int32_t, std::size_t) { return false; });
+    munka += lezaro.Munka() - elotte;
   };
   std::vector<std::int32_t> kulcs;
   lezaro.Kezd();
@@ -145,18 +146,24 @@ std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t
     lezaro.Tesz(a);
     fut();
   }
-  munka += n + sz.sz.jobb.Osszes();
+  munka += n;
   if (munka > keret) return std::nullopt;
+  // A name can go when the others give it (their closure is then every
+  // name, as the whole key's is): the closure stops once it has it. The
+  // last name added never can (nothing before it gave it), so it is not
+  // tried.
   std::vector<bool> ki(kulcs.size(), false);
-  for (std::size_t i = kotelezo; i < kulcs.size(); ++i) {
+  for (std::size_t i = kotelezo; i + 1 < kulcs.size(); ++i) {
+    const std::int32_t a = kulcs[i];
     lezaro.Kezd();
     for (std::size_t j = 0; j < kulcs.size(); ++j) {
       if (j != i && !ki[j]) lezaro.Tesz(kulcs[j]);
     }
-    fut();
-    munka += lezaro.Tagok().size() + kulcs.size();
+    const std::uint64_t elotte = lezaro.Munka();
+    lezaro.Fut([a](std::int32_t b, std::size_t) { return b == a; });
+    munka += lezaro.Munka() - elotte + kulcs.size();
     if (munka > keret) return std::nullopt;
-    if (lezaro.Tagok().size() == n) ki[i] = true;
+    ki[i] = lezaro.Benne(a);
   }
   std::vector<std::int32_t> k;
   for (std::size_t i = 0; i < kulcs.size(); ++i) {

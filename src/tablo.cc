@@ -49,6 +49,32 @@ HajszaSzabalyok HajszaSzabalyok::Keszit(const Felbontas& f) {
   return h;
 }
 
+HajszaLezaro::HajszaLezaro(const HajszaSzabalyok& szabalyok)
+    : sz_(szabalyok),
+      hianyzik_(szabalyok.sz.bal.Meret(), 0),
+      erintett_(szabalyok.sz.bal.Meret()),
+      tag_(szabalyok.sz.nevDb) {
+  for (std::uint32_t g = 0; g < szabalyok.sz.bal.Meret(); ++g) {
+    if (szabalyok.sz.bal.Db(g) == 0) uresek_.push_back(g);
+  }
+}
+
+void HajszaLezaro::Kezd() {
+  erintett_.Urit();
+  tag_.Urit();
+  sor_.clear();
+  fej_ = 0;
+  fuggo_.clear();
+  tuzel_ = UINT32_MAX;
+  fuggo_ = uresek_;  // a group with an empty left side fires in every closure
+  munka_ += 1 + uresek_.size();
+}
+
+void HajszaLezaro::Tesz(std::int32_t a) {
+  ++munka_;
+  if (tag_.Betesz(static_cast<std::size_t>(a))) sor_.push_back(a);
+}
+
 std::int32_t HajszaTabla::Jel(std::uint32_t sor, std::int32_t nev) const {
   const auto eleje_ = cellak.begin() + static_cast<std::ptrdiff_t>(eleje[sor]);
   const auto vege = cellak.begin() + static_cast<std::ptrdiff_t>(eleje[sor + 1]);
@@ -101,7 +127,9 @@ void Tablo::Szamol(std::uint64_t munka) {
 }
 
 std::uint32_t Tablo::Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz) {
-  Szamol(1);
+  // A look-up in the hash table of a large tableau waits on memory: it
+  // counts as what a look-up in the plain array takes many times over.
+  Szamol(suru_.empty() ? kTavoli : 1);
   const std::uint64_t kulcs = (std::uint64_t{sor} << 32) | static_cast<std::uint32_t>(nev);
   std::size_t hely = 0;
   if (!suru_.empty()) {

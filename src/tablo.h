@@ -73,6 +73,76 @@ struct HajszaSzabalyok {
   static HajszaSzabalyok Keszit(const Felbontas& f);
 };
 
+// Closures under HajszaSzabalyok that count their work, for the chase and the
+// repair, whose limits must follow their time: a counter per group of the
+// names its left side still lacks, set back only for the groups a closure
+// touched. A closure is resumable: names can be added after it ran, and a
+// run can stop midway and go on. Cost: O(sum over the names reached of the
+// groups whose left side holds them, plus the right sides fired), all of it
+// counted in Munka().
+class HajszaLezaro {
+ public:
+  explicit HajszaLezaro(const HajszaSzabalyok& szabalyok);
+  // Starts a new, empty closure.
+  void Kezd();
+  // Puts name a in; its consequences follow on the next Fut.
+  void Tesz(std::int32_t a);
+  // Derives until nothing more follows (false) or `uj(b, poz)`, told of each
+  // name b derived and the right-side position that gave it, returns true
+  // (true; a later Fut goes on from there).
+  template <typename Uj>
+  bool Fut(Uj uj);
+  bool Benne(std::int32_t a) const { return tag_.Benne(static_cast<std::size_t>(a)); }
+  // The names in, in the order they came.
+  const std::vector<std::int32_t>& Tagok() const { return sor_; }
+  std::uint64_t Munka() const { return munka_; }
+
+ private:
+  const HajszaSzabalyok& sz_;
+  std::vector<std::uint32_t> hianyzik_;  // per group: left-side names not in yet
+  Jelolo erintett_;                      // the groups whose counter this closure set
+  Jelolo tag_;
+  std::vector<std::int32_t> sor_;
+  std::size_t fej_ = 0;                 // sor_[fej_..) not processed yet
+  std::vector<std::uint32_t> fuggo_;    // groups ready to fire
+  std::vector<std::uint32_t> uresek_;   // the groups with an empty left side
+  std::uint32_t tuzel_ = UINT32_MAX;    // a group stopped while firing, and where
+  std::size_t tuzelHol_ = 0;
+  std::uint64_t munka_ = 0;
+};
+
+template <typename Uj>
+bool HajszaLezaro::Fut(Uj uj) {
+  for (;;) {
+    if (tuzel_ == UINT32_MAX && fuggo_.empty()) {
+      if (fej_ == sor_.size()) return false;
+      const auto a = static_cast<std::size_t>(sor_[fej_++]);
+      for (const std::uint32_t g : sz_.balon[a]) {
+        ++munka_;
+        if (erintett_.Betesz(g)) hianyzik_[g] = static_cast<std::uint32_t>(sz_.sz.bal.Db(g));
+        if (--hianyzik_[g] == 0) fuggo_.push_back(g);
+      }
+      continue;
+    }
+    if (tuzel_ == UINT32_MAX) {
+      tuzel_ = fuggo_.back();
+      fuggo_.pop_back();
+      tuzelHol_ = 0;
+    }
+    const Szelet<std::int32_t> jobb = sz_.sz.jobb[tuzel_];
+    const std::size_t eleje = sz_.sz.jobb.Eleje(tuzel_);
+    while (tuzelHol_ < jobb.size()) {
+      ++munka_;
+      const std::size_t i = tuzelHol_++;
+      const std::int32_t b = jobb[i];
+      if (!tag_.Betesz(static_cast<std::size_t>(b))) continue;
+      sor_.push_back(b);
+      if (uj(b, eleje + i)) return true;
+    }
+    tuzel_ = UINT32_MAX;
+  }
+}
+
 // A cell of the tableau: a row (scheme) and a name.
 struct HajszaCella {
   std::uint32_t sor;
@@ -158,6 +228,10 @@ class Tablo {
 
  private:
   static constexpr std::uint32_t kNincs = ~std::uint32_t{0};
+  // The work a look-up in the cells' hash table counts for (one in the plain
+  // array counts 1): on this project's machines it takes 16 to 30 times as
+  // long, a wait on memory.
+  static constexpr std::uint64_t kTavoli = 16;
   struct Megallj {};  // thrown to end Kimerit: a row is done, or a limit is reached
   // A union to follow up: nodes x and y of column `oszlop` were joined; the
   // smaller class's members are kisDb nodes from kisFej on its member list.

@@ -113,6 +113,7 @@ bool Kielegiti(const Relacio& r, const Felbontas& f) {
 
 std::vector<std::int32_t> Lezartja(const Felbontas& f, std::vector<std::int32_t> x) {
   std::sort(x.begin(), x.end());
+  x.erase(std::unique(x.begin(), x.end()), x.end());
   for (bool nott = true; nott;) {
     nott = false;
     for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {

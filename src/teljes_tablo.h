@@ -41,7 +41,8 @@ bool Kielegiti(const Relacio& r, const Felbontas& f);
 std::vector<std::pair<std::vector<std::int32_t>, std::vector<std::int32_t>>> Vetulet(
     const Felbontas& f, std::uint32_t s);
 
-// The closure of `x` under f's dependencies, ascending.
+// The closure of `x` (any order, repeats allowed) under f's dependencies,
+// ascending, each name once.
 std::vector<std::int32_t> Lezartja(const Felbontas& f, std::vector<std::int32_t> x);
 
 // The lines of a random decomposition over nevDb names A, B, ...: up to
