@@ -64,11 +64,12 @@
 #include "decomposition.h"
 #include "tablo.h"
 
-// The limits of one chase. The defaults keep a chase of a million
-// dependencies within a few seconds and a few hundred MiB.
+// The limits of one chase. Work runs at 2 to 5 * 10^7 a second on the
+// benchmark's machine, so the defaults stop a chase within about 2 to 5 s
+// and a few hundred MiB (docs/performance.md).
 struct HajszaBeallitas {
-  std::uint64_t munka = 200'000'000;  // look-ups and names touched
-  std::uint64_t cellak = 8'000'000;   // cells of the tableau and steps held
+  std::uint64_t munka = 100'000'000;  // look-ups, names and rules touched
+  std::uint64_t cellak = 4'000'000;   // cells of the tableau and steps held
   // Build the witness; without it the chase stops as soon as the answer is
   // known (the repair checks its decompositions so).
   bool tanu = true;

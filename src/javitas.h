@@ -50,7 +50,7 @@
 #include "hajsza.h"
 
 struct JavitasBeallitas {
-  std::uint64_t munka = 200'000'000;  // names touched by Z and the closures
+  std::uint64_t munka = 50'000'000;  // names and rules touched by Z and the closures
   HajszaBeallitas hajsza;             // for the chases (answers only) of the repaired decomposition
   MotorBeallitas motor;               // for the engine that checks it
 };

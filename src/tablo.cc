@@ -109,6 +109,22 @@ Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes, 
     for (const std::int32_t a : f.Sema(r)) Cella(r, a, true);
   }
   epul_ = false;
+  // Beside each group on a name's list, the other name of its left side that
+  // the fewest schemes hold (-1 for a one-name left side).
+  balonMasik_.assign(szabalyok.balon.Osszes(), -1);
+  for (std::size_t a = 0; a < n_; ++a) {
+    const Szelet<std::uint32_t> csoportok = szabalyok.balon[a];
+    for (std::size_t i = 0; i < csoportok.size(); ++i) {
+      std::int32_t masik = -1;
+      for (const std::int32_t b : szabalyok.sz.bal[csoportok[i]]) {
+        if (static_cast<std::size_t>(b) == a) continue;
+        if (masik < 0 || oszlopDb_[static_cast<std::size_t>(b)] < oszlopDb_[static_cast<std::size_t>(masik)]) {
+          masik = b;
+        }
+      }
+      balonMasik_[szabalyok.balon.Eleje(a) + i] = masik;
+    }
+  }
 }
 
 std::uint64_t Tablo::Hasit(std::uint64_t kulcs) const { return SipHash<1, 3>(&kulcs, sizeof kulcs, kulcs_); }
@@ -333,6 +349,12 @@ void Tablo::ElsoKor(std::uint32_t g) {
   for (std::uint32_t m = elso; m != kNincs; m = oszlopKov_[m]) Lenyomatoz(g, sor_[m]);
 }
 
+bool Tablo::Van(std::uint32_t r, std::int32_t a) {
+  if (!suru_.empty()) return suru_[std::size_t{r} * n_ + static_cast<std::size_t>(a)] != kNincs;
+  if (r == listazott_) return sorJel_.Benne(static_cast<std::size_t>(a));
+  return Cella(r, a, false) != kNincs;
+}
+
 void Tablo::Listaz(std::uint32_t r) {
   if (listazott_ == r) return;
   listazott_ = r;
@@ -422,7 +444,8 @@ void Tablo::Lenyomatoz(std::uint32_t g, std::uint32_t r) {
 void Tablo::Kovet(const Esemeny& e) {
   const auto a = static_cast<std::size_t>(oszlop_[e.x]);
   bool tobb = false;
-  for (const std::uint32_t g : sz_.balon[a]) {
+  const Szelet<std::uint32_t> csoportok = sz_.balon[a];
+  for (const std::uint32_t g : csoportok) {
     if (sz_.sz.bal.Db(g) == 1) {
       // Every row of each class agrees with the others on the right side
       // already (or will, by the unions that made the class): one row of
@@ -439,8 +462,14 @@ void Tablo::Kovet(const Esemeny& e) {
   for (std::uint32_t k = 0; k < e.kisDb; ++k, m = kov_[m]) {
     const std::uint32_t r = sor_[m];
     if (suru_.empty()) Listaz(r);  // a small tableau looks a cell up in one load
-    for (const std::uint32_t g : sz_.balon[a]) {
-      if (sz_.sz.bal.Db(g) > 1) Lenyomatoz(g, r);
+    // A group's left side is looked at only when r holds its rarest other
+    // name, kept beside it in the list: most groups fail there, without a
+    // wait on memory for their left side.
+    const std::size_t eleje = sz_.balon.Eleje(a);
+    for (std::size_t i = 0; i < csoportok.size(); ++i) {
+      const std::int32_t masik = balonMasik_[eleje + i];
+      if (masik < 0 || !Van(r, masik)) continue;
+      Lenyomatoz(csoportok[i], r);
     }
   }
 }

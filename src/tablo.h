@@ -255,6 +255,8 @@ class Tablo {
   void Egyenlit(std::uint32_t g, std::uint32_t r0, std::uint32_t r);
   void ElsoKor(std::uint32_t g);
   void Kovet(const Esemeny& e);
+  // True when row r has a cell in column a.
+  bool Van(std::uint32_t r, std::int32_t a);
   // Lists row r's cells by name (sorJel_, sorCella_), unless it is listed.
   void Listaz(std::uint32_t r);
   // Looks up the signature `lenyomat_` of row r on group g's left side: the
@@ -297,6 +299,7 @@ class Tablo {
   std::vector<std::uint32_t> oszlopElso_;
   std::vector<std::uint32_t> oszlopDb_;
   std::vector<std::uint32_t> kitRep_;  // a node of the column's distinguished class
+  std::vector<std::int32_t> balonMasik_;  // beside sz_.balon: another name of the group's left side
 
   struct Nyers {
     std::uint32_t fuggoseg, sor, masik;
