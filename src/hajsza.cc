@@ -478,7 +478,10 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   }
   // 5. The whole chase.
   Tablo t(f, sz, true, suru);
-  const Tablo::Vege vege = t.Kimerit(szamlalo.Maradek(), beallitas.cellak);
+  const std::uint64_t cellak =
+      beallitas.cellak != UINT64_MAX ? beallitas.cellak
+                                     : std::max<std::uint64_t>(std::uint64_t{1} << 16, 16 * std::uint64_t{f.HalmazTarolt()});
+  const Tablo::Vege vege = t.Kimerit(szamlalo.Maradek(), cellak);
   szamlalo.Szamol(t.Munka());
   e.munka = szamlalo.Munka();
   e.cellak = t.CellaDb();

@@ -69,7 +69,11 @@
 // and a few hundred MiB (docs/performance.md).
 struct HajszaBeallitas {
   std::uint64_t munka = 100'000'000;  // look-ups, names and rules touched
-  std::uint64_t cellak = 4'000'000;   // cells of the tableau and steps held
+  // Cells of the tableau and steps held; the default (UINT64_MAX) is 16 per
+  // name occurrence of the input and at least 65,536: a table larger than
+  // that is no witness anyone reads, and where the chase fills most of the
+  // tableau (a ring of schemes, lossy) it is reached within a second.
+  std::uint64_t cellak = UINT64_MAX;
   // Build the witness; without it the chase stops as soon as the answer is
   // known (the repair checks its decompositions so).
   bool tanu = true;
