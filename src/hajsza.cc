@@ -87,18 +87,12 @@ class Celzott {
                                                        }
                                                      }
                                                    })),
-        adja_(Szomszedsag<std::uint32_t>::Epit(n_,
-                                               [&sz](auto tesz) {
-                                                 for (std::size_t i = 0; i < sz.sz.jobb.Osszes(); ++i) {
-                                                   tesz(static_cast<std::size_t>(sz.sz.jobb.Tag(i)),
-                                                        static_cast<std::uint32_t>(i));
-                                                 }
-                                               })),
         z_(n_),
         w_(n_),
         cel_(n_),
         kell_(n_),
-        eredet_(n_, 0) {
+        eredet_(n_, 0),
+        sorszam_(n_, 0) {
     csoportja_.resize(sz.sz.jobb.Osszes());
     for (std::uint32_t g = 0; g < sz.sz.jobb.Meret(); ++g) {
       for (std::size_t i = 0; i < sz.sz.jobb.Db(g); ++i) csoportja_[sz.sz.jobb.Eleje(g) + i] = g;
@@ -106,7 +100,7 @@ class Celzott {
   }
 
   bool Fut(std::uint32_t c, std::vector<HajszaLepes>& lepesek) {
-    if (!szamlalo_.Szamol(nevSemai_.Osszes() + adja_.Osszes())) return false;
+    if (!szamlalo_.Szamol(nevSemai_.Osszes())) return false;
     if (!Belso()) return false;
     HajszaLezaro belul(belso_);
     Jelolo sorban(f_.SemaDb());
@@ -251,38 +245,9 @@ class Celzott {
       }
     }
     if (celDb == 0 || celDb == sema.size()) return true;
-    // First the names one dependency gives from Z ∩ R.
-    kozvetlen_.clear();
-    for (const std::int32_t b : sema) {
-      if (!cel_.Benne(static_cast<std::size_t>(b))) continue;
-      for (const std::uint32_t poz : adja_[static_cast<std::size_t>(b)]) {
-        if (!szamlalo_.Szamol(1)) return false;
-        bool van = true;
-        for (const std::int32_t x : sz_.sz.bal[csoportja_[poz]]) {
-          if (!(van = w_.Benne(static_cast<std::size_t>(x)))) break;
-        }
-        if (!van) continue;
-        kozvetlen_.emplace_back(sz_.fugg[poz], b);
-        cel_.Kivesz(static_cast<std::size_t>(b));
-        --celDb;
-        nyert_.push_back(b);
-        break;
-      }
-    }
-    std::sort(kozvetlen_.begin(), kozvetlen_.end());
-    for (std::size_t i = 0; i < kozvetlen_.size();) {
-      HajszaLepes l;
-      l.fuggoseg = kozvetlen_[i].first;
-      l.sor = c;
-      l.masik = s;
-      for (; i < kozvetlen_.size() && kozvetlen_[i].first == l.fuggoseg; ++i) {
-        l.nevek.push_back(kozvetlen_[i].second);
-      }
-      std::sort(l.nevek.begin(), l.nevek.end());
-      lepesek.push_back(std::move(l));
-    }
-    if (celDb == 0) return true;
-    // The rest from a closure of Z ∩ R, stopped once it has them all; the
+    // (A name that one dependency gives from Z ∩ R lies with that
+    // dependency inside R: the rules inside a scheme gave it already.) The
+    // names from a closure of Z ∩ R, stopped once it has them all; the
     // closure of the pairing before goes on when it started from the same
     // names (as it does for every scheme that shares only a key with Z).
     kezdo_.clear();
@@ -302,11 +267,11 @@ class Celzott {
     if (hianyzik > 0) {
       lezaro_.Fut([&](std::int32_t b, std::size_t poz) {
         eredet_[static_cast<std::size_t>(b)] = poz;
+        sorszam_[static_cast<std::size_t>(b)] = lezaro_.Tagok().size();
         if (cel_.Benne(static_cast<std::size_t>(b))) --hianyzik;
         return hianyzik == 0;
       });
     }
-    const std::vector<std::int32_t>& tagok = lezaro_.Tagok();
     if (!szamlalo_.Szamol(lezaro_.Munka() - elotte + sema.size())) return false;
     // The names gained, and back from them the names each rule used.
     kell_.Urit();
@@ -330,10 +295,13 @@ class Celzott {
     }
     if (!szamlalo_.Szamol(verem_.size())) return false;
     // One step per dependency that gave a needed name, in the order the
-    // closure reached them, with the needed names it gave.
+    // closure reached them, with the needed names it gave. (Only the needed
+    // names are sorted: a closure resumed over many pairings is long.)
+    std::sort(verem_.begin(), verem_.end(), [this](std::int32_t a, std::int32_t b) {
+      return sorszam_[static_cast<std::size_t>(a)] < sorszam_[static_cast<std::size_t>(b)];
+    });
     const std::size_t eleje = lepesek.size();
-    for (const std::int32_t b : tagok) {
-      if (w_.Benne(static_cast<std::size_t>(b)) || !kell_.Benne(static_cast<std::size_t>(b))) continue;
+    for (const std::int32_t b : verem_) {
       const std::uint32_t d = sz_.fugg[eredet_[static_cast<std::size_t>(b)]];
       std::size_t k = eleje;
       while (k < lepesek.size() && lepesek[k].fuggoseg != d) ++k;
@@ -358,16 +326,15 @@ class Celzott {
   Szamlalo& szamlalo_;
   std::size_t n_;
   Szomszedsag<std::uint32_t> nevSemai_;  // name -> schemes holding it
-  Szomszedsag<std::uint32_t> adja_;      // name -> right-side positions giving it
   std::vector<std::uint32_t> csoportja_;  // right-side position -> its group
   Jelolo z_;     // Z: where row c is distinguished
   Jelolo w_;     // Z ∩ R, where the two rows agree to start with
   Jelolo cel_;   // R's names outside Z
   Jelolo kell_;  // names the steps of a closure must give
-  std::vector<std::size_t> eredet_;  // the right-side position that gave a name
+  std::vector<std::size_t> eredet_;   // the right-side position that gave a name
+  std::vector<std::size_t> sorszam_;  // ...and where it came in the closure
   std::vector<std::uint32_t> sor_;   // the schemes to pair with c, in turn
   std::vector<std::int32_t> verem_, nyert_;
-  std::vector<std::pair<std::uint32_t, std::int32_t>> kozvetlen_;  // (dependency, name)
   std::vector<std::int32_t> kezdo_, elozoKezdo_;  // Z ∩ R of this pairing and the one before
   // The rules inside a scheme (Belso), over the same groups as sz_, with the
   // scheme of each right-side entry.
@@ -422,7 +389,10 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   }
   const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
   const std::size_t suru = beallitas.suru == SIZE_MAX ? Tablo::SuruKeret(f) : beallitas.suru;
-  Szamlalo szamlalo(beallitas.munka);
+  const std::uint64_t meret = f.HalmazTarolt();
+  Szamlalo szamlalo(beallitas.munka != UINT64_MAX
+                        ? beallitas.munka
+                        : std::min<std::uint64_t>(100'000'000, 64 * meret + (std::uint64_t{1} << 24)));
   szamlalo.Szamol(f.HalmazTarolt());
   // A limit passed: open, unless the answer is known already (then only
   // the witness is missing).
@@ -478,9 +448,9 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   }
   // 5. The whole chase.
   Tablo t(f, sz, true, suru);
-  const std::uint64_t cellak =
-      beallitas.cellak != UINT64_MAX ? beallitas.cellak
-                                     : std::max<std::uint64_t>(std::uint64_t{1} << 16, 16 * std::uint64_t{f.HalmazTarolt()});
+  const std::uint64_t cellak = beallitas.cellak != UINT64_MAX
+                                   ? beallitas.cellak
+                                   : std::max<std::uint64_t>(std::uint64_t{1} << 16, 16 * meret);
   const Tablo::Vege vege = t.Kimerit(szamlalo.Maradek(), cellak);
   szamlalo.Szamol(t.Munka());
   e.munka = szamlalo.Munka();

@@ -65,10 +65,13 @@
 #include "tablo.h"
 
 // The limits of one chase. Work runs at 2 to 5 * 10^7 a second on the
-// benchmark's machine, so the defaults stop a chase within about 2 to 5 s
-// and a few hundred MiB (docs/performance.md).
+// benchmark's machine, where the tool reads about 10^6 name occurrences a
+// second: the default limit grows with the input as the tool's time does,
+// up to a few seconds (docs/performance.md).
 struct HajszaBeallitas {
-  std::uint64_t munka = 100'000'000;  // look-ups, names and rules touched
+  // Look-ups, names and rules touched. The default (UINT64_MAX) is 64 per
+  // name occurrence of the input plus 2^24, at most 10^8.
+  std::uint64_t munka = UINT64_MAX;
   // Cells of the tableau and steps held; the default (UINT64_MAX) is 16 per
   // name occurrence of the input and at least 65,536: a table larger than
   // that is no witness anyone reads, and where the chase fills most of the

@@ -210,7 +210,11 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
     semak.push_back(std::move(s));
   }
   // Step 2.
-  Proba proba(f, m, vesztesek, beallitas.munka);
+  const std::uint64_t keret =
+      beallitas.munka != UINT64_MAX
+          ? beallitas.munka
+          : std::min<std::uint64_t>(50'000'000, 32 * std::uint64_t{f.HalmazTarolt()} + (std::uint64_t{1} << 23));
+  Proba proba(f, m, vesztesek, keret);
   if (!Ritkit(proba, semak)) return j;
   // Step 3. The decomposition with the schemes kept preserves every
   // dependency (step 2 kept it so), which the chase is told: it needs only
@@ -223,7 +227,7 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
                         : Hajsza(Bovit(f, semak), valasz, true).valasz;
     if (j.kulcsNelkul != Osszekapcsolas::Vesztesegmentes) {
       std::uint64_t munka = proba.Munka();
-      const std::optional<std::vector<std::int32_t>> k = Kulcs(f, munka, beallitas.munka);
+      const std::optional<std::vector<std::int32_t>> k = Kulcs(f, munka, keret);
       if (!k) return j;
       HozzaadottSema s;
       s.nevek = *k;

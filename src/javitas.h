@@ -50,7 +50,9 @@
 #include "hajsza.h"
 
 struct JavitasBeallitas {
-  std::uint64_t munka = 50'000'000;  // names and rules touched by Z and the closures
+  // Names and rules touched by Z and the closures; the default (UINT64_MAX)
+  // is 32 per name occurrence of the input plus 2^23, at most 5 * 10^7.
+  std::uint64_t munka = UINT64_MAX;
   HajszaBeallitas hajsza;             // for the chases (answers only) of the repaired decomposition
   MotorBeallitas motor;               // for the engine that checks it
 };
