@@ -140,7 +140,14 @@ std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t
   }
   fut();
   const std::size_t kotelezo = kulcs.size();  // in every key
-  for (std::int32_t a = 0; static_cast<std::size_t>(a) < n; ++a) {
+  // The names the closure lacks go in, those on the most left sides first:
+  // they complete the most rules, so fewer are needed, and fewer tried below.
+  std::vector<std::int32_t> sorrend(n);
+  for (std::size_t a = 0; a < n; ++a) sorrend[a] = static_cast<std::int32_t>(a);
+  std::stable_sort(sorrend.begin(), sorrend.end(), [&sz](std::int32_t a, std::int32_t b) {
+    return sz.balon.Db(static_cast<std::size_t>(a)) > sz.balon.Db(static_cast<std::size_t>(b));
+  });
+  for (const std::int32_t a : sorrend) {
     if (lezaro.Benne(a)) continue;
     kulcs.push_back(a);
     lezaro.Tesz(a);
@@ -213,7 +220,7 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
   const std::uint64_t keret =
       beallitas.munka != UINT64_MAX
           ? beallitas.munka
-          : std::min<std::uint64_t>(50'000'000, 32 * std::uint64_t{f.HalmazTarolt()} + (std::uint64_t{1} << 23));
+          : std::min<std::uint64_t>(50'000'000, 128 * std::uint64_t{f.HalmazTarolt()} + (std::uint64_t{1} << 24));
   Proba proba(f, m, vesztesek, keret);
   if (!Ritkit(proba, semak)) return j;
   // Step 3. The decomposition with the schemes kept preserves every

@@ -16,9 +16,10 @@
 //    hajsza.h; a lossless decomposition stays lossless with more schemes), a
 //    scheme holding a key of the relation: a decomposition that preserves
 //    the dependencies and holds a key is lossless. The key holds every name
-//    on no right side, then, in name order, each name the closure so far
-//    lacks; then each name so added is left out when the closure stays
-//    every name without it. No name of the key can go at the end. With the
+//    on no right side, then each name the closure so far lacks, those on
+//    the most left sides first; then each name so added is left out when
+//    the others give it. No name of the key can go at the end (a name kept
+//    was needed when tried, and the key only shrinks afterwards). With the
 //    key in, step 2 runs again (the key's projection may make another added
 //    scheme needless), and the key stays: without it the schemes kept are a
 //    part of a lossy decomposition, so lossy.
@@ -51,7 +52,8 @@
 
 struct JavitasBeallitas {
   // Names and rules touched by Z and the closures; the default (UINT64_MAX)
-  // is 32 per name occurrence of the input plus 2^23, at most 5 * 10^7.
+  // is 128 per name occurrence of the input plus 2^24, at most 5 * 10^7
+  // (a key of a relation of independent parts costs a closure per name).
   std::uint64_t munka = UINT64_MAX;
   HajszaBeallitas hajsza;             // for the chases (answers only) of the repaired decomposition
   MotorBeallitas motor;               // for the engine that checks it
