@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
       "steps %zu, cells %zu, work %llu) lost %zu, repair %s: %zu added, verified %d\n",
       olvas, motor, hajsza, sorok, javit, orzo ? "preserving" : "not-preserving", Valasz(h.valasz),
       static_cast<int>(h.ok), h.tanuKesz ? 1 : 0, h.lepesek.size(), h.cellak,
-      static_cast<unsigned long long>(h.munka), vesztes, j.kesz ? "done" : "undone", j.hozzaad.size(),
-      j.ellenorizve ? 1 : 0);
+      static_cast<unsigned long long>(h.munka), vesztes, j.kesz ? "done" : "undone",
+      j.hozzaad.size(), j.ellenorizve ? 1 : 0);
   return 0;
 }

@@ -61,9 +61,10 @@ class Felbontas {
   static Felbontas Listakbol(const std::vector<Halmaz>& semak,
                              const std::vector<Halmaz>& fuggosegek);
   // Adds a scheme of names already numbered here (`nevek`: not empty,
-  // ascending, each once; else std::invalid_argument), with no line to parse: a name may hold "->", which would make its
-  // line a dependency line. Returns the scheme's number (an equal scheme's, if
-  // there is one). The repair adds its schemes this way.
+  // ascending, each once; else std::invalid_argument), with no line to
+  // parse: a name may hold "->", which would make its line a dependency
+  // line. Returns the scheme's number (an equal scheme's, if there is one).
+  // The repair adds its schemes this way.
   std::uint32_t SemaSzamokbol(Szelet<std::int32_t> nevek);
 
   const Nevtar& Nevek() const { return nevek_; }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-bool Ellenpelda::Egyezik(std::int32_t nev) const { return std::binary_search(z.begin(), z.end(), nev); }
+bool Ellenpelda::Egyezik(std::int32_t nev) const {
+  return std::binary_search(z.begin(), z.end(), nev);
+}
 
 void Ellenpelda::Vetit(const Felbontas& f, std::uint32_t s, std::vector<std::int32_t>& egyezo,
                        std::vector<std::int32_t>& eltero) const {
@@ -26,7 +28,8 @@ Ellenpeldak::Ellenpeldak(const Felbontas& f, Motor& m)
       latott_(f.SemaDb()) {}
 
 Ellenpelda Ellenpeldak::Adj(std::uint32_t d, std::size_t legtobb) {
-  if (m_.Sorsa(d) != Sors::Elveszett) throw std::invalid_argument("Ellenpeldak::Adj: not a lost dependency");
+  if (m_.Sorsa(d) != Sors::Elveszett)
+    throw std::invalid_argument("Ellenpeldak::Adj: not a lost dependency");
   Ellenpelda e;
   e.fuggoseg = d;
   e.z = m_.Z(d);

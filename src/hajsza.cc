@@ -81,7 +81,8 @@ class Celzott {
         n_(f.Nevek().Meret()),
         nevSemai_(Szomszedsag<std::uint32_t>::Epit(n_,
                                                    [&f](auto tesz) {
-                                                     for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
+                                                     for (std::uint32_t s = 0; s < f.SemaDb();
+                                                          ++s) {
                                                        for (const std::int32_t a : f.Sema(s)) {
                                                          tesz(static_cast<std::size_t>(a), s);
                                                        }
@@ -122,15 +123,15 @@ class Celzott {
     while (zDb < n_) {
       // Z under the rules inside a scheme, one step each.
       belul.Fut([&](std::int32_t b, std::size_t poz) {
-                  HajszaLepes l;
-                  l.fuggoseg = belso_.fugg[poz];
-                  l.sor = c;
-                  l.masik = belsoSema_[poz];
-                  l.nevek.push_back(b);
-                  lepesek.push_back(std::move(l));
-                  nyer(b);
-                  return false;
-                });
+        HajszaLepes l;
+        l.fuggoseg = belso_.fugg[poz];
+        l.sor = c;
+        l.masik = belsoSema_[poz];
+        l.nevek.push_back(b);
+        lepesek.push_back(std::move(l));
+        nyer(b);
+        return false;
+      });
       if (!szamlalo_.Szamol(belul.Munka() - eddig)) return false;
       eddig = belul.Munka();
       if (zDb == n_) break;
@@ -162,7 +163,9 @@ class Celzott {
       const Szelet<std::int32_t> bal = sz_.sz.bal[g];
       std::int32_t ritka = bal.empty() ? -1 : bal[0];
       for (const std::int32_t a : bal) {
-        if (nevSemai_.Db(static_cast<std::size_t>(a)) < nevSemai_.Db(static_cast<std::size_t>(ritka))) ritka = a;
+        if (nevSemai_.Db(static_cast<std::size_t>(a)) <
+            nevSemai_.Db(static_cast<std::size_t>(ritka)))
+          ritka = a;
       }
       bool semakKesz = false;
       semak.clear();
@@ -226,7 +229,6 @@ class Celzott {
     return true;
   }
 
- private:
   // Pairs row c with scheme s's row: the names of s outside Z that follow
   // from Z ∩ R go into nyert_, and the steps that give them into lepesek.
   bool Par(std::uint32_t c, std::uint32_t s, std::vector<HajszaLepes>& lepesek) {
@@ -325,15 +327,15 @@ class Celzott {
   HajszaLezaro& lezaro_;
   Szamlalo& szamlalo_;
   std::size_t n_;
-  Szomszedsag<std::uint32_t> nevSemai_;  // name -> schemes holding it
+  Szomszedsag<std::uint32_t> nevSemai_;   // name -> schemes holding it
   std::vector<std::uint32_t> csoportja_;  // right-side position -> its group
-  Jelolo z_;     // Z: where row c is distinguished
-  Jelolo w_;     // Z ∩ R, where the two rows agree to start with
-  Jelolo cel_;   // R's names outside Z
-  Jelolo kell_;  // names the steps of a closure must give
-  std::vector<std::size_t> eredet_;   // the right-side position that gave a name
-  std::vector<std::size_t> sorszam_;  // ...and where it came in the closure
-  std::vector<std::uint32_t> sor_;   // the schemes to pair with c, in turn
+  Jelolo z_;                              // Z: where row c is distinguished
+  Jelolo w_;                              // Z ∩ R, where the two rows agree to start with
+  Jelolo cel_;                            // R's names outside Z
+  Jelolo kell_;                           // names the steps of a closure must give
+  std::vector<std::size_t> eredet_;       // the right-side position that gave a name
+  std::vector<std::size_t> sorszam_;      // ...and where it came in the closure
+  std::vector<std::uint32_t> sor_;        // the schemes to pair with c, in turn
   std::vector<std::int32_t> verem_, nyert_;
   std::vector<std::int32_t> kezdo_, elozoKezdo_;  // Z ∩ R of this pairing and the one before
   // The rules inside a scheme (Belso), over the same groups as sz_, with the
@@ -356,7 +358,6 @@ bool Visszajatszik(const Felbontas& f, const HajszaSzabalyok& sz, std::uint32_t 
   }
   return true;
 }
-
 
 }  // namespace
 
@@ -390,9 +391,10 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
   const std::size_t suru = beallitas.suru == SIZE_MAX ? Tablo::SuruKeret(f) : beallitas.suru;
   const std::uint64_t meret = f.HalmazTarolt();
-  Szamlalo szamlalo(beallitas.munka != UINT64_MAX
-                        ? beallitas.munka
-                        : std::min<std::uint64_t>(100'000'000, 64 * meret + (std::uint64_t{1} << 24)));
+  Szamlalo szamlalo(
+      beallitas.munka != UINT64_MAX
+          ? beallitas.munka
+          : std::min<std::uint64_t>(100'000'000, 64 * meret + (std::uint64_t{1} << 24)));
   szamlalo.Szamol(f.HalmazTarolt());
   // A limit passed: open, unless the answer is known already (then only
   // the witness is missing).

@@ -57,15 +57,18 @@ void Igazol(const Felbontas& f, std::uint32_t sor, const std::vector<HajszaLepes
     std::vector<std::pair<std::uint32_t, std::int32_t>> lett;
     ASSERT_FALSE(l.nevek.empty()) << uzenet << " step " << k;
     for (const std::int32_t y : l.nevek) {
-      ASSERT_TRUE(std::find(f.Jobb(l.fuggoseg).begin(), f.Jobb(l.fuggoseg).end(), y) != f.Jobb(l.fuggoseg).end() &&
-                  std::find(f.Bal(l.fuggoseg).begin(), f.Bal(l.fuggoseg).end(), y) == f.Bal(l.fuggoseg).end())
+      ASSERT_TRUE(std::find(f.Jobb(l.fuggoseg).begin(), f.Jobb(l.fuggoseg).end(), y) !=
+                      f.Jobb(l.fuggoseg).end() &&
+                  std::find(f.Bal(l.fuggoseg).begin(), f.Bal(l.fuggoseg).end(), y) ==
+                      f.Bal(l.fuggoseg).end())
           << uzenet << " step " << k;
       const auto a = static_cast<std::size_t>(y);
       const std::size_t u = gyoker(a, l.sor), v = gyoker(a, l.masik);
       if (u == v) continue;
       if (kit[a][u] != kit[a][v]) {
         for (std::size_t r = 0; r < sorDb; ++r) {
-          if (gyoker(a, r) == (kit[a][u] ? v : u)) lett.emplace_back(static_cast<std::uint32_t>(r), y);
+          if (gyoker(a, r) == (kit[a][u] ? v : u))
+            lett.emplace_back(static_cast<std::uint32_t>(r), y);
         }
       }
       szulo[a][u] = v;
@@ -78,7 +81,8 @@ void Igazol(const Felbontas& f, std::uint32_t sor, const std::vector<HajszaLepes
     EXPECT_EQ(mondott, lett) << uzenet << " step " << k;
   }
   for (std::size_t a = 0; a < n; ++a) {
-    EXPECT_TRUE(kit[a][gyoker(a, sor)]) << uzenet << " name " << f.Nevek()[static_cast<std::int32_t>(a)];
+    EXPECT_TRUE(kit[a][gyoker(a, sor)])
+        << uzenet << " name " << f.Nevek()[static_cast<std::int32_t>(a)];
   }
 }
 
@@ -90,7 +94,8 @@ void TanuTabla(const Felbontas& f, const HajszaTabla& t, const std::string& uzen
   const std::size_t n = f.Nevek().Meret();
   Relacio r(t.SorDb(), std::vector<std::int32_t>(n));
   for (std::uint32_t s = 0; s < t.SorDb(); ++s) {
-    for (std::int32_t a = 0; static_cast<std::size_t>(a) < n; ++a) r[s][static_cast<std::size_t>(a)] = t.Jel(s, a);
+    for (std::int32_t a = 0; static_cast<std::size_t>(a) < n; ++a)
+      r[s][static_cast<std::size_t>(a)] = t.Jel(s, a);
     for (const std::int32_t a : f.Sema(s)) EXPECT_EQ(t.Jel(s, a), 0) << uzenet << " row " << s;
     EXPECT_FALSE(std::all_of(r[s].begin(), r[s].end(), [](std::int32_t v) { return v == 0; }))
         << uzenet << " row " << s;
@@ -101,13 +106,16 @@ void TanuTabla(const Felbontas& f, const HajszaTabla& t, const std::string& uzen
 // Hajsza on the lines `sorok` against the whole tableau: the answer (unless
 // a limit left it open), and the witness when there is one. With `orzo`,
 // Hajsza is told the engine's verdict.
-void Osszevet(const std::vector<std::string>& sorok, const HajszaBeallitas& b = {}, bool orzo = false) {
+void Osszevet(const std::vector<std::string>& sorok, const HajszaBeallitas& b = {},
+              bool orzo = false) {
   const Felbontas f = Olvas(sorok);
   const std::string uzenet = ::testing::PrintToString(sorok) + (orzo ? " (told the verdict)" : "");
   const TeljesEredmeny vart = TeljesHajsza(f);
   const bool megorzo = Motor(f).Dont(false);
   const HajszaEredmeny e = Hajsza(f, b, orzo && megorzo);
-  auto korlat = [](HajszaOk ok) { return ok == HajszaOk::MunkaKeret || ok == HajszaOk::CellaKeret; };
+  auto korlat = [](HajszaOk ok) {
+    return ok == HajszaOk::MunkaKeret || ok == HajszaOk::CellaKeret;
+  };
   if (e.valasz == Osszekapcsolas::Nyitott) {
     ASSERT_TRUE(korlat(e.ok)) << uzenet;  // only a limit leaves it open
     return;
@@ -115,8 +123,9 @@ void Osszevet(const std::vector<std::string>& sorok, const HajszaBeallitas& b = 
   ASSERT_EQ(e.valasz == Osszekapcsolas::Vesztesegmentes, vart.vesztesegmentes) << uzenet;
   if (e.ok == HajszaOk::OrzoKulcs) {
     EXPECT_TRUE(orzo && megorzo) << uzenet;
-    EXPECT_EQ(Lezartja(f, std::vector<std::int32_t>(f.Sema(e.sor).begin(), f.Sema(e.sor).end())).size(),
-              f.Nevek().Meret())
+    EXPECT_EQ(
+        Lezartja(f, std::vector<std::int32_t>(f.Sema(e.sor).begin(), f.Sema(e.sor).end())).size(),
+        f.Nevek().Meret())
         << uzenet;
   }
   if (!e.tanuKesz) {
@@ -166,7 +175,8 @@ TEST(Hajsza, AgreesWithTheWholeTableauOnRandomInputs) {
   hasitva.suru = 0;
   for (const Meretek& m : kMeretek) {
     for (int i = 0; i < 1000; ++i) {
-      const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg);
+      const std::vector<std::string> sorok =
+          VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg);
       Osszevet(sorok);
       Osszevet(sorok, hasitva);
       Osszevet(sorok, {}, true);
@@ -184,7 +194,8 @@ TEST(Tablo, KimeritAgreesWithTheWholeTableau) {
   int vesztesegmentes = 0;
   for (const Meretek& m : kMeretek) {
     for (int i = 0; i < 1500; ++i) {
-      const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg);
+      const std::vector<std::string> sorok =
+          VeletlenFelbontas(gen, 2 + Alatt(gen, m.nev), m.sema, m.fugg);
       const std::string uzenet = ::testing::PrintToString(sorok);
       const Felbontas f = Olvas(sorok);
       if (f.SemaDb() == 0) continue;
@@ -298,7 +309,9 @@ const Feladat kFeladatok[] = {
     // Preserving but lossy: two independent halves.
     {"AB, CD under A->B, C->D", {"A,B", "C,D", "A->B", "C->D"}, false},
     // A chain of schemes, lossless from its first.
-    {"AB, BC, CD, DE down a chain", {"A,B", "B,C", "C,D", "D,E", "A->B", "B->C", "C->D", "D->E"}, true},
+    {"AB, BC, CD, DE down a chain",
+     {"A,B", "B,C", "C,D", "D,E", "A->B", "B->C", "C->D", "D->E"},
+     true},
     // Three pairs, no dependency: every pair shares a name, still lossy.
     {"AB, BC, AC and nothing", {"A,B", "B,C", "A,C"}, false},
     // A name of a dependency that no scheme holds.
@@ -316,7 +329,8 @@ TEST(Hajsza, TextbookExercises) {
     const Felbontas f = Olvas(fa.sorok);
     EXPECT_EQ(TeljesHajsza(f).vesztesegmentes, fa.vesztesegmentes) << fa.nev;
     const HajszaEredmeny e = Hajsza(f);
-    EXPECT_EQ(e.valasz, fa.vesztesegmentes ? Osszekapcsolas::Vesztesegmentes : Osszekapcsolas::Veszteseges)
+    EXPECT_EQ(e.valasz,
+              fa.vesztesegmentes ? Osszekapcsolas::Vesztesegmentes : Osszekapcsolas::Veszteseges)
         << fa.nev;
     Osszevet(fa.sorok);
     Osszevet(fa.sorok, {}, true);

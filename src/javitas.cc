@@ -52,7 +52,8 @@ class Proba {
       bool nott = false;
       for (const std::vector<std::int32_t>* sema : semak) {
         std::size_t hianyzik = 0;
-        for (const std::int32_t a : *sema) hianyzik += z_.Benne(static_cast<std::size_t>(a)) ? 0 : 1;
+        for (const std::int32_t a : *sema)
+          hianyzik += z_.Benne(static_cast<std::size_t>(a)) ? 0 : 1;
         if (hianyzik == 0 || hianyzik == sema->size()) continue;
         lezaro_.Kezd();
         for (const std::int32_t a : *sema) {
@@ -122,7 +123,7 @@ Felbontas Bovit(const Felbontas& f, const std::vector<HozzaadottSema>& semak) {
 }  // namespace
 
 std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t& munka,
-                                                std::uint64_t keret) {
+                                               std::uint64_t keret) {
   const std::size_t n = f.Nevek().Meret();
   const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
   HajszaLezaro lezaro(sz);
@@ -210,7 +211,8 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
     const std::vector<std::int32_t> z = m.Z(v.fuggosegek[0]);
     HozzaadottSema s;
     s.nevek = v.bal;
-    std::set_difference(v.jobb.begin(), v.jobb.end(), z.begin(), z.end(), std::back_inserter(s.nevek));
+    std::set_difference(v.jobb.begin(), v.jobb.end(), z.begin(), z.end(),
+                        std::back_inserter(s.nevek));
     std::sort(s.nevek.begin(), s.nevek.end());
     s.nevek.erase(std::unique(s.nevek.begin(), s.nevek.end()), s.nevek.end());
     s.fuggosegek = v.fuggosegek;
@@ -220,7 +222,8 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
   const std::uint64_t keret =
       beallitas.munka != UINT64_MAX
           ? beallitas.munka
-          : std::min<std::uint64_t>(50'000'000, 128 * std::uint64_t{f.HalmazTarolt()} + (std::uint64_t{1} << 24));
+          : std::min<std::uint64_t>(
+                50'000'000, 128 * std::uint64_t{f.HalmazTarolt()} + (std::uint64_t{1} << 24));
   Proba proba(f, m, vesztesek, keret);
   if (!Ritkit(proba, semak)) return j;
   // Step 3. The decomposition with the schemes kept preserves every

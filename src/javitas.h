@@ -55,8 +55,8 @@ struct JavitasBeallitas {
   // is 128 per name occurrence of the input plus 2^24, at most 5 * 10^7
   // (a key of a relation of independent parts costs a closure per name).
   std::uint64_t munka = UINT64_MAX;
-  HajszaBeallitas hajsza;             // for the chases (answers only) of the repaired decomposition
-  MotorBeallitas motor;               // for the engine that checks it
+  HajszaBeallitas hajsza;  // for the chases (answers only) of the repaired decomposition
+  MotorBeallitas motor;    // for the engine that checks it
 };
 
 // A scheme the repair adds.
@@ -93,7 +93,7 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
 // A key of the relation (every name of `f`), as step 3 finds it, ascending;
 // nothing when the work limit stops it (work is added to `munka`).
 std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t& munka,
-                                                std::uint64_t keret = UINT64_MAX);
+                                               std::uint64_t keret = UINT64_MAX);
 
 // The scheme line that adds scheme `nevek` when put into the input, or
 // nothing when no line can: a name holding "->" makes its line a dependency

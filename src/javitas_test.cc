@@ -48,7 +48,8 @@ Felbontas Bovitve(const Felbontas& f, const std::vector<HozzaadottSema>& semak,
                   std::size_t kihagy = SIZE_MAX) {
   Felbontas b = f;
   for (std::size_t i = 0; i < semak.size(); ++i) {
-    if (i != kihagy) b.SemaSzamokbol(Szelet<std::int32_t>(semak[i].nevek.data(), semak[i].nevek.size()));
+    if (i != kihagy)
+      b.SemaSzamokbol(Szelet<std::int32_t>(semak[i].nevek.data(), semak[i].nevek.size()));
   }
   return b;
 }
@@ -85,12 +86,14 @@ TEST(Javitas, RepairsAreVerifiedAndNoSchemeCanGo) {
       const HozzaadottSema& s = j.hozzaad[k];
       EXPECT_FALSE(Mindketto(Bovitve(f, j.hozzaad, k))) << uzenet << " scheme " << k;
       EXPECT_TRUE(std::is_sorted(s.nevek.begin(), s.nevek.end())) << uzenet;
-      const std::optional<std::string> sor = SemaSor(f, Szelet<std::int32_t>(s.nevek.data(), s.nevek.size()));
+      const std::optional<std::string> sor =
+          SemaSor(f, Szelet<std::int32_t>(s.nevek.data(), s.nevek.size()));
       if (sor) {
         Felbontas g = f;
         const Felbontas::Sor mi = g.Hozzaad(*sor);
         ASSERT_FALSE(mi.fuggoseg) << uzenet << " " << *sor;
-        EXPECT_EQ(std::vector<std::int32_t>(g.Sema(mi.szam).begin(), g.Sema(mi.szam).end()), s.nevek)
+        EXPECT_EQ(std::vector<std::int32_t>(g.Sema(mi.szam).begin(), g.Sema(mi.szam).end()),
+                  s.nevek)
             << uzenet << " " << *sor;
       }
       if (s.kulcs) {
@@ -106,7 +109,8 @@ TEST(Javitas, RepairsAreVerifiedAndNoSchemeCanGo) {
       }
       ASSERT_FALSE(s.fuggosegek.empty()) << uzenet;
       for (const std::uint32_t d : s.fuggosegek) {
-        EXPECT_TRUE(std::includes(s.nevek.begin(), s.nevek.end(), f.Bal(d).begin(), f.Bal(d).end())) << uzenet;
+        EXPECT_TRUE(std::includes(s.nevek.begin(), s.nevek.end(), f.Bal(d).begin(), f.Bal(d).end()))
+            << uzenet;
       }
     }
     if (::testing::Test::HasFailure()) return;
@@ -145,7 +149,8 @@ TEST(Javitas, Exercises) {
     EXPECT_EQ(j.kell, !e.hozzaad.empty()) << e.nev;
     std::vector<std::string> sorok;
     for (const HozzaadottSema& s : j.hozzaad) {
-      sorok.push_back(SemaSor(f, Szelet<std::int32_t>(s.nevek.data(), s.nevek.size())).value_or("?"));
+      sorok.push_back(
+          SemaSor(f, Szelet<std::int32_t>(s.nevek.data(), s.nevek.size())).value_or("?"));
     }
     EXPECT_EQ(sorok, e.hozzaad) << e.nev;
   }
@@ -156,8 +161,9 @@ TEST(Javitas, Exercises) {
 TEST(Javitas, SchemeLines) {
   Felbontas f;
   f.Hozzaad("A,B->C->D,E\r,");  // names A, B, C->D, E\r and the empty name
-  auto sor = [&f](std::vector<const char*> nevek) {
+  auto sor = [&f](const std::vector<const char*>& nevek) {
     std::vector<std::int32_t> szamok;
+    szamok.reserve(nevek.size());
     for (const char* n : nevek) szamok.push_back(f.Nevek().Keres(n));
     std::sort(szamok.begin(), szamok.end());
     return SemaSor(f, Szelet<std::int32_t>(szamok.data(), szamok.size()));

@@ -78,8 +78,8 @@ void HajszaLezaro::Tesz(std::int32_t a) {
 std::int32_t HajszaTabla::Jel(std::uint32_t sor, std::int32_t nev) const {
   const auto eleje_ = cellak.begin() + static_cast<std::ptrdiff_t>(eleje[sor]);
   const auto vege = cellak.begin() + static_cast<std::ptrdiff_t>(eleje[sor + 1]);
-  const auto it =
-      std::lower_bound(eleje_, vege, nev, [](const Jelzett& j, std::int32_t a) { return j.nev < a; });
+  const auto it = std::lower_bound(eleje_, vege, nev,
+                                   [](const Jelzett& j, std::int32_t a) { return j.nev < a; });
   return (it != vege && it->nev == nev) ? it->jel : -1;
 }
 
@@ -118,7 +118,8 @@ Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes, 
       std::int32_t masik = -1;
       for (const std::int32_t b : szabalyok.sz.bal[csoportok[i]]) {
         if (static_cast<std::size_t>(b) == a) continue;
-        if (masik < 0 || oszlopDb_[static_cast<std::size_t>(b)] < oszlopDb_[static_cast<std::size_t>(masik)]) {
+        if (masik < 0 ||
+            oszlopDb_[static_cast<std::size_t>(b)] < oszlopDb_[static_cast<std::size_t>(masik)]) {
           masik = b;
         }
       }
@@ -127,7 +128,9 @@ Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes, 
   }
 }
 
-std::uint64_t Tablo::Hasit(std::uint64_t kulcs) const { return SipHash<1, 3>(&kulcs, sizeof kulcs, kulcs_); }
+std::uint64_t Tablo::Hasit(std::uint64_t kulcs) const {
+  return SipHash<1, 3>(&kulcs, sizeof kulcs, kulcs_);
+}
 
 bool Tablo::SemaTartja(std::uint32_t sor, std::int32_t nev) const {
   const Szelet<std::int32_t> sema = f_.Sema(sor);
@@ -153,7 +156,8 @@ std::uint32_t Tablo::Cella(std::uint32_t sor, std::int32_t nev, bool letrehoz) {
     if (c != kNincs) return c;
   } else {
     const std::size_t maszk = cellaHelyek_.size() - 1;
-    for (hely = Hasit(kulcs) & maszk; cellaHelyek_[hely].kulcs != kUres; hely = (hely + 1) & maszk) {
+    for (hely = Hasit(kulcs) & maszk; cellaHelyek_[hely].kulcs != kUres;
+         hely = (hely + 1) & maszk) {
       if (cellaHelyek_[hely].kulcs == kulcs) return cellaHelyek_[hely].csomopont;
     }
   }
@@ -324,7 +328,8 @@ void Tablo::ElsoKor(std::uint32_t g) {
   }
   std::int32_t ritka = bal[0];
   for (const std::int32_t a : bal) {
-    if (oszlopDb_[static_cast<std::size_t>(a)] < oszlopDb_[static_cast<std::size_t>(ritka)]) ritka = a;
+    if (oszlopDb_[static_cast<std::size_t>(a)] < oszlopDb_[static_cast<std::size_t>(ritka)])
+      ritka = a;
   }
   const std::uint32_t elso = oszlopElso_[static_cast<std::size_t>(ritka)];
   if (bal.size() == 1) {
@@ -385,7 +390,8 @@ void Tablo::Lenyomatoz(std::uint32_t g, std::uint32_t r) {
     lenyomat_.push_back(Gyoker(c));
   }
   lenyomat_.push_back(g);
-  const std::uint64_t h = SipHash<1, 3>(lenyomat_.data(), lenyomat_.size() * sizeof lenyomat_[0], kulcs_);
+  const std::uint64_t h =
+      SipHash<1, 3>(lenyomat_.data(), lenyomat_.size() * sizeof lenyomat_[0], kulcs_);
   lenyomat_.pop_back();
   Szamol(bal.size());
   if ((lenyomatDb_ + 1) * 4 > lenyomatok_.size() * 3) {
@@ -483,8 +489,10 @@ Tablo::Vege Tablo::Kimerit(std::uint64_t munkaKeret, std::uint64_t cellaKeret) {
   vege_ = Vege::Fixpont;
   try {
     for (std::uint32_t g = 0; g < sz_.sz.bal.Meret(); ++g) ElsoKor(g);
-    for (std::size_t i = 0; i < esemenyek_.size(); ++i) {
-      const Esemeny e = esemenyek_[i];
+    // Following a union queues more: the list grows while it is read.
+    std::size_t fej = 0;
+    while (fej < esemenyek_.size()) {
+      const Esemeny e = esemenyek_[fej++];
       Kovet(e);
     }
   } catch (const Megallj&) {
@@ -530,8 +538,9 @@ std::vector<HajszaLepes> Tablo::Indoklas(std::uint32_t sor) {
     }
     Magyaraz(c, kitRep_[static_cast<std::size_t>(b)]);
   }
-  for (std::size_t i = 0; i < kell_.size(); ++i) {
-    const Nyers l = lepesek_[kell_[i]];
+  std::size_t fej = 0;  // kell_ grows while it is read
+  while (fej < kell_.size()) {
+    const Nyers l = lepesek_[kell_[fej++]];
     for (const std::int32_t a : f_.Bal(l.fuggoseg)) {
       Magyaraz(Cella(l.sor, a, false), Cella(l.masik, a, false));
     }
@@ -547,7 +556,8 @@ std::vector<HajszaLepes> Tablo::Indoklas(std::uint32_t sor) {
     l.fuggoseg = lepesek_[k].fuggoseg;
     l.sor = lepesek_[k].sor;
     l.masik = lepesek_[k].masik;
-    for (; i < kellNev_.size() && kellNev_[i].first == k; ++i) l.nevek.push_back(kellNev_[i].second);
+    for (; i < kellNev_.size() && kellNev_[i].first == k; ++i)
+      l.nevek.push_back(kellNev_[i].second);
     lepesek.push_back(std::move(l));
   }
   return lepesek;
@@ -557,7 +567,8 @@ bool Tablo::Alkalmaz(HajszaLepes& lepes) {
   const Szelet<std::int32_t> bal = f_.Bal(lepes.fuggoseg);
   const Szelet<std::int32_t> jobb = f_.Jobb(lepes.fuggoseg);
   for (const std::int32_t b : lepes.nevek) {
-    if (!std::binary_search(jobb.begin(), jobb.end(), b) || std::binary_search(bal.begin(), bal.end(), b)) {
+    if (!std::binary_search(jobb.begin(), jobb.end(), b) ||
+        std::binary_search(bal.begin(), bal.end(), b)) {
       return false;
     }
   }
@@ -588,9 +599,9 @@ HajszaTabla Tablo::Tabla() {
   std::vector<std::int32_t> jelSzam(sor_.size(), 0);
   std::vector<std::int32_t> oszlopJel(n_, 0);
   std::vector<std::pair<std::int32_t, std::uint32_t>> cellak;
-  for (std::uint32_t r = 0; r < sorElso_.size(); ++r) {
+  for (const std::uint32_t elso : sorElso_) {
     cellak.clear();
-    for (std::uint32_t m = sorElso_[r]; m != kNincs; m = sorKov_[m]) cellak.emplace_back(oszlop_[m], m);
+    for (std::uint32_t m = elso; m != kNincs; m = sorKov_[m]) cellak.emplace_back(oszlop_[m], m);
     std::sort(cellak.begin(), cellak.end());
     for (const auto& [nev, m] : cellak) {
       const std::uint32_t gy = Gyoker(m);

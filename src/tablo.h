@@ -67,9 +67,9 @@
 // consecutive).
 struct HajszaSzabalyok {
   Szabalyok sz;
-  std::vector<std::uint32_t> fugg;        // per right-side position: its dependency
-  Szomszedsag<std::uint32_t> balon;       // name -> the groups whose left side holds it
-  std::vector<bool> levezetheto;          // per name: on some group's right side
+  std::vector<std::uint32_t> fugg;   // per right-side position: its dependency
+  Szomszedsag<std::uint32_t> balon;  // name -> the groups whose left side holds it
+  std::vector<bool> levezetheto;     // per name: on some group's right side
   static HajszaSzabalyok Keszit(const Felbontas& f);
 };
 
@@ -103,10 +103,10 @@ class HajszaLezaro {
   Jelolo erintett_;                      // the groups whose counter this closure set
   Jelolo tag_;
   std::vector<std::int32_t> sor_;
-  std::size_t fej_ = 0;                 // sor_[fej_..) not processed yet
-  std::vector<std::uint32_t> fuggo_;    // groups ready to fire
-  std::vector<std::uint32_t> uresek_;   // the groups with an empty left side
-  std::uint32_t tuzel_ = UINT32_MAX;    // a group stopped while firing, and where
+  std::size_t fej_ = 0;                // sor_[fej_..) not processed yet
+  std::vector<std::uint32_t> fuggo_;   // groups ready to fire
+  std::vector<std::uint32_t> uresek_;  // the groups with an empty left side
+  std::uint32_t tuzel_ = UINT32_MAX;   // a group stopped while firing, and where
   std::size_t tuzelHol_ = 0;
   std::uint64_t munka_ = 0;
 };
@@ -298,7 +298,7 @@ class Tablo {
   std::vector<std::uint32_t> kitDb_;  // the row's distinguished cells
   std::vector<std::uint32_t> oszlopElso_;
   std::vector<std::uint32_t> oszlopDb_;
-  std::vector<std::uint32_t> kitRep_;  // a node of the column's distinguished class
+  std::vector<std::uint32_t> kitRep_;     // a node of the column's distinguished class
   std::vector<std::int32_t> balonMasik_;  // beside sz_.balon: another name of the group's left side
 
   struct Nyers {
@@ -306,8 +306,8 @@ class Tablo {
   };
   std::vector<Nyers> lepesek_;  // the steps the proof edges name
   std::vector<Esemeny> esemenyek_;
-  bool epul_ = false;               // the constructor is making the schemes' cells
-  bool esemenyekKellenek_ = false;  // Kimerit is running
+  bool epul_ = false;                           // the constructor is making the schemes' cells
+  bool esemenyekKellenek_ = false;              // Kimerit is running
   std::vector<HajszaCella>* gyujto_ = nullptr;  // Alkalmaz's newly distinguished cells
   std::uint32_t gyoztes_ = kNincs;
   std::uint64_t munka_ = 0;

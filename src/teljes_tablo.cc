@@ -28,7 +28,9 @@ struct Oszlop {
   }
 };
 
-bool Benne(Szelet<std::int32_t> h, std::int32_t a) { return std::find(h.begin(), h.end(), a) != h.end(); }
+bool Benne(Szelet<std::int32_t> h, std::int32_t a) {
+  return std::find(h.begin(), h.end(), a) != h.end();
+}
 
 }  // namespace
 
