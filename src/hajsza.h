@@ -126,8 +126,10 @@ struct HajszaEredmeny {
   std::size_t cellak = 0;
 };
 
-// The chase of the decomposition `f`. `orzo`: the engine found that f
-// preserves every dependency (Motor::Dont gave true); false when unknown.
+// The chase of the decomposition `f`, which must still hold its names'
+// count and its dependencies (not Felbontas::FuggosegeketElenged). `orzo`:
+// the engine found that this f preserves every dependency (Motor::Dont gave
+// true); false when unknown.
 HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas = {}, bool orzo = false);
 
 #endif  // FDPRESERVE_HAJSZA_H_

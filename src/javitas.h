@@ -85,8 +85,9 @@ struct Javitas {
   bool ellenorizve = false;
 };
 
-// The repair of `f`, given its engine `m` (after Dont(true)) and its chase
-// `h`. A chase that could not decide counts as lossy.
+// The repair of `f`, given its engine `m` (after Dont(true); not made with
+// csakItelet) and its chase `h`. A chase that could not decide counts as
+// lossy. f must hold its names (a scheme line is written from them).
 Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
               const JavitasBeallitas& beallitas = {});
 
