@@ -87,7 +87,7 @@ struct Javitas {
 
 // The repair of `f`, given its engine `m` (after Dont(true); not made with
 // csakItelet) and its chase `h`. A chase that could not decide counts as
-// lossy. f must hold its names (a scheme line is written from them).
+// lossy.
 Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
               const JavitasBeallitas& beallitas = {});
 
@@ -96,7 +96,8 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
 std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t& munka,
                                                std::uint64_t keret = UINT64_MAX);
 
-// The scheme line that adds scheme `nevek` when put into the input, or
+// The scheme line (from f's names, which must be kept) that adds scheme
+// `nevek` when put into the input, or
 // nothing when no line can: a name holding "->" makes its line a dependency
 // line, and a line's last name loses a carriage return at its end (the
 // names are put in an order that avoids this when one can). A scheme of the
