@@ -390,12 +390,12 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   }
   const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
   const std::size_t suru = beallitas.suru == SIZE_MAX ? Tablo::SuruKeret(f) : beallitas.suru;
-  const std::uint64_t meret = f.HalmazTarolt();
+  const std::uint64_t meret = BemenetMeret(f);
   Szamlalo szamlalo(
       beallitas.munka != UINT64_MAX
           ? beallitas.munka
           : std::min<std::uint64_t>(100'000'000, 64 * meret + (std::uint64_t{1} << 24)));
-  szamlalo.Szamol(f.HalmazTarolt());
+  szamlalo.Szamol(meret);
   // A limit passed: open, unless the answer is known already (then only
   // the witness is missing).
   auto korlat = [&e, &szamlalo](HajszaOk ok) {

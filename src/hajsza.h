@@ -45,7 +45,7 @@
 // scheme), which is not among them. When a limit stops the chase after the
 // answer is known (by 1-3), the answer stands without its witness.
 //
-// Cost. 1-2: O(N) for an input of N name occurrences. 3: one closure per
+// Cost. 1-2: O(N) for an input of N integers (BemenetMeret). 3: one closure per
 // scheme that holds every name on no right side and lies inside no closure
 // found, O(S * |F|) at worst for S schemes and dependencies of total size
 // |F|, usually one. 4: per scheme visited (once per name Z gains inside it)
@@ -65,17 +65,17 @@
 #include "tablo.h"
 
 // The limits of one chase. Work runs at 2 to 5 * 10^7 a second on the
-// benchmark's machine, where the tool reads about 10^6 name occurrences a
-// second: the default limit grows with the input as the tool's time does,
-// up to a few seconds (docs/performance.md).
+// benchmark's machine, where the tool takes about a second per 10^6
+// integers of input: the default limits grow with the input as the tool's
+// time does, up to a few seconds (docs/performance.md).
 struct HajszaBeallitas {
   // Look-ups, names and rules touched. The default (UINT64_MAX) is 64 per
-  // name occurrence of the input plus 2^24, at most 10^8.
+  // integer of the input (BemenetMeret) plus 2^24, at most 10^8.
   std::uint64_t munka = UINT64_MAX;
   // Cells of the tableau and steps held; the default (UINT64_MAX) is 16 per
-  // name occurrence of the input and at least 65,536: a table larger than
-  // that is no witness anyone reads, and where the chase fills most of the
-  // tableau (a ring of schemes, lossy) it is reached within a second.
+  // integer of the input and at least 65,536: a table larger than that is
+  // no witness anyone reads, and where the chase fills most of the tableau
+  // (a ring of schemes, lossy) it is reached within a second.
   std::uint64_t cellak = UINT64_MAX;
   // Build the witness; without it the chase stops as soon as the answer is
   // known (the repair checks its decompositions so).

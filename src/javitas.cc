@@ -222,8 +222,7 @@ Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
   const std::uint64_t keret =
       beallitas.munka != UINT64_MAX
           ? beallitas.munka
-          : std::min<std::uint64_t>(
-                50'000'000, 128 * std::uint64_t{f.HalmazTarolt()} + (std::uint64_t{1} << 24));
+          : std::min<std::uint64_t>(50'000'000, 128 * BemenetMeret(f) + (std::uint64_t{1} << 24));
   Proba proba(f, m, vesztesek, keret);
   if (!Ritkit(proba, semak)) return j;
   // Step 3. The decomposition with the schemes kept preserves every

@@ -52,7 +52,7 @@
 
 struct JavitasBeallitas {
   // Names and rules touched by Z and the closures; the default (UINT64_MAX)
-  // is 128 per name occurrence of the input plus 2^24, at most 5 * 10^7
+  // is 128 per integer of the input (BemenetMeret) plus 2^24, at most 5 * 10^7
   // (a key of a relation of independent parts costs a closure per name).
   std::uint64_t munka = UINT64_MAX;
   HajszaBeallitas hajsza;  // for the chases (answers only) of the repaired decomposition

@@ -83,8 +83,12 @@ std::int32_t HajszaTabla::Jel(std::uint32_t sor, std::int32_t nev) const {
   return (it != vege && it->nev == nev) ? it->jel : -1;
 }
 
+std::uint64_t BemenetMeret(const Felbontas& f) {
+  return std::uint64_t{f.HalmazTarolt()} + 2 * std::uint64_t{f.FuggosegDb()} + f.SemaDb();
+}
+
 std::size_t Tablo::SuruKeret(const Felbontas& f) {
-  return std::max<std::size_t>(std::size_t{1} << 20, 8 * f.HalmazTarolt());
+  return std::max<std::size_t>(std::size_t{1} << 20, 8 * BemenetMeret(f));
 }
 
 Tablo::Tablo(const Felbontas& f, const HajszaSzabalyok& szabalyok, bool teljes, std::size_t suru)

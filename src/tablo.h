@@ -143,6 +143,12 @@ bool HajszaLezaro::Fut(Uj uj) {
   }
 }
 
+// The input's size in integers, as the limits of the chase and the repair
+// count it: the names of its distinct sets, and two per distinct dependency
+// and one per distinct scheme (an input of a million dependencies over a
+// hundred names has few distinct sets but a million dependencies).
+std::uint64_t BemenetMeret(const Felbontas& f);
+
 // A cell of the tableau: a row (scheme) and a name.
 struct HajszaCella {
   std::uint32_t sor;
