@@ -16,7 +16,11 @@
 #   --timeout S (limit for the straightforward test: 60 (full), 20 (smoke), 0
 #   (sweep, worst), 0 leaves it out), --only REGEX (families whose name matches),
 #   --explain (also time fdpreserve-explain's whole report, to /dev/null, and
-#   give its ratio to the tool)
+#   give its ratio to the tool), --chase (also time the lossless-join
+#   sections, bench/hajsza_main.cc: the chase, the two rows of every lost
+#   dependency and the repair, each on its own clock after the engine, and
+#   give their sum's ratio to the tool; with --explain, the ratio of the
+#   companion's report plus that sum)
 #
 # Columns: input MB, scheme and dependency lines, the tool's wall time
 # (median of --runs runs with hyperfine when more than one) and user + system
@@ -37,6 +41,7 @@ limit=
 straight_limit=
 only=
 explain=0
+chase=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) mode=smoke ;;
@@ -47,8 +52,9 @@ while [ $# -gt 0 ]; do
     --timeout) straight_limit=$2; shift ;;
     --only) only=$2; shift ;;
     --explain) explain=1 ;;
+    --chase) chase=1 ;;
     *)
-      echo "usage: bash bench/run.sh [--smoke|--sweep|--worst] [--runs N] [--limit S] [--timeout S] [--only REGEX] [--explain]" >&2
+      echo "usage: bash bench/run.sh [--smoke|--sweep|--worst] [--runs N] [--limit S] [--timeout S] [--only REGEX] [--explain] [--chase]" >&2
       exit 2
       ;;
   esac
@@ -63,11 +69,12 @@ build="build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFDPRESERVE_BENCH=ON -DFDPRESERVE_TESTS=OFF \
   -DFDPRESERVE_STATIC=ON >/dev/null
 cmake --build "$build" -j2 --target fdpreserve fdpreserve-explain fdpreserve_generate \
-  fdpreserve_straightforward >/dev/null
+  fdpreserve_straightforward fdpreserve_chase >/dev/null
 bin=$PWD/$build/fdpreserve
 explainer=$PWD/$build/fdpreserve-explain
 straight=$PWD/$build/bench/fdpreserve_straightforward
 generate=$PWD/$build/bench/fdpreserve_generate
+chaser=$PWD/$build/bench/fdpreserve_chase
 
 cache=bench/cache/$(sha1sum bench/generate.cc | cut -c1-12)
 mkdir -p "$cache"
@@ -380,6 +387,7 @@ for entry in "${families[@]}"; do
 
   # The companion's whole report on the same input (its status is the verdict:
   # 0 preserved, 1 not), beside the tool's time.
+  explain_s=
   if [ "$explain" = 1 ]; then
     measure_out=/dev/null measure "$limit" "$explainer" "$in"
     want_status=0
@@ -393,6 +401,27 @@ for entry in "${families[@]}"; do
     else
       target=$(awk -v e="$run_s" -v t="${t#>}" -v k="$run_kib" \
         'BEGIN { printf "explain %.3f s = %.2f x tool, %.0f MiB", e, e / t, k / 1024 }')
+      explain_s=$run_s
+    fi
+  fi
+
+  # The lossless-join sections (chase, rows, repair), timed by the program
+  # itself after its engine has run; one run.
+  if [ "$chase" = 1 ]; then
+    measure "$limit" "$chaser" "$in"
+    if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
+      target="$target; chase >$limit s"
+    elif [ "$run_status" != 0 ]; then
+      echo "bench: $name: fdpreserve_chase exit status $run_status" >&2
+      failures=$((failures + 1))
+      target="$target; chase status $run_status"
+    else
+      target="$target; $(awk -v t="${t#>}" -v e="${explain_s:-}" -v k="$run_kib" '
+        { for (i = 1; i < NF && $i != "|"; i += 2) v[$i] = $(i + 1)
+          s = v["chase"] + v["rows"] + v["repair"]
+          printf "chase %.3f rows %.3f repair %.3f = %.2f x tool", v["chase"], v["rows"], v["repair"], s / t
+          if (e != "") printf ", report+sections %.2f x tool", (e + s) / t
+          split($0, r, "[|] "); printf ", %.0f MiB [%s]", k / 1024, r[2] }' "$work/stdout")"
     fi
   fi
 

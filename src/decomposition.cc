@@ -184,6 +184,18 @@ std::uint32_t Felbontas::FuggosegNevekbol(const std::vector<std::string_view>& b
   return fuggosegek_.Felvesz(halmazSzam_[0], halmazSzam_[1]);
 }
 
+std::uint32_t Felbontas::SemaSzamokbol(Szelet<std::int32_t> nevek) {
+  Visszaallit();
+  if (nevek.empty()) throw std::invalid_argument("Felbontas::SemaSzamokbol: a scheme holds a name");
+  for (std::size_t i = 0; i < nevek.size(); ++i) {
+    if (nevek[i] < 0 || static_cast<std::size_t>(nevek[i]) >= nevek_.Meret() ||
+        (i > 0 && nevek[i] <= nevek[i - 1])) {
+      throw std::invalid_argument("Felbontas::SemaSzamokbol: not ascending names of this input");
+    }
+  }
+  return SemaFelvesz(halmazok_.Felvesz(nevek.begin(), nevek.size()));
+}
+
 #if FDPRESERVE_SZALAK
 // Full batches wait in `teli`, in order, for the thread, which gives each back
 // emptied, its room kept, through `ures`. Up to `melyseg` may wait: the thread

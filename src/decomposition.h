@@ -58,6 +58,12 @@ class Felbontas {
   std::uint32_t SemaNevekbol(const std::vector<std::string_view>& nevek);
   std::uint32_t FuggosegNevekbol(const std::vector<std::string_view>& bal,
                                  const std::vector<std::string_view>& jobb);
+  // Adds a scheme of names already numbered here (`nevek`: not empty,
+  // ascending, each once; else std::invalid_argument), with no line to
+  // parse: a name may hold "->", which would make its line a dependency
+  // line. Returns the scheme's number (an equal scheme's, if there is one).
+  // The repair adds its schemes this way.
+  std::uint32_t SemaSzamokbol(Szelet<std::int32_t> nevek);
 
   const Nevtar& Nevek() const { return nevek_; }
   std::size_t SemaDb() const { return semaHalmaza_.size(); }
