@@ -394,7 +394,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   Szamlalo szamlalo(
       beallitas.munka != UINT64_MAX
           ? beallitas.munka
-          : std::min<std::uint64_t>(100'000'000, 64 * meret + (std::uint64_t{1} << 24)));
+          : std::min<std::uint64_t>(100'000'000, 256 * meret + (std::uint64_t{1} << 24)));
   szamlalo.Szamol(meret);
   // A limit passed: open, unless the answer is known already (then only
   // the witness is missing).

@@ -69,7 +69,7 @@
 // integers of input: the default limits grow with the input as the tool's
 // time does, up to a few seconds (docs/performance.md).
 struct HajszaBeallitas {
-  // Look-ups, names and rules touched. The default (UINT64_MAX) is 64 per
+  // Look-ups, names and rules touched. The default (UINT64_MAX) is 256 per
   // integer of the input (BemenetMeret) plus 2^24, at most 10^8.
   std::uint64_t munka = UINT64_MAX;
   // Cells of the tableau and steps held; the default (UINT64_MAX) is 16 per
