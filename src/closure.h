@@ -14,6 +14,7 @@
 #include "adjacency.h"
 #include "epoch.h"
 #include "halmaz.h"
+#include "port.h"
 
 // The closure of `kezdo` under the dependencies of `fuggosegek` (left side at
 // 2k, right side at 2k+1): the smallest superset of `kezdo` that holds the
@@ -62,8 +63,8 @@ class Varolistak {
   void Tomorit();
   // Fetches the start of a's list ahead of a look at it.
   void Elohoz(std::size_t a) const {
-    __builtin_prefetch(&eleje_[a]);
-    __builtin_prefetch(&db_[a]);
+    ::Elohoz(&eleje_[a]);
+    ::Elohoz(&db_[a]);
   }
 
  private:
@@ -271,15 +272,15 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
       // on, sixteen and eight places on.
       if (olvas_ + 16 < db) {
         const Varolistak::Varo& v = lista[olvas_ + 16];
-        __builtin_prefetch(&vart_[v.g]);
+        Elohoz(&vart_[v.g]);
         if (v.nev < 0 || Benne(v.nev)) {
-          __builtin_prefetch(&figyelt_[v.g]);
-          __builtin_prefetch(sz_.bal.Hatar(v.g));
+          Elohoz(&figyelt_[v.g]);
+          Elohoz(sz_.bal.Hatar(v.g));
         }
       }
       if (olvas_ + 8 < db) {
         const Varolistak::Varo& v = lista[olvas_ + 8];
-        if (v.nev < 0 || Benne(v.nev)) __builtin_prefetch(sz_.bal[v.g].begin() + figyelt_[v.g]);
+        if (v.nev < 0 || Benne(v.nev)) Elohoz(sz_.bal[v.g].begin() + figyelt_[v.g]);
       }
       const Varolistak::Varo v = lista[olvas_++];
       const std::uint32_t g = v.g;

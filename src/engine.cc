@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "port.h"
+
 namespace {
 
 bool Benne(Szelet<std::int32_t> rendezett, std::int32_t a) {
@@ -864,7 +866,7 @@ void Motor::Bazisoz(std::uint32_t resz) {
           // holds what it gives (as far as a lower bound does).
           std::uint64_t& maszk = kotegMaszk_[xi];
           for (std::uint64_t bitek = maszk & aktiv; bitek != 0; bitek &= bitek - 1) {
-            const auto j = static_cast<std::size_t>(__builtin_ctzll(bitek));
+            const auto j = static_cast<std::size_t>(ElsoBit(bitek));
             if (BazisBenne(static_cast<std::int32_t>(elso + j), xi)) {
               maszk &= ~(std::uint64_t{1} << j);
             }
@@ -874,7 +876,7 @@ void Motor::Bazisoz(std::uint32_t resz) {
             // A base made before: its Z comes in whole, instead of a walk.
             const std::uint64_t* innen = &bazisZ_[static_cast<std::size_t>(b) * bazisSzo_];
             for (std::uint64_t bitek = maszk & aktiv; bitek != 0; bitek &= bitek - 1) {
-              const std::size_t i = elso + static_cast<std::size_t>(__builtin_ctzll(bitek));
+              const std::size_t i = elso + static_cast<std::size_t>(ElsoBit(bitek));
               std::uint64_t* ide = &bazisZ_[i * bazisSzo_];
               for (std::size_t w = 0; w < bazisSzo_; ++w) ide[w] |= innen[w];
               munka += bazisSzo_;
@@ -885,7 +887,7 @@ void Motor::Bazisoz(std::uint32_t resz) {
         });
     for (std::uint32_t x : erintett) {
       for (std::uint64_t bitek = kotegMaszk_[x]; bitek != 0; bitek &= bitek - 1) {
-        const std::size_t i = elso + static_cast<std::size_t>(__builtin_ctzll(bitek));
+        const std::size_t i = elso + static_cast<std::size_t>(ElsoBit(bitek));
         bazisZ_[i * bazisSzo_ + x / 64] |= std::uint64_t{1} << (x % 64);
       }
     }
@@ -938,13 +940,13 @@ bool Motor::Kotegel() {
         const auto xi = static_cast<std::size_t>(x);
         if (kotegCelJel_.Benne(xi)) {
           for (std::uint64_t b = bitek & kotegCel_[xi]; b != 0; b &= b - 1) {
-            valasz(xi, static_cast<std::size_t>(__builtin_ctzll(b)));
+            valasz(xi, static_cast<std::size_t>(ElsoBit(b)));
           }
         }
         const std::int32_t bazis = bazisa_.empty() ? -1 : bazisa_[xi];
         if (bazis < 0) return;
         for (std::uint64_t b = bitek & aktiv; b != 0; b &= b - 1) {
-          const auto j = static_cast<std::size_t>(__builtin_ctzll(b));
+          const auto j = static_cast<std::size_t>(ElsoBit(b));
           if (kotegCelok_[j].size() > kBazisKerdes) continue;
           for (std::int32_t t : kotegCelok_[j]) {
             const auto ti = static_cast<std::size_t>(t);
