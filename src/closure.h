@@ -152,8 +152,6 @@ class Lezaro {
   bool Elert(std::int32_t a) const { return tag_.Benne(static_cast<std::size_t>(a)); }
   // The names of the closure, in the order they were reached.
   const std::vector<std::int32_t>& Tagok() const { return sor_; }
-  // True when the closure is complete: nothing is left to derive.
-  bool Kesz() const { return fej_ == sor_.size() && folyo_ < 0 && tuzelt_ < 0 && fuggo_.empty(); }
 
  private:
   static constexpr std::uint32_t kNincs = ~std::uint32_t{0};

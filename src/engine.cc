@@ -46,7 +46,11 @@ Motor::Kerdesek Motor::Kerdez(const Felbontas& f) {
     const auto nyers = Szomszedsag<std::int32_t>::Epit(csoportDb, [&](auto tesz) {
       for (std::uint32_t d = 0; d < fuggDb; ++d) {
         const Szelet<std::int32_t> bal = f.Bal(d);
-        for (std::int32_t b : f.Jobb(d)) {
+        const Szelet<std::int32_t> jobb = f.Jobb(d);
+        if (bal.empty() || jobb.empty()) {
+          throw std::invalid_argument("Motor: a dependency with an empty side");
+        }
+        for (std::int32_t b : jobb) {
           if (!Benne(bal, b)) tesz(k.fuggCsoportja[d], b);
         }
       }
@@ -163,6 +167,9 @@ Motor::Motor(const Felbontas& felbontas, MotorBeallitas beallitas)
   } else {
     tanu_.assign(sz.jobb.Osszes(), 0);
   }
+  for (std::uint32_t s = 0; s < semaDb; ++s) {
+    if (f_.Sema(s).empty()) throw std::invalid_argument("Motor: a scheme without names");
+  }
   nevSemai_ = Szomszedsag<std::uint32_t>::Epit(n_, [&](auto tesz) {
     for (std::uint32_t s = 0; s < semaDb; ++s) {
       for (std::int32_t a : f_.Sema(s)) tesz(static_cast<std::size_t>(a), s);
@@ -222,7 +229,6 @@ void Motor::Tanul(const std::vector<std::int32_t>& t, Szelet<std::int32_t> ad) {
 bool Motor::SemabanVan(std::uint32_t s, std::int32_t a) const { return Benne(f_.Sema(s), a); }
 
 std::int64_t Motor::Tarto(Szelet<std::int32_t> w) const {
-  if (w.empty()) return f_.SemaDb() > 0 ? 0 : -1;
   std::int32_t ritka = w[0];
   for (std::int32_t a : w) {
     if (nevSemai_.Db(static_cast<std::size_t>(a)) < nevSemai_.Db(static_cast<std::size_t>(ritka))) {
@@ -255,16 +261,6 @@ void Motor::Tartalmazas() {
     // The schemes holding the whole left side, found from its rarest name.
     semaJel.Urit();
     jeloltek_.clear();
-    if (bal.empty()) {
-      for (std::size_t i = 0; i < kerdes.size(); ++i) {
-        const Szelet<std::uint32_t> semai = nevSemai_[static_cast<std::size_t>(kerdes[i])];
-        if (!semai.empty()) {
-          sors_[eleje + i] = Sors::Semaban;
-          if (!tanu_.empty()) tanu_[eleje + i] = semai[0];
-        }
-      }
-      continue;
-    }
     std::int32_t ritka = bal[0];
     for (std::int32_t a : bal) {
       if (nevSemai_.Db(static_cast<std::size_t>(a)) <
@@ -357,7 +353,6 @@ Szelet<std::int32_t> Motor::Vetit(std::uint32_t s, const std::vector<std::int32_
     vetHianyos_ = (vetHely_[k].db & kKesz) == 0;
     return Szelet<std::int32_t>(vetTar_.data() + vetHely_[k].eleje, vetHely_[k].db & ~kKesz);
   }
-  ++szamolt_;
   // The closure is found once a name of s that some question asks is
   // reached for every such name outside t: nothing else of s can be derived.
   std::size_t cel = semaJobbDb_[s];
@@ -434,17 +429,6 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
                    std::size_t keret) {
   Felkeszul();
   tullepve_ = false;
-  if (!uresLezartKesz_) {
-    // Every scheme R adds (∅)+ ∩ R to every Z: the same names for each test.
-    uresLezartKesz_ = true;
-    teljes_->Kezd();
-    teljes_->Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
-    teljesKezdo_.clear();
-    teljesKezdett_ = true;
-    for (std::int32_t a : teljes_->Tagok()) {
-      if (nevSemai_.Db(static_cast<std::size_t>(a)) > 0) uresLezart_.push_back(a);
-    }
-  }
   // The lower bound's nodes: classes, or names.
   auto csucs = [&](std::int32_t a) {
     return osztalyos ? static_cast<std::int32_t>(k_.osztaly[static_cast<std::size_t>(a)]) : a;
@@ -551,9 +535,6 @@ bool Motor::Zteszt(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   also.Kezd();
   for (std::int32_t a : kezdo) {
     if (also.Tesz(csucs(a)) && belep(csucs(a), kBalbol)) return true;
-  }
-  for (std::int32_t a : uresLezart_) {
-    if (also.Tesz(csucs(a)) && belep(csucs(a), kUresbol)) return true;
   }
   std::int64_t vetitesSzama = 0;
   std::size_t fej = 0;
@@ -721,9 +702,6 @@ void Motor::KotegKeszit() {
       for (std::int32_t c : osz.bal[g]) tesz(static_cast<std::size_t>(c), g);
     }
   });
-  for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
-    if (osz.bal[g].empty() && !osz.jobb[g].empty()) uresBaluak_.push_back(g);
-  }
   kotegCsoportDb_ = osz.bal.Meret();
   kesoiElso_.assign(osz.nevDb, kNincsKesoi);
   kotegMaszk_.resize(osz.nevDb);
@@ -741,7 +719,6 @@ void Motor::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
   for (; kotegCsoportDb_ < osz.bal.Meret(); ++kotegCsoportDb_) {
     const auto h = static_cast<std::uint32_t>(kotegCsoportDb_);
     if (osz.jobb[h].empty()) continue;
-    if (osz.bal[h].empty()) uresBaluak_.push_back(h);
     for (std::int32_t c : osz.bal[h]) {
       const auto ci = static_cast<std::size_t>(c);
       kesoi_.push_back({h, kesoiElso_[ci]});
@@ -778,10 +755,7 @@ void Motor::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
       if (Hasznalhato(eleje + i)) tesz(jobb[i], ujBitek);
     }
   };
-  const std::uint64_t mind = aktiv;
   kezd(tesz);
-  for (std::int32_t a : uresLezart_) tesz(static_cast<std::int32_t>(k_.osztaly[a]), mind);
-  for (std::uint32_t h : uresBaluak_) tuzel(h, mind);
   while (!varo.empty() && aktiv != 0) {
     const std::int32_t c = varo.top().second;
     varo.pop();
@@ -1158,7 +1132,7 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
            k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))]) {
         kell.Betesz(static_cast<std::size_t>(a));
       }
-    } else if (e != kUresbol) {
+    } else {
       for (std::int32_t a : vetitesek[static_cast<std::size_t>(-e - 1)].second) {
         kell.Betesz(static_cast<std::size_t>(a));
       }
@@ -1178,8 +1152,6 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
       const Szelet<std::int32_t> b =
           k_.szabalyok.bal[k_.szabalyok.jobb.Kulcsa(static_cast<std::size_t>(e))];
       ebbol.assign(b.begin(), b.end());
-    } else if (e == kUresbol) {
-      sema = nevSemai_[static_cast<std::size_t>(x)][0];
     } else {
       const auto& v = vetitesek[static_cast<std::size_t>(-e - 1)];
       sema = v.first;

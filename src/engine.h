@@ -165,9 +165,6 @@ class Motor {
   // the steps before it. Empty when the right side lies within the left side.
   std::vector<Lepes> Levezetes(std::uint32_t d);
 
-  // How many projections were computed rather than served from the cache.
-  std::size_t Szamolt() const { return szamolt_; }
-
  private:
   // Left sides grouped, and their questions: group g's left side gives the
   // names szabalyok.jobb[g]; a question is identified by its position there.
@@ -192,8 +189,7 @@ class Motor {
 
   // Where a name of Z came from, besides a rule position (>= 0) or a
   // projection (-1, -2, ...).
-  static constexpr std::int64_t kBalbol = INT64_MIN;       // the left side
-  static constexpr std::int64_t kUresbol = INT64_MIN + 1;  // (∅)+
+  static constexpr std::int64_t kBalbol = INT64_MIN;  // the left side
 
   // A scheme holding every name of `w` (sorted), or -1.
   std::int64_t Tarto(Szelet<std::int32_t> w) const;
@@ -324,8 +320,6 @@ class Motor {
   std::vector<std::uint32_t> hianyosak_;   // schemes marked kHianyos, and some no longer
   std::vector<std::int32_t> konyvelendo_;  // nodes of Z not booked per scheme yet
   std::vector<std::uint32_t> jeloltek_;
-  std::vector<std::int32_t> uresLezart_;  // (∅)+, names inside some scheme
-  bool uresLezartKesz_ = false;
 
   bool tullepve_ = false;
 
@@ -333,7 +327,6 @@ class Motor {
   std::vector<std::uint32_t> felrerakott_;
   bool kotegKesz_ = false;                        // the state below is made
   Szomszedsag<std::uint32_t> osztalyCsoportjai_;  // class -> groups whose left side holds it
-  std::vector<std::uint32_t> uresBaluak_;         // groups with an empty left side
   std::vector<std::uint64_t> kotegMaszk_;         // per class: which of the 64 closures hold it
   Jelolo kotegMaszkJel_;
   std::vector<std::uint64_t> kotegTuz_;  // per group: in which closures it fired
@@ -389,7 +382,6 @@ class Motor {
   std::vector<std::int32_t> talalt_;
   std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt
   std::size_t tanult_ = 0;                // integers held by the rules learnt
-  std::size_t szamolt_ = 0;
 };
 
 #endif  // FDPRESERVE_ENGINE_H_

@@ -188,6 +188,28 @@ TEST(MotorTest, Table) {
   }
 }
 
+// Every set the reader gives holds a name (`->B` has the empty name on its
+// left); a set without names can come only from Halmaz lists, and the engine
+// refuses it rather than give a verdict that leaves out what such a set
+// would start.
+TEST(MotorTest, RefusesSetsWithoutNames) {
+  struct Eset {
+    std::vector<Halmaz> semak;
+    std::vector<Halmaz> fuggosegek;
+  };
+  const Eset esetek[] = {
+      {{Nevek("A,B"), Halmaz()}, {Nevek("A"), Nevek("B")}},
+      {{Nevek("A,B")}, {Halmaz(), Nevek("B")}},
+      {{Nevek("A,B")}, {Nevek("A"), Halmaz()}},
+  };
+  for (std::size_t i = 0; i < sizeof esetek / sizeof esetek[0]; ++i) {
+    const Felbontas f = Felbontas::Listakbol(esetek[i].semak, esetek[i].fuggosegek);
+    EXPECT_THROW(Motor{f}, std::invalid_argument) << "case " << i;
+  }
+  const Felbontas f = Felbontas::Listakbol({Nevek("A,B")}, {Nevek("A"), Nevek("B")});
+  EXPECT_TRUE(Motor(f).Dont(false));
+}
+
 // A scheme must be visited again when Z gains a name in it that starts a
 // rule: C,D,E is first visited with {C} (which gives nothing); E arrives two
 // projections later (A,Y gives Y, then Y,E gives E), and only {C, E} gives D.
