@@ -51,9 +51,10 @@ class Varolistak {
   void Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& db);
   Varo* Eleje(std::size_t a) { return pool_.data() + eleje_[a]; }
   std::uint32_t Db(std::size_t a) const { return db_[a]; }
-  void Vag(std::size_t a, std::uint32_t db) { db_[a] = db; }
+  // Keeps only the first db entries of a's list.
+  void Rovidit(std::size_t a, std::uint32_t db) { db_[a] = db; }
   void Hozzafuz(std::size_t a, Varo v) {
-    if (db_[a] == kap_[a]) Athelyez(a);
+    if (db_[a] == kap_[a]) Koltoztet(a);
     pool_[eleje_[a] + db_[a]++] = v;
   }
   std::size_t Pool() const { return pool_.size(); }
@@ -68,7 +69,8 @@ class Varolistak {
   }
 
  private:
-  void Athelyez(std::size_t a);
+  // Moves a's full list to the end of the pool, with twice the room.
+  void Koltoztet(std::size_t a);
 
   std::vector<Varo> pool_;
   std::vector<std::uint32_t> eleje_, db_, kap_;  // per name
@@ -309,7 +311,7 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
       varok_.Eleje(a)[ir_++] = v;  // fires, and keeps waiting here
       if (Tuzel(g, ad, uj)) return true;
     }
-    varok_.Vag(a, ir_);
+    varok_.Rovidit(a, ir_);
     folyo_ = -1;
   }
 }

@@ -29,7 +29,12 @@ namespace {
 
 // The engine's limits turned down, so that the reports are also built through
 // the projection cache's emptying and the epoch markers' clearing.
-constexpr MotorBeallitas kSzuk{16, 5};
+MotorBeallitas Szuk() {
+  MotorBeallitas b;
+  b.vetuletTar = 16;
+  b.utolsoKor = 5;
+  return b;
+}
 
 std::string Felolvas(std::FILE* f) {
   std::string s;
@@ -50,7 +55,7 @@ std::string Jelentes(Magyarazat& m, SzovegBeallitas beallitas = {}) {
 }
 
 std::string Jelentes(const std::vector<std::string>& sorok, SzovegBeallitas beallitas = {}) {
-  Magyarazat m(kSzuk);
+  Magyarazat m(Szuk());
   for (const std::string& sor : sorok) m.Sor(sor);
   m.Dont();
   return Jelentes(m, beallitas);
@@ -304,7 +309,7 @@ std::vector<std::int32_t> Vektor(const Nevek& nevek) {
 // valid derivation; every dependency line is counted once; each lost or
 // chained dependency is written so that it reads back as itself.
 void Ellenoriz(const std::vector<std::string>& sorok) {
-  Magyarazat m(kSzuk);
+  Magyarazat m(Szuk());
   for (const std::string& sor : sorok) m.Sor(sor);
   m.Dont();
   const std::string jelentes = Jelentes(m);
@@ -611,7 +616,7 @@ class JsonOlvaso {
 
 // The JSON report of a model built from `sorok`.
 std::string JsonJelentes(const std::vector<std::string>& sorok, JsonBeallitas beallitas = {}) {
-  Magyarazat m(kSzuk);
+  Magyarazat m(Szuk());
   for (const std::string& sor : sorok) m.Sor(sor);
   m.Dont();
   std::FILE* f = std::tmpfile();
@@ -890,7 +895,7 @@ TEST(ExplainTest, JsonAgreesWithTextOnRandomInputs) {
   std::mt19937 gen(11);
   for (int kor = 0; kor < 1000; ++kor) {
     const std::vector<std::string> sorok = Veletlen(gen);
-    Magyarazat m(kSzuk);
+    Magyarazat m(Szuk());
     for (const std::string& sor : sorok) m.Sor(sor);
     m.Dont();
     const std::string szoveg = Jelentes(m);

@@ -199,6 +199,8 @@ class Sorozattar {
   }
   // Integers held, for bounding the memory of a cache.
   std::size_t Tarolt() const { return tar_.size(); }
+  // The key it hashes with.
+  HasitoKulcs Kulcs() const { return kulcs_; }
   // As Nevtar::Elenged.
   void Elenged();
   // Forgets every sequence; numbering starts again at 0.
