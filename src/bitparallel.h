@@ -40,8 +40,8 @@
 
 #include "adjacency.h"
 #include "epoch.h"
-#include "limits.h"
 #include "questions.h"
+#include "settings.h"
 
 class Kotegelo {
  public:

@@ -42,9 +42,9 @@ void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
       continue;
     }
     for (std::int32_t b : be.f.Jobb(d)) {
-      const auto i = std::lower_bound(sz.jobb[g].begin(), sz.jobb[g].end(), b);
-      if (i != sz.jobb[g].end() && *i == b) {
-        be.sors[sz.jobb.Eleje(g) + static_cast<std::size_t>(i - sz.jobb[g].begin())] =
+      const std::int32_t* const hol = std::lower_bound(sz.jobb[g].begin(), sz.jobb[g].end(), b);
+      if (hol != sz.jobb[g].end() && *hol == b) {
+        be.sors[sz.jobb.Eleje(g) + static_cast<std::size_t>(hol - sz.jobb[g].begin())] =
             Sors::Semaban;
       }
     }
@@ -148,7 +148,7 @@ TEST(KotegeloTest, StationsHoldTheirZ) {
     const int nevDb = 10 + static_cast<int>(gen() % 120);
     const bool egyNevu = kor % 2 == 0;
     std::vector<std::string> sorok;
-    for (int i = static_cast<int>(gen() % (2 * nevDb)); i >= 0; --i) {
+    for (int i = static_cast<int>(gen() % static_cast<unsigned>(2 * nevDb)); i >= 0; --i) {
       // Mostly forward, so that the order of the parts matters.
       const int a = static_cast<int>(gen() % nevDb);
       const int b = gen() % 4 == 0 ? static_cast<int>(gen() % nevDb)
@@ -205,7 +205,7 @@ TEST(KotegeloTest, AgreesWithTheSlowClosure) {
     std::vector<std::string> sorok;
     // Schemes now and then, so that names join into classes.
     for (int i = static_cast<int>(gen() % 3); i > 0; --i) sorok.push_back(nev() + "," + nev());
-    for (int i = static_cast<int>(gen() % (3 * nevDb)); i >= 0; --i) {
+    for (int i = static_cast<int>(gen() % static_cast<unsigned>(3 * nevDb)); i >= 0; --i) {
       std::string bal = nev();
       if (gen() % 4 == 0) bal += "," + nev();
       sorok.push_back(bal + "->" + nev() + (gen() % 3 == 0 ? "," + nev() : ""));

@@ -22,8 +22,8 @@
 #include "adjacency.h"
 #include "closure.h"
 #include "epoch.h"
-#include "limits.h"
 #include "questions.h"
+#include "settings.h"
 #include "standard.h"
 
 // One step of a derivation: inside scheme `sema`, the names `ebbol`, which

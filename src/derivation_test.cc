@@ -52,6 +52,7 @@ std::string Lepesei(const Bemenet& be, const std::vector<Lepes>& lepesek) {
 std::int64_t Poz(const Bemenet& be, const std::vector<std::string>& bal, const std::string& b) {
   const Szabalyok& sz = be.k.szabalyok;
   std::vector<std::int32_t> x;
+  x.reserve(bal.size());
   for (const std::string& a : bal) x.push_back(Szam(be, a));
   std::sort(x.begin(), x.end());
   for (std::size_t g = 0; g < sz.bal.Meret(); ++g) {

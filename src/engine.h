@@ -79,8 +79,8 @@
 #include "bitparallel.h"
 #include "decomposition.h"
 #include "derivation.h"
-#include "limits.h"
 #include "questions.h"
+#include "settings.h"
 #include "standard.h"
 
 class Motor {

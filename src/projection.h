@@ -35,8 +35,8 @@
 #include "closure.h"
 #include "decomposition.h"
 #include "interner.h"
-#include "limits.h"
 #include "questions.h"
+#include "settings.h"
 
 class Vetito {
  public:

@@ -41,9 +41,9 @@
 #include "closure.h"
 #include "decomposition.h"
 #include "epoch.h"
-#include "limits.h"
 #include "projection.h"
 #include "questions.h"
+#include "settings.h"
 
 // Where each name of a derivation's Z came from: a rule position (>= 0), a
 // projection (-1, -2, ... in order), or the left side (kBalbol); and each

@@ -1,8 +1,8 @@
 // MotorBeallitas: the engine's limits, as options so that tests can turn them
 // down. Every room of the engine (engine.h) reads its own fields; a field
 // left at its default gives what the tool runs with.
-#ifndef FDPRESERVE_LIMITS_H_
-#define FDPRESERVE_LIMITS_H_
+#ifndef FDPRESERVE_SETTINGS_H_
+#define FDPRESERVE_SETTINGS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -47,4 +47,4 @@ struct MotorBeallitas {
   bool csakItelet = false;
 };
 
-#endif  // FDPRESERVE_LIMITS_H_
+#endif  // FDPRESERVE_SETTINGS_H_
