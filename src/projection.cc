@@ -57,13 +57,12 @@ Szelet<std::int32_t> Vetito::Vetit(std::uint32_t s, const std::vector<std::int32
     }
   };
   talalt_.clear();
-  if (kezdett_ && kezdo_ == t) {
+  if (kezdo_ && *kezdo_ == t) {
     gyujt();  // resume the closure of the same start set, which an earlier scheme began
   } else {
     teljes_.Kezd();
     for (std::int32_t a : t) teljes_.Tesz(a);
     kezdo_ = t;
-    kezdett_ = true;
     if (teljes_.AlapBent()) gyujt();
   }
   // Most projections find what they give within a few steps of t; the
@@ -106,7 +105,7 @@ void Vetito::Alapoz(Szelet<std::int32_t> nevek) {
   teljes_.Kezd();
   for (std::int32_t a : nevek) teljes_.Tesz(a);
   teljes_.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
-  kezdett_ = false;
+  kezdo_.reset();
   alapNev_.assign(n, false);
   for (std::int32_t a : teljes_.Tagok()) alapNev_[static_cast<std::size_t>(a)] = true;
   alapNevKivalto_.assign(n, false);

@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "adjacency.h"
@@ -76,10 +77,9 @@ class Vetito {
   const Sematerkep& terkep_;
   const MotorBeallitas& beallitas_;
   // The closure under every dependency, and the start set it holds the
-  // closure of (when kezdett_).
+  // closure of, while it holds one (a run from it may be resumed).
   Lezaro teljes_;
-  std::vector<std::int32_t> kezdo_;
-  bool kezdett_ = false;
+  std::optional<std::vector<std::int32_t>> kezdo_;
   std::vector<bool> alapNev_;         // per name: in the base
   std::vector<bool> alapNevKivalto_;  // per name: brings the base in
   // The cache: key (scheme, start set) -> the names it gives, whole or the
