@@ -62,8 +62,8 @@ struct Kerdesek {
 };
 
 // The questions and classes of the input. Classes are numbered in the order
-// of their first name: class 0 holds name 0, and every class's number is
-// one more than the largest number among the classes of lower names.
+// of their lowest names: the lowest name of a class gets a number one more
+// than every class of the names below it, and the other names its number.
 Kerdesek Kerdez(const Felbontas& f);
 
 // Which schemes hold each name, and what the standard test needs to know of
