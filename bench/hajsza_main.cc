@@ -15,6 +15,7 @@
 #include "hajsza.h"
 #include "javitas.h"
 #include "linefile.h"
+#include "reading.h"
 
 namespace {
 
@@ -46,13 +47,10 @@ int main(int argc, char** argv) {
   try {
     Input be(argv[1]);
     Sorkoteg koteg(f, true);
-    std::string line;
-    Status status = Ok;
-    std::size_t eleje = be.ElsoSorEleje();
-    while (status == Ok) {
-      be.Read(line, status);
-      if (line.size() > eleje) koteg.Hozzaad(std::string_view(line).substr(eleje));
-      eleje = 0;
+    Sorolvaso olvaso(be);
+    while (olvaso.Kovetkezo()) {
+      const std::string_view szoveg = olvaso.Szoveg();
+      if (!szoveg.empty()) koteg.Hozzaad(szoveg);
     }
     koteg.Kiurit();
   } catch (Exception) {
