@@ -101,6 +101,65 @@
 //                                 what a run keeps per line and per name shows in
 //                                 its memory against the input's size
 //
+// Real schemas and hostile shapes: the shapes data engineers check, and the
+// shapes found to cost the engine more than linear time or memory.
+//
+//   warehouse D                   a star/snowflake warehouse of 1,000 dimension
+//                                 tables (surrogate key dT_sk, business code
+//                                 dT_code, sk->code and code->sk, a hierarchy
+//                                 sk->l1->...->lh of 3 to 8 levels, inside the
+//                                 dimension table or, for half of them, each
+//                                 step a table of its own; 30% with an
+//                                 outrigger table o_sk,o1.. reached by sk->o_sk)
+//                                 and as many fact tables as make D
+//                                 dependencies: a grain of 3 to 8 dimension
+//                                 keys (date, customer and product, dimensions
+//                                 0 to 2, in 90, 75 and 70% of them, the rest
+//                                 drawn Zipf-like), 5 to 40 further keys drawn
+//                                 the same way, 5 to 20 measures; grain->key
+//                                 and grain->measure inside the fact table, 2
+//                                 to 7 grain->measure with some keys written as
+//                                 their business codes (through code->sk), and
+//                                 5 to 20 grain->a hierarchy level or outrigger
+//                                 attribute of a further key (through the key's
+//                                 chain); preserved
+//   er N                          a normalized ER model of N tables: 85% with a
+//                                 surrogate key tI_id, 1 to 4 columns, 0 to 3
+//                                 foreign keys (the id of the table named, 70%
+//                                 one of the 40 tables before, so that chains
+//                                 run deep) and in 20% zip and city with
+//                                 zip->city; 15% association tables keyed by
+//                                 the ids of two tables, with 0 to 2 columns;
+//                                 key->every column inside the table, and per
+//                                 table one key->a column of the table 2 to 10
+//                                 foreign keys away (none when its chain ends
+//                                 sooner), held through the chain; preserved
+//   cubic N                       N schemes a1..aN,ui, N+1 schemes b1..bN,vj and
+//                                 N lines ai->b1,...,bN: every b lies in more
+//                                 schemes than ai, so the check inside one
+//                                 scheme looks for each b in each of ai's N
+//                                 schemes, N^3 look-ups; not preserved (no
+//                                 scheme holds an a and a b)
+//   sixes N                       N schemes of 6 of the 50 names n0..n49 and
+//                                 in each a dependency of five of its names to
+//                                 the sixth: every left side's rarest name is in
+//                                 about 6N/50 schemes, each looked at; preserved
+//   basewalk N                    one scheme c0..c(N-1) and the ring ci->ci+1
+//                                 inside it (one class of N names, the base),
+//                                 and per i the scheme c(i+1),xi,yi and
+//                                 ci,xi->yi: no scheme holds ci,xi,yi, so each
+//                                 test reaches the ring (the base) and needs
+//                                 the projection onto c(i+1),xi,yi; preserved
+//   bytenames N                   one scheme line of N distinct names of 1 to 3
+//                                 bytes (every byte but the comma, CR, LF and
+//                                 '-', NUL included; the first name "a") in
+//                                 random order, and 10 dependencies among them;
+//                                 preserved
+//   bigz N M                      scheme k,z1..zN with k->z1,...,zN, and M lost
+//                                 dependencies xi->yi: xi->k inside xi,k, yi
+//                                 only in yi,wi; each lost one's Z holds N+2
+//                                 names; not preserved
+//
 // The synthesis: names sit in clusters of consecutive positions, mostly of 1
 // to 6 names and now and then of 20 to 500; each cluster is strongly connected
 // through a cycle of one-name dependencies (plus half as many random ones
