@@ -391,7 +391,7 @@ reference() {
   else
     ref_t=$run_s
   fi
-  [[ $t =~ ^[0-9.]+$ ]] && ref_x=$(awk -v a="$ref_t" -v b="$t" 'BEGIN { printf "%.1fx", a / b }')
+  [[ $t =~ ^[0-9.]+$ ]] && ref_x=$(awk -v a="$ref_t" -v b="$t" 'BEGIN { r = a / b; printf(r < 1 ? "%.2fx" : "%.1fx", r) }')
   return 0
 }
 
@@ -501,6 +501,7 @@ for entry in "${families[@]}"; do
     [ "$expected" = no ] && want_status=1
     if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
       target="explain >$limit s, report >$report_mb"
+      [ "$report" = 0 ] && target="explain >$limit s, no report yet"
     elif [ "$run_status" != "$want_status" ]; then
       echo "bench: $name: fdpreserve-explain exit status $run_status, expected $want_status" >&2
       failures=$((failures + 1))
