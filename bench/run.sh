@@ -18,8 +18,8 @@
 #   --timeout S (limit for the straightforward test on `Halmaz` lists: 60
 #   (full), 2 (smoke), 0 (sweep, worst), 0 leaves it out), --plain-timeout S
 #   (limit for the plain test on integer names: 60 (full), 1 (smoke), 10
-#   (sweep, worst), 0 leaves it out; a series stops trying it after the first
-#   size over the limit), --only REGEX (families whose name matches),
+#   (sweep, worst), 0 leaves it out; a series stops trying either test after
+#   the first size over its limit), --only REGEX (families whose name matches),
 #   --explain (also time fdpreserve-explain's whole report, written into a
 #   pipe to `wc -c`, and give its ratio to the tool and its size against the
 #   input)
@@ -111,6 +111,17 @@ full_families=(
   "ring-100|ring 100|yes|-"
   "ring-300|ring 300|yes|-"
   "hidden-40|hidden 40|yes|-"
+  # Sizes at which the plain test finishes within seconds, for the comparison
+  # with the honest peer (the straightforward test is over its limit on most).
+  "discovered-10k|discovered 10000|yes|-"
+  "ring-1k|ring 1000|yes|-"
+  "hidden-300|hidden 300|yes|-"
+  "hidden-1k|hidden 1000|yes|-"
+  "tenant-1k|tenant 1000 5000|yes|-"
+  "er-3k|er 3000|yes|-"
+  "er-10k|er 10000|yes|-"
+  "warehouse-10k|warehouse 10000|yes|-"
+  "sixes-10k|sixes 10000|yes|-"
 )
 # The worst-case families at sizes where the straightforward test checks their
 # verdicts within a few seconds.
@@ -348,6 +359,7 @@ prev_t=
 prev_cpu=
 prev_bytes=
 plain_over=
+straight_over=
 format='%-16s %7s %7s %8s %9s %8s %8s %6s %7s %6s %6s %4s %4s %8s %6s %10s %8s %9s %8s  %s\n'
 # shellcheck disable=SC2059
 printf "$format" family MB schemes deps time_s cpu_s RSS_MiB xIn MB/s growth gcpu want got echo_cpu xEcho \
@@ -462,7 +474,7 @@ for entry in "${families[@]}"; do
         'BEGIN { g = log(t2 / t1) / log(b2 / b1); printf "%s%.2f", (over == ">" ? ">" : ""), g }')
     fi
   fi
-  [ "${name%-*}" = "$series" ] || plain_over=
+  [ "${name%-*}" = "$series" ] || { plain_over=; straight_over=; }
   series=${name%-*}
   prev_bytes=$bytes
   if [[ $t =~ ^[0-9.]+$ ]]; then prev_t=$t; else prev_t=; fi
@@ -478,9 +490,15 @@ for entry in "${families[@]}"; do
 
   # The references, side by side, where they finish within their limits; the
   # plain test is not tried again in a series once a smaller size was over.
-  reference straightforward "$straight" "$straight_limit"
-  st=$ref_t
-  speedup=$ref_x
+  if [ -n "$straight_over" ]; then
+    st=">$straight_limit"
+    speedup=-
+  else
+    reference straightforward "$straight" "$straight_limit"
+    st=$ref_t
+    speedup=$ref_x
+    [ "${st:0:1}" = ">" ] && straight_over=1
+  fi
   if [ -n "$plain_over" ]; then
     pt=">$plain_limit"
     pspeedup=-
