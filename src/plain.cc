@@ -29,8 +29,9 @@ class SimaLezaro {
     ++kor_;
     sor_.clear();
     for (std::int32_t a : kezdo) Tesz(a);
-    for (std::size_t fej = 0; fej < sor_.size(); ++fej) {
-      for (std::size_t d : baljan_[static_cast<std::size_t>(sor_[fej])]) {
+    // sor_ grows while it is walked: by index, not by iterator.
+    for (std::size_t fej = 0; fej < sor_.size();) {
+      for (std::size_t d : baljan_[static_cast<std::size_t>(sor_[fej++])]) {
         if (fuggKor_[d] != kor_) {
           fuggKor_[d] = kor_;
           hiany_[d] = be_.bal[d].size();

@@ -151,12 +151,12 @@ std::string Olvas(const fs::path& ut) {
 // SimaKimenet is what the benchmark compares with the tool's output file
 // byte for byte, so it must be exactly what a run writes.
 TEST(PlainTest, OutputIsTheToolsOutput) {
-  static const char* const kSzovegek[] = {
+  const std::string jel = "\xEF\xBB\xBF";  // the UTF-8 byte-order mark
+  const std::string szovegek[] = {
       "A,B\nB,C\n\nA->B\nB->C\nA->C\n",
       "\n\n\nA,B\n\n\n\nA->B\n\n\n",
       "A,B\r\n\r\nA->C\r\nlast",
-      "\xEF\xBB\xBF"
-      "A,B\n\nA->B\n",
+      jel + "A,B\n\nA->B\n",
       "",
       "\n\n",
       "A,B\nB,C\n\nA->C",
@@ -165,7 +165,7 @@ TEST(PlainTest, OutputIsTheToolsOutput) {
   fs::remove_all(mappa);
   fs::create_directories(mappa);
   const std::string be = (mappa / "in").string(), ki = (mappa / "out").string();
-  for (const char* szoveg : kSzovegek) {
+  for (const std::string& szoveg : szovegek) {
     std::ofstream(be, std::ios::binary) << szoveg;
     const char* argv[] = {"fdpreserve", be.c_str(), ki.c_str()};
     ASSERT_EQ(Futtat(3, argv), 0) << szoveg;
