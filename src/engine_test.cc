@@ -212,15 +212,15 @@ TEST(MotorTest, RefusesSetsWithoutNames) {
     std::vector<Halmaz> fuggosegek;
   };
   const Eset esetek[] = {
-      {{Nevek("A,B"), Halmaz()}, {Nevek("A"), Nevek("B")}},
-      {{Nevek("A,B")}, {Halmaz(), Nevek("B")}},
-      {{Nevek("A,B")}, {Nevek("A"), Halmaz()}},
+      {{NevHalmaz("A,B"), Halmaz()}, {NevHalmaz("A"), NevHalmaz("B")}},
+      {{NevHalmaz("A,B")}, {Halmaz(), NevHalmaz("B")}},
+      {{NevHalmaz("A,B")}, {NevHalmaz("A"), Halmaz()}},
   };
   for (std::size_t i = 0; i < sizeof esetek / sizeof esetek[0]; ++i) {
     const Felbontas f = Listakbol(esetek[i].semak, esetek[i].fuggosegek);
     EXPECT_THROW(Motor{f}, std::invalid_argument) << "case " << i;
   }
-  const Felbontas f = Listakbol({Nevek("A,B")}, {Nevek("A"), Nevek("B")});
+  const Felbontas f = Listakbol({NevHalmaz("A,B")}, {NevHalmaz("A"), NevHalmaz("B")});
   EXPECT_TRUE(Motor(f).Dont(false));
 }
 
@@ -316,7 +316,7 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
     const std::size_t semaDb = sorok.size();
     auto belole = [&](const std::string& sema, int db) {
       std::vector<std::string> nevek;
-      const Halmaz h = Nevek(sema);
+      const Halmaz h = NevHalmaz(sema);
       for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) nevek.push_back(p->name_);
       std::string s = nevek[gen() % nevek.size()];
       for (int i = 1; i < db; ++i) s += "," + nevek[gen() % nevek.size()];

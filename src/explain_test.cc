@@ -474,7 +474,7 @@ void Ellenoriz(const std::vector<std::string>& sorok) {
       // The scheme is named by a line that holds exactly its names.
       const std::uint64_t semaSora = m.SemaSora(lepes.sema);
       ASSERT_TRUE(semaSora >= 1 && semaSora <= sorok.size()) << hol;
-      EXPECT_TRUE(Nevek(sorok[semaSora - 1]) == sema && !Fuggoseg(sorok[semaSora - 1])) << hol;
+      EXPECT_TRUE(NevHalmaz(sorok[semaSora - 1]) == sema && !Fuggoseg(sorok[semaSora - 1])) << hol;
       EXPECT_EQ(m.SemaSzoveg(lepes.sema), sorok[semaSora - 1]) << hol;
       const Halmaz ebbol = Halmazza(m, lepes.ebbol);
       const Halmaz ad = Halmazza(m, lepes.ad);

@@ -7,7 +7,7 @@
 #include "parse.h"
 #include "run.h"
 
-Halmaz Nevek(std::string_view szoveg) {
+Halmaz NevHalmaz(std::string_view szoveg) {
   // A short list goes straight into the set: each insertion walks at most a
   // few nodes, and the list of strings to sort is never built.
   constexpr std::size_t kRovid = 16;
@@ -24,11 +24,11 @@ Halmaz Nevek(std::string_view szoveg) {
 void f(std::string_view line, std::vector<Halmaz>& lista) {
   const std::size_t nyil = Nyil(line);
   if (nyil == std::string_view::npos) {
-    lista.push_back(Nevek(line));
+    lista.push_back(NevHalmaz(line));
     return;
   }
-  lista.push_back(Nevek(line.substr(0, nyil)));
-  lista.push_back(Nevek(line.substr(nyil + kNyil.size())));
+  lista.push_back(NevHalmaz(line.substr(0, nyil)));
+  lista.push_back(NevHalmaz(line.substr(nyil + kNyil.size())));
 }
 
 void Besorol(std::string_view line, Listak& listak) {

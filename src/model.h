@@ -18,7 +18,7 @@
 
 // The set of the comma-separated names of `szoveg`: k commas give k+1 names,
 // repeats held once. O(n log n) in the n names.
-Halmaz Nevek(std::string_view szoveg);
+Halmaz NevHalmaz(std::string_view szoveg);
 
 // Appends the sets of `line` to `lista`: one for a scheme line; the left side
 // and then the right side for a dependency line (parse.h has the grammar).

@@ -137,8 +137,8 @@ TEST(ModelTest, LezartTable) {
   };
   for (const Eset& e : esetek) {
     const std::vector<Halmaz> fuggosegek = Fuggosegek(e.fuggosegek);
-    const Halmaz kezdo = e.ures ? Halmaz() : Nevek(e.kezdo);
-    const Halmaz vart = e.ures ? Halmaz() : Nevek(e.vart);
+    const Halmaz kezdo = e.ures ? Halmaz() : NevHalmaz(e.kezdo);
+    const Halmaz vart = e.ures ? Halmaz() : NevHalmaz(e.vart);
     EXPECT_TRUE(Lezart(kezdo, fuggosegek) == vart)
         << ::testing::PrintToString(e.fuggosegek) << " from {" << e.kezdo << "}";
   }
@@ -230,7 +230,7 @@ TEST(ModelTest, ListsAgreeWithLines) {
   std::vector<Halmaz> semaLista, fuggLista;
   for (const std::string& s : semak) {
     sorokbol.Hozzaad(s);
-    semaLista.push_back(Nevek(s));
+    semaLista.push_back(NevHalmaz(s));
   }
   for (const std::string& s : fuggosegek) {
     sorokbol.Hozzaad(s);
@@ -248,8 +248,8 @@ TEST(ModelTest, ListsAgreeWithLines) {
 // A set with no names at all (only sets built from Halmaz lists can be
 // empty) is interned as the empty set, and the sets after it keep theirs.
 TEST(ModelTest, EmptySetsFromLists) {
-  const Felbontas f = Listakbol({Halmaz(), Nevek("A,B"), Halmaz()},
-                                {Halmaz(), Nevek("A"), Nevek("B"), Halmaz(), Halmaz(), Halmaz()});
+  const Felbontas f = Listakbol({Halmaz(), NevHalmaz("A,B"), Halmaz()},
+                                {Halmaz(), NevHalmaz("A"), NevHalmaz("B"), Halmaz(), Halmaz(), Halmaz()});
   ASSERT_EQ(f.SemaDb(), 2u);
   EXPECT_EQ(f.Sema(0).size(), 0u);
   EXPECT_EQ(Nevei(f, f.Sema(1)), "A,B");

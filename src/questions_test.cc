@@ -189,11 +189,11 @@ TEST(TerkepezTest, Table) {
 // Every set that comes in holds a name; one without (only Halmaz lists can
 // build it) is refused, not mistaken for a set of names.
 TEST(KerdezTest, RefusesSetsWithoutNames) {
-  const Felbontas uresBal = Listakbol({Nevek("A,B")}, {Halmaz(), Nevek("B")});
+  const Felbontas uresBal = Listakbol({NevHalmaz("A,B")}, {Halmaz(), NevHalmaz("B")});
   EXPECT_THROW(Kerdez(uresBal), std::invalid_argument);
-  const Felbontas uresJobb = Listakbol({Nevek("A,B")}, {Nevek("A"), Halmaz()});
+  const Felbontas uresJobb = Listakbol({NevHalmaz("A,B")}, {NevHalmaz("A"), Halmaz()});
   EXPECT_THROW(Kerdez(uresJobb), std::invalid_argument);
-  const Felbontas uresSema = Listakbol({Nevek("A,B"), Halmaz()}, {});
+  const Felbontas uresSema = Listakbol({NevHalmaz("A,B"), Halmaz()}, {});
   const Kerdesek k = Kerdez(uresSema);
   EXPECT_THROW(Terkepez(uresSema, k.szabalyok), std::invalid_argument);
 }
