@@ -248,8 +248,9 @@ TEST(ModelTest, ListsAgreeWithLines) {
 // A set with no names at all (only sets built from Halmaz lists can be
 // empty) is interned as the empty set, and the sets after it keep theirs.
 TEST(ModelTest, EmptySetsFromLists) {
-  const Felbontas f = Listakbol({Halmaz(), NevHalmaz("A,B"), Halmaz()},
-                                {Halmaz(), NevHalmaz("A"), NevHalmaz("B"), Halmaz(), Halmaz(), Halmaz()});
+  const Felbontas f =
+      Listakbol({Halmaz(), NevHalmaz("A,B"), Halmaz()},
+                {Halmaz(), NevHalmaz("A"), NevHalmaz("B"), Halmaz(), Halmaz(), Halmaz()});
   ASSERT_EQ(f.SemaDb(), 2u);
   EXPECT_EQ(f.Sema(0).size(), 0u);
   EXPECT_EQ(Nevei(f, f.Sema(1)), "A,B");
