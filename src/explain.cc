@@ -643,7 +643,7 @@ void HajszaLepesIr(Iro& ki, const Magyarazat& m, std::size_t j, const HajszaLepe
   ki.Szam(j + 1);
   ki << ". ";
   FuggosegNev(ki, m, l.fuggoseg);
-  ki << ": the rows of ";
+  ki << ": rows ";
   SemaNev(ki, m, l.sor);
   ki << " and ";
   SemaNev(ki, m, l.masik);
@@ -653,13 +653,13 @@ void HajszaLepesIr(Iro& ki, const Magyarazat& m, std::size_t j, const HajszaLepe
   } else {
     Lista(ki, m, f.Bal(l.fuggoseg));
   }
-  ki << ", so they agree on ";
+  ki << ", so on ";
   Lista(ki, m, l.nevek);
   const std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> sorok = Kituntetettek(l);
   for (const auto& [sor, nevek] : sorok) {
     ki << (sorok.size() == 1 ? ": " : "; ");
     Lista(ki, m, nevek);
-    ki << " now a in the row of ";
+    ki << " now a in row ";
     SemaNev(ki, m, sor);
   }
   ki << "\n";
@@ -787,13 +787,13 @@ void SorparIr(Iro& ki, Magyarazat& m, std::size_t i) {
       }
     }
     if (eltero.empty()) {
-      ki << ": the same row twice, which every check accepts\n";
+      ki << ": the same row twice: every check passes\n";
     } else if (egyezo.empty()) {
-      ki << ": they agree on no name, so no dependency of the scheme applies\n";
+      ki << ": they agree on no name: no check applies\n";
     } else {
       ki << ": they agree only on ";
       Lista(ki, m, egyezo);
-      ki << ", from which the schemes give no other name of it, so its checks pass\n";
+      ki << ", which gives nothing more in it: its checks pass\n";
     }
   }
   if (e.semaDb > e.semak.size()) {
