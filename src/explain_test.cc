@@ -1335,6 +1335,50 @@ TEST(ExplainTest, JsonAgreesWithTextOnRandomInputs) {
   }
 }
 
+// On random inputs every chain step's dependencies, applied in their order
+// from the names the step is from, each with its left side already there,
+// give the names the step gives; and the summary's split of the derived
+// dependencies adds up, one scheme counted exactly where every step of the
+// derivation lies in one scheme.
+TEST(ExplainTest, WhyJustifiesEveryStep) {
+  std::mt19937 gen(23);
+  for (int kor = 0; kor < 500; ++kor) {
+    const std::vector<std::string> sorok = Veletlen(gen);
+    const std::string hol = ::testing::PrintToString(sorok);
+    Magyarazat m(Szuk());
+    Betolt(m, sorok);
+    m.Dont();
+    const Felbontas& f = m.Bontas();
+    std::uint64_t egy = 0;
+    std::uint64_t tobb = 0;
+    for (std::size_t i = 0; i < m.LancDb(); ++i) {
+      const Lanc l = m.Lancolt(i);
+      ASSERT_FALSE(l.lepesek.empty()) << hol;
+      const bool egySema = std::all_of(l.lepesek.begin(), l.lepesek.end(), [&l](const Lepes& x) {
+        return x.sema == l.lepesek.front().sema;
+      });
+      (egySema ? egy : tobb) += l.sorok.size();
+      for (const Lepes& lepes : l.lepesek) {
+        std::set<std::int32_t> van(lepes.ebbol.begin(), lepes.ebbol.end());
+        for (const std::uint32_t d : m.Indokai(lepes)) {
+          for (const std::int32_t a : f.Bal(d)) {
+            ASSERT_EQ(van.count(a), 1u) << "a left side not yet reached, " << hol;
+          }
+          van.insert(f.Jobb(d).begin(), f.Jobb(d).end());
+        }
+        for (const std::int32_t b : lepes.ad) {
+          EXPECT_EQ(van.count(b), 1u) << "a name the step gives is not reached, " << hol;
+        }
+      }
+    }
+    m.LancokatSzamol();
+    EXPECT_EQ(m.Osszegzes().egySemabol, egy) << hol;
+    EXPECT_EQ(m.Osszegzes().tobbSemabol, tobb) << hol;
+    EXPECT_EQ(m.Osszegzes().egySemabol + m.Osszegzes().tobbSemabol, m.Osszegzes().levezetett)
+        << hol;
+  }
+}
+
 // The JSON run reads and fails as the command line does: the same status, the
 // same one-line reason (a UTF-16 file's included), and nothing but a whole
 // report on success.
