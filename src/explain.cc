@@ -1231,7 +1231,7 @@ void JsonSema(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::uint32_t sema) {
 void JsonSorpar(Iro& ki, JsonSzoveg& s, Magyarazat& m, std::size_t i, std::size_t legtobb) {
   const Ellenpelda e = m.Sorpar(i, legtobb);
   const Felbontas& f = m.Bontas();
-  ki << ",\"rows\":{\"schemeCount\":";
+  ki << R"(,"rows":{"schemeCount":)";
   ki.Szam(e.semaDb);
   ki << ",\"schemes\":[";
   std::vector<std::int32_t> egyezo;

@@ -1285,10 +1285,15 @@ std::string SzovegkentJson(const Json& j) {
       }
       const std::string tol = std::to_string(it->second.second);
       const std::string ig = std::to_string(it->second.second + (k - n) - 1);
-      ki += "    " + std::to_string(n + 1) +
-            (k - n > 1 ? "-" + std::to_string(k) + ". as steps " + tol + "-" + ig
-                       : ". as step " + tol) +
-            " for line " + std::to_string(it->second.first) + "\n";
+      ki += "    " + std::to_string(n + 1);
+      if (k - n > 1) {
+        ki += "-" + std::to_string(k);
+        ki += ". as steps " + tol;
+        ki += "-" + ig;
+      } else {
+        ki += ". as step " + tol;
+      }
+      ki += " for line " + std::to_string(it->second.first) + "\n";
       n = k;
     }
   }
