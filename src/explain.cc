@@ -1325,6 +1325,10 @@ void JsonHajszaLepesek(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Hajsza
   ki << "]}";
 }
 
+// The most cells of the lossy witness the JSON report writes (a value per row
+// and name, most of them "-").
+constexpr std::size_t kJsonCellak = std::size_t{1} << 22;
+
 // The lossy witness: every name, and the chase's final rows.
 void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTabla& t) {
   ki << "{\"names\":[";
@@ -1332,8 +1336,14 @@ void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTa
     if (a > 0) ki << ",";
     s.Teljes(m.Nev(static_cast<std::int32_t>(a)));
   }
-  ki << "],\"rows\":[";
-  for (std::uint32_t r = 0; r < t.SorDb(); ++r) {
+  // Whole unless rows times names pass kJsonCellak: then the first rows.
+  const std::size_t sorDb = std::min<std::size_t>(
+      t.SorDb(), std::max<std::size_t>(1, kJsonCellak / std::max<std::size_t>(1, t.nevDb)));
+  ki << "],\"rowCount\":";
+  ki.Szam(t.SorDb());
+  ki << ",\"abridged\":" << (sorDb < t.SorDb() ? "true" : "false");
+  ki << ",\"rows\":[";
+  for (std::uint32_t r = 0; r < sorDb; ++r) {
     ki << (r > 0 ? ",\n{\"scheme\":" : "\n{\"scheme\":");
     s.Teljes(m.SemaSzoveg(r));
     JsonSzamlalo(ki, "schemeLine", m.SemaSora(r));

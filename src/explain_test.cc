@@ -1118,9 +1118,9 @@ std::string HajszaSzoveg(const Json& h, Bajtok bajtok, Nev nev, Lista lista, Sem
       for (std::size_t a = 0; a < oszlopDb; ++a) ki += cella(sorok[r]["cells"].elemek[a].szoveg, a);
       ki += "\n";
     }
-    if (sorDb < sorok.size() || oszlopDb < t["names"].elemek.size()) {
+    if (sorDb < t["rowCount"].szam || oszlopDb < t["names"].elemek.size()) {
       ki += "    (abridged: the first " + std::to_string(sorDb) + " of " +
-            std::to_string(sorok.size()) + " rows and " + std::to_string(oszlopDb) + " of " +
+            std::to_string(t["rowCount"].szam) + " rows and " + std::to_string(oszlopDb) + " of " +
             std::to_string(t["names"].elemek.size()) +
             " names; fdpreserve-explain --json gives them all)\n";
     }
