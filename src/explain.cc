@@ -888,31 +888,50 @@ class Lepesnaplo {
   struct Hely {
     std::uint64_t sor;   // the first line of the chain that printed the step
     std::uint32_t szam;  // its number there, from 1
+    std::size_t hol;     // where the step is kept in tar_
   };
   // Where step `l` was printed, or nullptr.
-  const Hely* Keres(const Lepes& l) {
-    Kulcs(l);
-    const auto it = helyek_.find(kulcs_);
-    return it == helyek_.end() ? nullptr : &it->second;
+  const Hely* Keres(const Lepes& l) const {
+    const auto [eleje, vege] = helyek_.equal_range(Hasit(l));
+    for (auto it = eleje; it != vege; ++it) {
+      if (Egyezik(it->second.hol, l)) return &it->second;
+    }
+    return nullptr;
   }
-  void Beir(const Lepes& l, Hely hely) {
-    Kulcs(l);
-    helyek_.emplace(kulcs_, hely);
+  void Beir(const Lepes& l, std::uint64_t sor, std::uint32_t szam) {
+    helyek_.emplace(Hasit(l), Hely{sor, szam, tar_.size()});
+    tar_.push_back(static_cast<std::int32_t>(l.sema));
+    tar_.push_back(static_cast<std::int32_t>(l.ebbol.size()));
+    tar_.insert(tar_.end(), l.ebbol.begin(), l.ebbol.end());
+    tar_.push_back(static_cast<std::int32_t>(l.ad.size()));
+    tar_.insert(tar_.end(), l.ad.begin(), l.ad.end());
   }
 
  private:
-  void Kulcs(const Lepes& l) {
-    kulcs_.clear();
-    const auto tesz = [this](std::uint32_t n) {
-      kulcs_.append(reinterpret_cast<const char*>(&n), sizeof n);
-    };
-    tesz(l.sema);
-    tesz(static_cast<std::uint32_t>(l.ebbol.size()));
+  static std::uint64_t Hasit(const Lepes& l) {
+    std::uint64_t h = l.sema;
+    const auto tesz = [&h](std::uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15ULL; };
+    tesz(l.ebbol.size());
     for (const std::int32_t a : l.ebbol) tesz(static_cast<std::uint32_t>(a));
     for (const std::int32_t a : l.ad) tesz(static_cast<std::uint32_t>(a));
+    return h ^ (h >> 29);
   }
-  std::unordered_map<std::string, Hely> helyek_;
-  std::string kulcs_;
+  // True when the step kept at `hol` is `l`.
+  bool Egyezik(std::size_t hol, const Lepes& l) const {
+    const auto resz = [this, &hol](const std::vector<std::int32_t>& v) {
+      if (tar_[hol++] != static_cast<std::int32_t>(v.size())) return false;
+      const bool egyenlo =
+          std::equal(v.begin(), v.end(), tar_.begin() + static_cast<std::ptrdiff_t>(hol));
+      hol += v.size();
+      return egyenlo;
+    };
+    return tar_[hol++] == static_cast<std::int32_t>(l.sema) && resz(l.ebbol) && resz(l.ad);
+  }
+  // A hash of each step printed, beside its place; the steps themselves, one
+  // after another: scheme, count and names it is from, count and names it
+  // gives.
+  std::unordered_multimap<std::uint64_t, Hely> helyek_;
+  std::vector<std::int32_t> tar_;
 };
 
 // The dependencies behind a step that go outside its scheme, each with its
@@ -978,7 +997,7 @@ void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
         j = k;
         continue;
       }
-      naplo.Beir(lepes, {l.sorok.front(), static_cast<std::uint32_t>(j + 1)});
+      naplo.Beir(lepes, l.sorok.front(), static_cast<std::uint32_t>(j + 1));
       ki << "    ";
       ki.Szam(j + 1);
       ki << ". in " << m.SemaSzoveg(lepes.sema) << " (line ";
