@@ -614,31 +614,59 @@ class JsonSzoveg {
   bool utf8_;
 };
 
-// Names as a JSON array of strings.
+void JsonSzamlalo(Iro& ki, std::string_view kulcs, std::uint64_t n) {
+  ki << ",\"" << kulcs << "\":";
+  ki.Szam(n);
+}
+
+// Names as a JSON array of strings under `kulcs`, at most `legtobb` of them;
+// a list cut short has its whole length beside it (JsonBeallitas).
 template <typename Nevek>
-void JsonLista(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Nevek& nevek) {
-  ki << "[";
-  bool elso = true;
+void JsonLista(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::string_view kulcs,
+               const Nevek& nevek, std::uint64_t legtobb) {
+  ki << "\"" << kulcs << "\":[";
+  std::uint64_t db = 0;
   for (std::int32_t a : nevek) {
-    if (!elso) ki << ",";
-    elso = false;
+    if (db == legtobb) break;
+    if (db++ > 0) ki << ",";
     s.Teljes(m.Nev(a));
   }
   ki << "]";
+  if (db < nevek.size()) JsonSzamlalo(ki, std::string(kulcs) + "Count", nevek.size());
 }
 
-void JsonSorok(Iro& ki, const std::vector<std::uint64_t>& sorok) {
+void JsonSorok(Iro& ki, const std::vector<std::uint64_t>& sorok, std::uint64_t legtobb) {
   ki << "\"lines\":[";
-  for (std::size_t i = 0; i < sorok.size(); ++i) {
+  for (std::size_t i = 0; i < sorok.size() && i < legtobb; ++i) {
     if (i > 0) ki << ",";
     ki.Szam(sorok[i]);
   }
   ki << "]";
+  if (legtobb < sorok.size()) JsonSzamlalo(ki, "linesCount", sorok.size());
 }
 
-void JsonSzamlalo(Iro& ki, std::string_view kulcs, std::uint64_t n) {
-  ki << ",\"" << kulcs << "\":";
-  ki.Szam(n);
+// A scheme's line text with at most `legtobb` of its names: the text up to
+// the comma after the last of them. Sets `db` to how many names the whole
+// text has. O(its length).
+std::string_view SemaEleje(std::string_view szoveg, std::uint64_t legtobb, std::uint64_t& db) {
+  db = 1;
+  std::size_t vege = szoveg.size();
+  for (std::size_t i = 0; i < szoveg.size(); ++i) {
+    if (szoveg[i] != ',') continue;
+    if (db == legtobb) vege = std::min(vege, i);
+    ++db;
+  }
+  return szoveg.substr(0, vege);
+}
+
+// The entries [eleje, vege) of the list `kulcs` of `db` entries that the
+// report writes (JsonBeallitas: kezdet, legtobb, csak).
+std::pair<std::size_t, std::size_t> Bejegyzesek(const JsonBeallitas& beallitas,
+                                                std::string_view kulcs, std::size_t db) {
+  if (!beallitas.csak.empty() && beallitas.csak != kulcs) return {0, 0};
+  const std::size_t eleje = static_cast<std::size_t>(std::min<std::uint64_t>(beallitas.kezdet, db));
+  return {eleje,
+          eleje + static_cast<std::size_t>(std::min<std::uint64_t>(db - eleje, beallitas.legtobb))};
 }
 
 // The kinds of warning as JSON names them, in the order of Intes.
@@ -675,16 +703,22 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   ki << ",\n\"lost\":{\"count\":";
   ki.Szam(m.VesztesDb());
   ki << ",\"items\":[";
-  for (std::size_t i = 0; i < m.VesztesDb() && i < beallitas.legtobb; ++i) {
+  const std::uint64_t belul = beallitas.belulLegtobb;
+  const auto [vesztesEleje, vesztesVege] = Bejegyzesek(beallitas, "lost", m.VesztesDb());
+  // The entries before the first one written are made all the same: the
+  // engine's derivations depend on the ones it made before, and an entry
+  // asked for alone must be the one the whole report gives.
+  for (std::size_t i = 0; i < vesztesVege; ++i) {
     const Vesztes v = m.Vesztett(i);
-    ki << (i > 0 ? ",\n{" : "\n{");
-    JsonSorok(ki, v.sorok);
+    if (i < vesztesEleje) continue;
+    ki << (i > vesztesEleje ? ",\n{" : "\n{");
+    JsonSorok(ki, v.sorok, belul);
     ki << ",\"dependency\":";
     s.Teljes(m.FuggosegSzoveg(v.fugg));
-    ki << ",\"z\":";
-    JsonLista(ki, s, m, v.z);
-    ki << ",\"missing\":";
-    JsonLista(ki, s, m, v.hianyzo);
+    ki << ",";
+    JsonLista(ki, s, m, "z", v.z, belul);
+    ki << ",";
+    JsonLista(ki, s, m, "missing", v.hianyzo, belul);
     ki << "}";
   }
   ki << "]}";
@@ -692,25 +726,31 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   ki << ",\n\"chains\":{\"count\":";
   ki.Szam(m.LancDb());
   ki << ",\"items\":[";
-  for (std::size_t i = 0; i < m.LancDb() && i < beallitas.legtobb; ++i) {
+  const auto [lancEleje, lancVege] = Bejegyzesek(beallitas, "chains", m.LancDb());
+  for (std::size_t i = 0; i < lancVege; ++i) {
     const Lanc l = m.Lancolt(i);
-    ki << (i > 0 ? ",\n{" : "\n{");
-    JsonSorok(ki, l.sorok);
+    if (i < lancEleje) continue;
+    ki << (i > lancEleje ? ",\n{" : "\n{");
+    JsonSorok(ki, l.sorok, belul);
     ki << ",\"dependency\":";
     s.Teljes(m.FuggosegSzoveg(l.fugg));
     ki << ",\"steps\":[";
-    for (std::size_t j = 0; j < l.lepesek.size(); ++j) {
+    for (std::size_t j = 0; j < l.lepesek.size() && j < belul; ++j) {
       const Lepes& lepes = l.lepesek[j];
       ki << (j > 0 ? ",{\"scheme\":" : "{\"scheme\":");
-      s.Teljes(m.SemaSzoveg(lepes.sema));
+      std::uint64_t semaDb = 0;
+      s.Teljes(SemaEleje(m.SemaSzoveg(lepes.sema), belul, semaDb));
+      if (semaDb > belul) JsonSzamlalo(ki, "schemeCount", semaDb);
       JsonSzamlalo(ki, "schemeLine", m.SemaSora(lepes.sema));
-      ki << ",\"from\":";
-      JsonLista(ki, s, m, lepes.ebbol);
-      ki << ",\"gives\":";
-      JsonLista(ki, s, m, lepes.ad);
+      ki << ",";
+      JsonLista(ki, s, m, "from", lepes.ebbol, belul);
+      ki << ",";
+      JsonLista(ki, s, m, "gives", lepes.ad, belul);
       ki << "}";
     }
-    ki << "]}";
+    ki << "]";
+    if (belul < l.lepesek.size()) JsonSzamlalo(ki, "stepsCount", l.lepesek.size());
+    ki << "}";
   }
   ki << "]}";
 
@@ -718,9 +758,10 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   ki << ",\n\"warnings\":{\"count\":";
   ki.Szam(intesek.size());
   ki << ",\"items\":[";
-  for (std::size_t i = 0; i < intesek.size() && i < beallitas.legtobb; ++i) {
+  const auto [intesEleje, intesVege] = Bejegyzesek(beallitas, "warnings", intesek.size());
+  for (std::size_t i = intesEleje; i < intesVege; ++i) {
     const Figyelmeztetes& f = intesek[i];
-    ki << (i > 0 ? ",\n{\"line\":" : "\n{\"line\":");
+    ki << (i > intesEleje ? ",\n{\"line\":" : "\n{\"line\":");
     ki.Szam(f.sor);
     ki << R"(,"kind":")" << kIntesFajta[static_cast<std::size_t>(f.fajta)] << "\"";
     switch (f.fajta) {
@@ -817,7 +858,7 @@ std::uint64_t Olvas(const std::string& path, Sor sor) {
 
 // The lines of `path` that a report on its `sorDb` lines lists beside the
 // warnings of `m`: all of them when there are at most beallitas.listazhato,
-// else those that the first beallitas.legtobb warnings are about. Reads the
+// else those that the warnings the report lists are about. Reads the
 // file again, only as far as the last line listed.
 Sorlista Kivalaszt(const std::string& path, const Magyarazat& m, std::uint64_t sorDb,
                    const JsonBeallitas& beallitas) {
@@ -827,7 +868,8 @@ Sorlista Kivalaszt(const std::string& path, const Magyarazat& m, std::uint64_t s
   std::vector<std::uint64_t> kellenek;  // ascending, as the warnings are
   if (!mind) {
     const std::vector<Figyelmeztetes>& intesek = m.Figyelmeztetesek();
-    for (std::size_t i = 0; i < intesek.size() && i < beallitas.legtobb; ++i) {
+    const auto [eleje, vege] = Bejegyzesek(beallitas, "warnings", intesek.size());
+    for (std::size_t i = eleje; i < vege; ++i) {
       if (kellenek.empty() || kellenek.back() != intesek[i].sor) kellenek.push_back(intesek[i].sor);
     }
     if (kellenek.empty()) return lista;

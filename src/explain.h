@@ -177,6 +177,19 @@ struct JsonBeallitas {
   // JsonMagyaraz lists an input of at most this many lines whole beside the
   // warnings; a longer one, only the lines its listed warnings are about.
   std::uint64_t listazhato = 0;
+  // At most this many items in each list inside an entry: a lost
+  // dependency's lines, Z and missing names, a chain's lines and steps, a
+  // step's names and its scheme's names. A list cut short has its whole
+  // length beside it, under its key and "Count" ("zCount", "stepsCount"; a
+  // step's scheme, which is its line's text, "schemeCount" for its names).
+  // One entry whose Z has 100,000 names is otherwise 700 kB of JSON.
+  std::uint64_t belulLegtobb = UINT64_MAX;
+  // The entries of each list from this one on (0: from the first), and, when
+  // not empty, the key of the one list ("lost", "chains", "warnings") that
+  // has its entries written: the others keep their counts and no entry. A
+  // reader that asks for one entry whole gets it so.
+  std::uint64_t kezdet = 0;
+  std::string_view csak = {};
 };
 
 // Lines of the input with their texts to parse (reading.h), for a reader who

@@ -1079,6 +1079,117 @@ TEST(ExplainTest, JsonAgreesWithTextOnRandomInputs) {
   }
 }
 
+// `vagott` is `egesz` with every list inside it cut to its first `n` items and
+// the whole length beside each cut one (JsonBeallitas::belulLegtobb): under
+// key + "Count", and for a step's scheme text, its first n names and
+// "schemeCount". Returns what differs, or "" when nothing does.
+std::string Vagotte(const Json& egesz, const Json& vagott, std::uint64_t n,
+                    const std::string& hol) {
+  if (egesz.tipus != Json::Objektum) {
+    return egesz == vagott ? "" : hol + " differs";
+  }
+  if (vagott.tipus != Json::Objektum) return hol + " is no object";
+  std::size_t vartMezok = egesz.mezok.size();
+  for (const auto& [kulcs, ertek] : egesz.mezok) {
+    const std::string itt = hol + "." + kulcs;
+    const Json* v = nullptr;
+    for (const auto& [k, e] : vagott.mezok) {
+      if (k == kulcs) v = &e;
+    }
+    if (v == nullptr) return itt + " is missing";
+    const auto szamlalo = [&](const std::string& k, std::uint64_t db) -> std::string {
+      for (const auto& [kk, e] : vagott.mezok) {
+        if (kk == k) return e.tipus == Json::Szam && e.szam == db ? "" : itt + ": wrong " + k;
+      }
+      return itt + ": no " + k;
+    };
+    if (kulcs == "scheme") {
+      std::vector<std::string> nevek = {""};
+      for (char c : ertek.szoveg) {
+        if (c == ',')
+          nevek.emplace_back();
+        else
+          nevek.back() += c;
+      }
+      std::string eleje;
+      for (std::size_t i = 0; i < nevek.size() && i < n; ++i)
+        eleje += (i > 0 ? "," : "") + nevek[i];
+      if (v->szoveg != eleje) return itt + " is " + v->szoveg + ", not " + eleje;
+      if (nevek.size() > n) {
+        ++vartMezok;
+        if (std::string baj = szamlalo("schemeCount", nevek.size()); !baj.empty()) return baj;
+      }
+    } else if (ertek.tipus == Json::Tomb) {
+      const std::size_t db = std::min<std::size_t>(ertek.elemek.size(), n);
+      if (v->elemek.size() != db)
+        return itt + " has " + std::to_string(v->elemek.size()) + " items";
+      for (std::size_t i = 0; i < db; ++i) {
+        std::string baj =
+            Vagotte(ertek.elemek[i], v->elemek[i], n, itt + "[" + std::to_string(i) + "]");
+        if (!baj.empty()) return baj;
+      }
+      if (ertek.elemek.size() > n) {
+        ++vartMezok;
+        if (std::string baj = szamlalo(kulcs + "Count", ertek.elemek.size()); !baj.empty())
+          return baj;
+      }
+    } else if (!(ertek == *v)) {
+      return itt + " differs";
+    }
+  }
+  return vagott.mezok.size() == vartMezok ? "" : hol + " has other fields";
+}
+
+// Inside each entry every list is cut to its start with its whole length
+// beside it; and one entry asked for alone (kezdet, csak) is that entry of the
+// whole report, the other lists keeping their counts and no entry.
+TEST(ExplainTest, JsonBoundsListsInsideEntries) {
+  std::mt19937 gen(23);
+  for (int kor = 0; kor < 600; ++kor) {
+    const std::vector<std::string> sorok = Veletlen(gen);
+    const std::string hol = ::testing::PrintToString(sorok);
+    Json teljes;
+    try {
+      teljes = JsonOlvaso::Olvas(JsonJelentes(sorok));
+      for (std::uint64_t n : {1, 2}) {
+        JsonBeallitas beallitas;
+        beallitas.belulLegtobb = n;
+        const Json vagott = JsonOlvaso::Olvas(JsonJelentes(sorok, beallitas));
+        for (const char* lista : {"lost", "chains", "warnings"}) {
+          const std::vector<Json>& mind = teljes[lista]["items"].elemek;
+          ASSERT_EQ(vagott[lista]["items"].elemek.size(), mind.size()) << lista << " " << hol;
+          for (std::size_t i = 0; i < mind.size(); ++i) {
+            EXPECT_EQ(Vagotte(mind[i], vagott[lista]["items"].elemek[i], n, lista), "")
+                << "at most " << n << ", entry " << i << " " << hol;
+          }
+        }
+      }
+      for (const char* lista : {"lost", "chains", "warnings"}) {
+        const std::vector<Json>& mind = teljes[lista]["items"].elemek;
+        for (std::size_t i = 0; i <= mind.size(); ++i) {
+          JsonBeallitas beallitas;
+          beallitas.kezdet = i;
+          beallitas.legtobb = 1;
+          beallitas.csak = lista;
+          const Json egy = JsonOlvaso::Olvas(JsonJelentes(sorok, beallitas));
+          for (const char* masik : {"lost", "chains", "warnings"}) {
+            const std::vector<Json>& kapott = egy[masik]["items"].elemek;
+            EXPECT_EQ(egy[masik]["count"].szam, teljes[masik]["count"].szam) << masik << " " << hol;
+            if (masik != std::string_view(lista) || i == mind.size()) {
+              EXPECT_TRUE(kapott.empty()) << lista << " " << i << ": " << masik << " " << hol;
+            } else {
+              ASSERT_EQ(kapott.size(), 1U) << lista << " " << i << " " << hol;
+              EXPECT_TRUE(kapott[0] == mind[i]) << lista << " " << i << " " << hol;
+            }
+          }
+        }
+      }
+    } catch (const std::exception& e) {
+      FAIL() << e.what() << "\n" << hol;
+    }
+  }
+}
+
 // The JSON run reads and fails as the command line does: the same status, the
 // same one-line reason (a UTF-16 file's included), and nothing but a whole
 // report on success.
