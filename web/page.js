@@ -29,8 +29,10 @@ const MUTATHATO = 1 << 20;
 // only grows, and a large input leaves it at many times its size.
 const FRISSITENDO = 16 << 20;
 // How many entries of each list of the report (lost dependencies, chains,
-// warnings) are shown; the tests turn it down.
-const beallitas = {legtobb: 500};
+// warnings) are shown, and how many items of each list inside an entry (a Z,
+// the missing names, a chain's steps, a step's names) before "show all"; the
+// tests turn them down.
+const beallitas = {legtobb: 500, belul: 100};
 
 // What Check runs on: the typed text (as UTF-8), or the bytes of a file or of
 // an example as they are, until the text is edited.
@@ -43,6 +45,14 @@ let csendes = false;
 // verdict is shown, what Rogzit will keep of it (the run lasts until the
 // report is shown too).
 let futo = null;
+// The report shown: its number, and the bytes it was made from (a file, an
+// example's or converted bytes, or typed text as it was), for "show all".
+let jelentesSzam = 0;
+let jelentesForras = null;
+// A "show all" in progress: {sorszam, lista, index, li}.
+let kerdezett = null;
+// How many items of a list inside an entry the report shown was asked for.
+let jelentesBelul = Infinity;
 let letoltUrl = null;
 let wasmBajtok = null;
 
@@ -52,8 +62,9 @@ let wasmBajtok = null;
 // its time in the worker, and the time from Check until it was shown.
 const utolso = {sorszam: 0};
 let futasok = 0;
-// How many files have been opened, for the tests.
+// How many files have been opened, and entries shown whole, for the tests.
 let megnyitott = 0;
+let egeszek = 0;
 // When the checker first became ready, in ms since the page began to load, and
 // how long it warmed up.
 let betoltve = null;
@@ -105,6 +116,11 @@ function Mutathato(bajtok) {
 function ForrastMutat() {
   if (forras.tipus === 'szoveg') {
     forrasNote.textContent = 'The text above is checked, taken as UTF-8.';
+  } else if (forras.tipus === 'atalakitott') {
+    let note = 'Checking the file ' + forras.nev + ' converted in this page from ' + forras.honnan +
+        ' to UTF-8 (' + Meret(forras.meret) + '). The command line needs the file converted too.';
+    if (forras.rejtett) note += ' ' + forras.rejtett;
+    forrasNote.textContent = note + ' Edit the text to check the text instead.';
   } else {
     const mi = forras.tipus === 'pelda' ? 'the example ' : 'the file ';
     let note = 'Checking ' + mi + forras.nev + ' (' + Meret(forras.meret) + ') byte for byte, as ' +
@@ -134,15 +150,49 @@ async function FajltMegnyit(fajl) {
   ++megnyitott;
 }
 
-async function Bajtok() {
-  if (forras.tipus === 'szoveg') return new TextEncoder().encode(szoveg.value).buffer;
-  if (forras.tipus === 'fajl') return await forras.fajl.arrayBuffer();
-  return forras.bajtok.slice().buffer;
+// The bytes of the source `f` (the current one by default), a fresh buffer
+// that can be handed to the worker.
+async function Bajtok(f = forras) {
+  if (f.tipus === 'fajl') return await f.fajl.arrayBuffer();
+  if (f.bajtok) return f.bajtok.slice().buffer;
+  return new TextEncoder().encode(szoveg.value).buffer;
+}
+
+// Converts the source `f`, UTF-16 text in the byte order `rend` ('LE' or
+// 'BE'), to UTF-8 in the page, and checks that. The bytes are only decoded and
+// encoded again: the reading stays the library's.
+async function Atalakit(f, rend) {
+  let bajtok;
+  try {
+    bajtok = new Uint8Array(await Bajtok(f));
+  } catch (e) {
+    halad.textContent = 'The file could not be read again: ' + e.message;
+    return;
+  }
+  const utf8 = new TextEncoder().encode(new TextDecoder('utf-16' + rend.toLowerCase()).decode(bajtok));
+  BajtokatMutat(utf8, f.nev || 'fdpreserve.txt', 'atalakitott', null);
+  forras.honnan = 'UTF-16' + rend;
+  ForrastMutat();
+  Ellenoriz();
+}
+
+// A button in the answer that converts the run's source from UTF-16.
+function AtalakitoGomb(f, rend) {
+  const gomb = Elem('button', {type: 'button', className: 'convert'},
+                    'Convert it from UTF-16' + rend + ' to UTF-8 and check');
+  gomb.addEventListener('click', () => Atalakit(f, rend));
+  return gomb;
 }
 
 // Starts a worker with the module. `halkan`: the status line keeps what it says.
 function MunkastIndit(halkan = false) {
   kesz = false;
+  // A "show all" the old worker was making is lost with it.
+  if (kerdezett) {
+    kerdezett = null;
+    jelentesResz.removeAttribute('aria-busy');
+    for (const g of jelentesTorzs.querySelectorAll('button.show-all')) g.disabled = false;
+  }
   csendes = halkan;
   ellenorzoGomb.disabled = true;
   const forraskod = new Blob([FDPRESERVE_WORKER], {type: 'text/javascript'});
@@ -175,6 +225,8 @@ function Uzenet(u) {
     EredmenytMutat(u);
   } else if (u.tipus === 'jelentes' && futo && futo.adatok) {
     JelentesErkezett(u);
+  } else if (u.tipus === 'egesz') {
+    EgeszErkezett(u);
   } else if (u.tipus === 'hiba') {
     Hiba(u.szoveg);
   }
@@ -235,6 +287,16 @@ async function Ellenoriz() {
     if (munkas) halad.textContent = 'The checker is still loading; try again in a moment.';
     return;
   }
+  if (forras.tipus === 'szoveg' && szoveg.value === '') {
+    // Only the placeholder shows: it is a hint, not an exercise.
+    Rogzit({allapot: null, orzo: null, ures: true});
+    ValasztMutat('empty', 'Nothing to check', '',
+                 'The text area is empty (the grey lines in it are only an example of the ' +
+                     'format). Type or paste an exercise, open a file, or pick an example.');
+    JelentestMutat(null);
+    halad.textContent = 'Nothing to check.';
+    return;
+  }
   futo = {kezdet: performance.now(), nev: forras.tipus === 'szoveg' ? null : forras.nev};
   ellenorzoGomb.disabled = true;
   szoveg.setAttribute('aria-busy', 'true');
@@ -250,6 +312,10 @@ async function Ellenoriz() {
     return;
   }
   futo.meret = bajtok.byteLength;
+  // Typed text is kept as it was checked: it may be edited while the report
+  // is shown.
+  futo.forras = forras.tipus === 'szoveg' ? {tipus: 'szoveg', bajtok: new Uint8Array(bajtok.slice(0))} :
+                                            forras;
   futo.elso = new Uint8Array(bajtok, 0, Math.min(2, bajtok.byteLength)).slice();
   if (bajtok.byteLength > MUTATHATO) {
     leallitoGomb.hidden = false;
@@ -258,7 +324,9 @@ async function Ellenoriz() {
     halad.textContent = 'Checking…';
   }
   futo.elkuldve = performance.now();
-  munkas.postMessage({tipus: 'futtat', bajtok, nev: futo.nev, legtobb: beallitas.legtobb}, [bajtok]);
+  futo.belul = beallitas.belul;
+  munkas.postMessage({tipus: 'futtat', bajtok, nev: futo.nev, legtobb: beallitas.legtobb,
+                      belul: futo.belul}, [bajtok]);
 }
 
 function Leallit() {
@@ -311,22 +379,25 @@ function EredmenytMutat(u) {
     FutasVege();
     NagyUtan(run);
     Rogzit(adatok);
-    const utf16 = run.elso.length === 2 &&
-        ((run.elso[0] === 0xff && run.elso[1] === 0xfe) ||
-         (run.elso[0] === 0xfe && run.elso[1] === 0xff));
-    // The companion's own words, as the command line prints them.
     const mi = [];
-    if (u.ok) {
-      const samp = document.createElement('samp');
-      samp.textContent = u.ok;
-      mi.push(samp, ' ');
+    if (u.utf16) {
+      // The library refused it as UTF-16; the mark tells the byte order.
+      const rend = run.elso[0] === 0xfe ? 'BE' : 'LE';
+      mi.push('It is a UTF-16 file: it starts with a UTF-16 byte-order mark, as Notepad\'s ' +
+                  '"Unicode" and PowerShell\'s > write it. The tool reads bytes, and refuses ' +
+                  'UTF-16 here as on the command line (status 1, no output file). This page ' +
+                  'can convert it to UTF-8 and check that: ',
+              AtalakitoGomb(run.forras, rend));
+    } else {
+      // The companion's own words, as the command line prints them.
+      if (u.ok) {
+        const samp = document.createElement('samp');
+        samp.textContent = u.ok;
+        mi.push(samp, ' ');
+      }
+      mi.push('The tool could not read it to the end, or ran out of memory. The command line ' +
+              'refuses it the same way (status 1), and writes no output file.');
     }
-    mi.push(utf16 ?
-        'It is a UTF-16 file (it starts with a UTF-16 byte-order mark, as Notepad\'s ' +
-            '"Unicode" and PowerShell\'s > write it): save it as UTF-8 or ISO 8859-2 and open ' +
-            'it again.' :
-        'The tool could not read it to the end, or ran out of memory.');
-    mi.push(' The command line refuses it the same way (status 1), and writes no output file.');
     ValasztMutat('refused', 'The input cannot be read', '', mi);
     halad.textContent = 'Not checked: the input cannot be read.';
     JelentestMutat(null);
@@ -348,8 +419,13 @@ function EredmenytMutat(u) {
   let mi = u.orzo ? 'Every dependency can be checked inside the schemes.' :
                     'At least one dependency cannot be checked inside the schemes; the report ' +
                         'below says which, and why.';
-  if (run.meret === 0) {
-    mi = 'The input is empty: with no dependency to lose, any decomposition preserves them all.';
+  if (u.ures) {
+    // No scheme and no dependency: the tool still writes its verdict.
+    itelet = 'Nothing to check';
+    osztaly = 'empty';
+    mi = (run.meret === 0 ? 'The input is empty' : 'The input has only empty lines') +
+        ': no scheme and no dependency to check. The tool still writes its verdict for it ' +
+        '(with no dependency to lose, nothing is lost).';
   }
   ValasztMutat(osztaly, itelet, magyar, mi);
   letoltUrl = URL.createObjectURL(new Blob([kimenet], {type: 'application/octet-stream'}));
@@ -358,6 +434,13 @@ function EredmenytMutat(u) {
   letoltes.hidden = false;
   idozites.textContent = 'Answered in ' + Ido(adatok.osszesen) + '.';
   run.itelet = 'Checked: ' + itelet.toLowerCase() + ' (' + magyar + ').';
+  if (u.ures) {
+    FutasVege();
+    Rogzit(Object.assign(adatok, {ures: true}));
+    JelentestMutat(null);
+    halad.textContent = 'Nothing to check.';
+    return;
+  }
   halad.textContent = run.itelet + ' Working out why…';
   // The run goes on until the report is shown.
   run.adatok = adatok;
@@ -368,7 +451,10 @@ function JelentesErkezett(u) {
   const run = futo;
   FutasVege();
   NagyUtan(run);
+  jelentesForras = run.forras;
+  jelentesBelul = run.belul;
   JelentestMutat(u);
+  Utf16Szeru(u.jelentes, run.forras);
   const kesz = performance.now() - run.kezdet;
   Rogzit(Object.assign(run.adatok, {jelentesAllapot: u.allapot, jelentesFutas: u.ms,
                                     jelentesKesz: kesz}));
@@ -377,6 +463,19 @@ function JelentesErkezett(u) {
         Ido(kesz) + '.';
   }
   halad.textContent = run.itelet + (u.jelentes ? ' The report is below.' : '');
+}
+
+// A file the companion warns looks like UTF-16 without a byte-order mark
+// (its NUL bytes): the verdict is about those bytes, and the answer offers to
+// convert it.
+function Utf16Szeru(j, f) {
+  const intes = j && j.warnings.items.find((i) => i.kind === 'utf16Like');
+  if (!intes) return;
+  const rend = intes.byteOrder === 'big-endian' ? 'BE' : 'LE';
+  reszlet.append(' ', Elem('span', {className: 'utf16'},
+      'The file looks like UTF-16' + rend + ' text without a byte-order mark (the report warns ' +
+          'about its NUL bytes), so this verdict is about names that hold NUL bytes. This page ' +
+          'can convert it to UTF-8 and check that: ', AtalakitoGomb(f, rend)));
 }
 
 // THE COMPANION'S REPORT, as fdpreserve-explain gives it on the same input
@@ -404,8 +503,36 @@ function Lista(nevek) {
   return nevek.length === 1 && nevek[0] === '' ? '""' : nevek.join(',');
 }
 
-function Sorai(sorok) {
-  return (sorok.length === 1 ? 'line ' : 'lines ') + sorok.join(', ');
+function Szam(n) {
+  return n.toLocaleString('en-US');
+}
+
+// An entry's list cut short by the companion (its whole length under key +
+// "Count"): how many more there are, else 0.
+function Tobbi(e, kulcs) {
+  const osszes = e[kulcs + 'Count'];
+  return osszes === undefined ? 0 : osszes - e[kulcs].length;
+}
+
+// "… and N more names" after a list cut short, with a button that shows the
+// whole entry (Egeszet), or nothing when the list is whole.
+function Folytatas(tobbi, mik) {
+  if (!tobbi) return [];
+  const gomb = Elem('button', {type: 'button', className: 'show-all'}, 'Show all');
+  gomb.addEventListener('click', () => Egeszet(gomb));
+  return [Elem('span', {className: 'cut'}, ' … and ' + Szam(tobbi) + ' more ' + mik + ' '), gomb];
+}
+
+function Sorai(e) {
+  const sorok = e.lines;
+  const tobbi = Tobbi(e, 'lines');
+  return [(sorok.length + tobbi === 1 ? 'line ' : 'lines ') + sorok.join(', '),
+          ...Folytatas(tobbi, 'lines')];
+}
+
+// A list of names inside an entry, with how many more there are.
+function Nevsor(e, kulcs) {
+  return [Kod(Lista(e[kulcs])), ...Folytatas(Tobbi(e, kulcs), 'names')];
 }
 
 // A list's heading, ": none" when it is empty, and a note when only its start
@@ -439,16 +566,42 @@ function Osszegzest(o) {
   jelentesTorzs.append(Elem('h3', {}, 'Summary'), dl);
 }
 
+// Each entry's element knows its list and its place in it, for "show all".
+function Bejegyzes(lista, index, ...gyerekek) {
+  const li = Elem('li', {}, ...gyerekek);
+  li.dataset.list = lista;
+  li.dataset.index = index;
+  return li;
+}
+
+function Vesztett(v, index) {
+  return Bejegyzes('lost', index,
+                   Elem('p', {}, ...Sorai(v), ': ', Kod(v.dependency)),
+                   Elem('p', {}, 'the schemes give from its left side: ', ...Nevsor(v, 'z')),
+                   Elem('p', {}, 'missing from its right side: ', ...Nevsor(v, 'missing')));
+}
+
+function Lancolt(l, index) {
+  const ol = Elem('ol', {className: 'steps'});
+  for (const lepes of l.steps) {
+    ol.append(Elem('li', {}, 'in ', Kod(lepes.scheme),
+                   // (a scheme's text is cut after as many names as any list)
+                   ...Folytatas(lepes.schemeCount ? lepes.schemeCount - jelentesBelul : 0, 'names'),
+                   ' (line ' + lepes.schemeLine + '): ',
+                   lepes.from.length ? Kod(Lista(lepes.from)) : 'nothing',
+                   ...Folytatas(Tobbi(lepes, 'from'), 'names'), ' gives ', ...Nevsor(lepes, 'gives')));
+  }
+  const tobbi = Tobbi(l, 'steps');
+  const li = Bejegyzes('chains', index, Elem('p', {}, ...Sorai(l), ': ', Kod(l.dependency)), ol);
+  if (tobbi) li.append(Elem('p', {className: 'cut-steps'}, ...Folytatas(tobbi, 'steps')));
+  return li;
+}
+
 function Vesztettek(lista) {
   Cim('Lost dependencies', lista);
   if (!lista.items.length) return;
   const ul = Elem('ul', {className: 'entries lost'});
-  for (const v of lista.items) {
-    ul.append(Elem('li', {},
-                   Elem('p', {}, Sorai(v.lines) + ': ', Kod(v.dependency)),
-                   Elem('p', {}, 'the schemes give from its left side: ', Kod(Lista(v.z))),
-                   Elem('p', {}, 'missing from its right side: ', Kod(Lista(v.missing)))));
-  }
+  lista.items.forEach((v, i) => ul.append(Vesztett(v, i)));
   jelentesTorzs.append(ul);
   Tobb(lista, 'lost dependencies');
 }
@@ -457,17 +610,46 @@ function Lancok(lista) {
   Cim('Preserved only through a chain of schemes', lista);
   if (!lista.items.length) return;
   const ul = Elem('ul', {className: 'entries chains'});
-  for (const l of lista.items) {
-    const ol = Elem('ol', {className: 'steps'});
-    for (const lepes of l.steps) {
-      ol.append(Elem('li', {}, 'in ', Kod(lepes.scheme), ' (line ' + lepes.schemeLine + '): ',
-                     lepes.from.length ? Kod(Lista(lepes.from)) : 'nothing', ' gives ',
-                     Kod(Lista(lepes.gives))));
-    }
-    ul.append(Elem('li', {}, Elem('p', {}, Sorai(l.lines) + ': ', Kod(l.dependency)), ol));
-  }
+  lista.items.forEach((l, i) => ul.append(Lancolt(l, i)));
   jelentesTorzs.append(ul);
   Tobb(lista, 'chains');
+}
+
+// "Show all" in an entry: the worker makes that entry again, whole, from the
+// same bytes, and it takes the place of the one cut short.
+async function Egeszet(gomb) {
+  const li = gomb.closest('li[data-list]');
+  if (!li || futo || kerdezett || !kesz || !jelentesForras) return;
+  let bajtok;
+  try {
+    bajtok = await Bajtok(jelentesForras);
+  } catch (e) {
+    halad.textContent = 'The file could not be read again: ' + e.message;
+    return;
+  }
+  kerdezett = {sorszam: jelentesSzam, lista: li.dataset.list, index: Number(li.dataset.index), li};
+  for (const g of jelentesTorzs.querySelectorAll('button.show-all')) g.disabled = true;
+  jelentesResz.setAttribute('aria-busy', 'true');
+  halad.textContent = 'Getting the whole entry…';
+  munkas.postMessage({tipus: 'egesz', bajtok, nev: jelentesForras.nev || null,
+                      lista: kerdezett.lista, index: kerdezett.index, sorszam: jelentesSzam},
+                     [bajtok]);
+}
+
+function EgeszErkezett(u) {
+  const k = kerdezett;
+  kerdezett = null;
+  jelentesResz.removeAttribute('aria-busy');
+  for (const g of jelentesTorzs.querySelectorAll('button.show-all')) g.disabled = false;
+  if (!k || u.sorszam !== jelentesSzam || !k.li.isConnected) return;
+  if (!u.bejegyzes) {
+    halad.textContent = 'The whole entry could not be made' + (u.ok ? ': ' + u.ok : '.');
+    return;
+  }
+  const uj = (k.lista === 'lost' ? Vesztett : Lancolt)(u.bejegyzes, k.index);
+  k.li.replaceWith(uj);
+  ++egeszek;
+  halad.textContent = 'The whole entry is shown.';
 }
 
 // The warnings beside the lines of the input: the whole input, numbered, when
@@ -505,6 +687,7 @@ function Intesek(lista, sorok, sorDb) {
 // Shows the report `r` (the worker's message), a note while it is being made
 // ({folyik: true}) or why it is missing ({hiba}); null hides the section.
 function JelentestMutat(r) {
+  ++jelentesSzam;
   jelentesTorzs.textContent = '';
   jelentesResz.removeAttribute('aria-busy');
   if (r === null || r === undefined) {
@@ -579,5 +762,6 @@ PeldakatMutat();
 wasmBajtok = Base64Bajtok(FDPRESERVE_WASM).buffer;
 MunkastIndit();
 
-window.Fdpreserve = {beallitas, utolso, betoltve: () => betoltve, megnyitott: () => megnyitott};
+window.Fdpreserve = {beallitas, utolso, betoltve: () => betoltve, megnyitott: () => megnyitott,
+                     egeszek: () => egeszek};
 })();
