@@ -101,6 +101,65 @@
 //                                 what a run keeps per line and per name shows in
 //                                 its memory against the input's size
 //
+// Real schemas and hostile shapes: the shapes data engineers check, and the
+// shapes found to cost the engine more than linear time or memory.
+//
+//   warehouse D                   a star/snowflake warehouse of 1,000 dimension
+//                                 tables (surrogate key dT_sk, business code
+//                                 dT_code, sk->code and code->sk, a hierarchy
+//                                 sk->l1->...->lh of 3 to 8 levels, inside the
+//                                 dimension table or, for half of them, each
+//                                 step a table of its own; 30% with an
+//                                 outrigger table o_sk,o1.. reached by sk->o_sk)
+//                                 and as many fact tables as make D
+//                                 dependencies: a grain of 3 to 8 dimension
+//                                 keys (date, customer and product, dimensions
+//                                 0 to 2, in 90, 75 and 70% of them, the rest
+//                                 drawn Zipf-like), 5 to 40 further keys drawn
+//                                 the same way, 5 to 20 measures; grain->key
+//                                 and grain->measure inside the fact table, 2
+//                                 to 7 grain->measure with some keys written as
+//                                 their business codes (through code->sk), and
+//                                 5 to 20 grain->a hierarchy level or outrigger
+//                                 attribute of a further key (through the key's
+//                                 chain); preserved
+//   er N                          a normalized ER model of N tables: 85% with a
+//                                 surrogate key tI_id, 1 to 4 columns, 0 to 3
+//                                 foreign keys (the id of the table named, 70%
+//                                 one of the 40 tables before, so that chains
+//                                 run deep) and in 20% zip and city with
+//                                 zip->city; 15% association tables keyed by
+//                                 the ids of two tables, with 0 to 2 columns;
+//                                 key->every column inside the table, and per
+//                                 table one key->a column of the table 2 to 10
+//                                 foreign keys away (none when its chain ends
+//                                 sooner), held through the chain; preserved
+//   cubic N                       N schemes a1..aN,ui, N+1 schemes b1..bN,vj and
+//                                 N lines ai->b1,...,bN: every b lies in more
+//                                 schemes than ai, so the check inside one
+//                                 scheme looks for each b in each of ai's N
+//                                 schemes, N^3 look-ups; not preserved (no
+//                                 scheme holds an a and a b)
+//   sixes N                       N schemes of 6 of the 50 names n0..n49 and
+//                                 in each a dependency of five of its names to
+//                                 the sixth: every left side's rarest name is in
+//                                 about 6N/50 schemes, each looked at; preserved
+//   basewalk N                    one scheme c0..c(N-1) and the ring ci->ci+1
+//                                 inside it (one class of N names, the base),
+//                                 and per i the scheme c(i+1),xi,yi and
+//                                 ci,xi->yi: no scheme holds ci,xi,yi, so each
+//                                 test reaches the ring (the base) and needs
+//                                 the projection onto c(i+1),xi,yi; preserved
+//   bytenames N                   one scheme line of N distinct names of 1 to 3
+//                                 bytes (every byte but the comma, CR, LF and
+//                                 '-', NUL included; the first name "a") in
+//                                 random order, and 10 dependencies among them;
+//                                 preserved
+//   bigz N M                      scheme k,z1..zN with k->z1,...,zN, and M lost
+//                                 dependencies xi->yi: xi->k inside xi,k, yi
+//                                 only in yi,wi; each lost one's Z holds N+2
+//                                 names; not preserved
+//
 // The synthesis: names sit in clusters of consecutive positions, mostly of 1
 // to 6 names and now and then of 20 to 500; each cluster is strongly connected
 // through a cycle of one-name dependencies (plus half as many random ones
@@ -130,6 +189,7 @@
 // projection onto a scheme R gives A2 only from a start set holding A0 and A1
 // inside R, and no such R holds A2.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -1073,6 +1133,358 @@ void Apro(std::string& ki, std::size_t n) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Real schemas and hostile shapes: the star/snowflake warehouse and the
+// normalized ER model that data engineers check, and the shapes that were
+// found to cost the engine more than linear time or memory. Each is
+// deterministic; their verdicts follow from their construction (the file
+// comment says why).
+
+std::string Osszefuz(const std::vector<std::string>& nevek) {
+  std::string s;
+  for (std::size_t i = 0; i < nevek.size(); ++i) {
+    if (i > 0) s += ',';
+    s += nevek[i];
+  }
+  return s;
+}
+
+// Draws from 0..n-1 with weight 1/(i+1)^s: the first few come up most often.
+class Zipf {
+ public:
+  Zipf(std::size_t n, double s) : osszeg_(n) {
+    double o = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      o += 1.0 / std::pow(static_cast<double>(i + 1), s);
+      osszeg_[i] = o;
+    }
+  }
+  std::size_t Huz(Veletlen& r) const {
+    const double u = static_cast<double>(r.Kovetkezo() >> 11) * 0x1.0p-53 * osszeg_.back();
+    const auto i = static_cast<std::size_t>(std::upper_bound(osszeg_.begin(), osszeg_.end(), u) -
+                                            osszeg_.begin());
+    return std::min(i, osszeg_.size() - 1);
+  }
+
+ private:
+  std::vector<double> osszeg_;
+};
+
+// One dimension table of the warehouse.
+struct Dimenzio {
+  std::size_t szintek = 0;  // hierarchy levels l1..lh
+  bool hopehely = false;    // snowflaked: every level step a table of its own
+  std::size_t kulso = 0;    // attributes of its outrigger table (0: none)
+};
+
+std::string Dnev(std::size_t t, const std::string& mi) { return Cimke("d", t) + '_' + mi; }
+std::string Dszint(std::size_t t, std::size_t k) { return Dnev(t, Cimke("l", k)); }
+std::string Dkulso(std::size_t t, std::size_t k) { return Dnev(t, Cimke("o", k)); }
+
+void Adattarhaz(std::string& ki, std::size_t d) {
+  constexpr std::size_t kDim = 1000;
+  Veletlen r{0xda7a0000ULL + d};
+  std::vector<Dimenzio> dim(kDim);
+  std::vector<std::string> semak, fuggosegek;
+  for (std::size_t t = 0; t < kDim; ++t) {
+    Dimenzio& x = dim[t];
+    x.szintek = 3 + r.Alatt(6);
+    x.hopehely = r.Alatt(2) == 0;
+    x.kulso = r.Alatt(10) < 3 ? 2 + r.Alatt(4) : 0;
+    const std::string sk = Dnev(t, "sk"), kod = Dnev(t, "code");
+    std::vector<std::string> tabla{sk, kod, Dszint(t, 1)};
+    fuggosegek.push_back(Nyil(sk, kod));
+    fuggosegek.push_back(Nyil(kod, sk));
+    fuggosegek.push_back(Nyil(sk, Dszint(t, 1)));
+    for (std::size_t k = 1; k < x.szintek; ++k) {
+      if (x.hopehely) {
+        semak.push_back(Dszint(t, k) + ',' + Dszint(t, k + 1));
+      } else {
+        tabla.push_back(Dszint(t, k + 1));
+      }
+      fuggosegek.push_back(Nyil(Dszint(t, k), Dszint(t, k + 1)));
+    }
+    if (x.kulso > 0) {
+      const std::string osk = Dnev(t, "o_sk");
+      tabla.push_back(osk);
+      fuggosegek.push_back(Nyil(sk, osk));
+      std::vector<std::string> kulso{osk};
+      for (std::size_t k = 1; k <= x.kulso; ++k) {
+        kulso.push_back(Dkulso(t, k));
+        fuggosegek.push_back(Nyil(osk, Dkulso(t, k)));
+      }
+      semak.push_back(Osszefuz(kulso));
+    }
+    semak.push_back(Osszefuz(tabla));
+  }
+  // Facts until the dependencies number d: the date, customer and product
+  // dimensions (0, 1, 2) are in most grains, the rest drawn Zipf-like.
+  const Zipf zipf(kDim, 1.0);
+  static constexpr std::size_t kGyakori[] = {90, 75, 70};  // percent of grains holding 0, 1, 2
+  for (std::size_t f = 0; fuggosegek.size() < d; ++f) {
+    std::vector<std::size_t> szemcse, kulcsok;
+    const std::size_t g = 3 + r.Alatt(6);
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (r.Alatt(100) < kGyakori[i]) szemcse.push_back(i);
+    }
+    while (szemcse.size() < g) {
+      const std::size_t t = zipf.Huz(r);
+      if (!Benne(szemcse, t)) szemcse.push_back(t);
+    }
+    const std::size_t k = 5 + r.Alatt(36);
+    while (kulcsok.size() < k) {
+      const std::size_t t = zipf.Huz(r);
+      if (!Benne(szemcse, t) && !Benne(kulcsok, t)) kulcsok.push_back(t);
+    }
+    std::vector<std::string> meresek;
+    for (std::size_t m = 5 + r.Alatt(16); m > 0; --m) {
+      meresek.push_back(Cimke("f", f) + Cimke("_m", meresek.size() + 1));
+    }
+    std::vector<std::string> tabla, bal;
+    for (std::size_t t : szemcse) bal.push_back(Dnev(t, "sk"));
+    tabla = bal;
+    for (std::size_t t : kulcsok) tabla.push_back(Dnev(t, "sk"));
+    tabla.insert(tabla.end(), meresek.begin(), meresek.end());
+    semak.push_back(Osszefuz(tabla));
+    const std::string x = Osszefuz(bal);
+    for (std::size_t t : kulcsok) fuggosegek.push_back(Nyil(x, Dnev(t, "sk")));
+    for (const std::string& m : meresek) fuggosegek.push_back(Nyil(x, m));
+    // The grain with some keys written as business codes.
+    for (std::size_t c = 2 + r.Alatt(6); c > 0; --c) {
+      std::vector<std::string> kodos = bal;
+      bool volt = false;
+      for (std::size_t i = 0; i < kodos.size(); ++i) {
+        if (r.Alatt(2) == 0) kodos[i] = Dnev(szemcse[i], "code"), volt = true;
+      }
+      if (!volt) {
+        const std::size_t i = r.Alatt(kodos.size());
+        kodos[i] = Dnev(szemcse[i], "code");
+      }
+      fuggosegek.push_back(Nyil(Osszefuz(kodos), meresek[r.Alatt(meresek.size())]));
+    }
+    // A hierarchy level or an outrigger attribute of one of its further keys.
+    for (std::size_t h = 5 + r.Alatt(16); h > 0; --h) {
+      const std::size_t t = kulcsok[r.Alatt(kulcsok.size())];
+      const bool kulso = dim[t].kulso > 0 && r.Alatt(10) < 3;
+      fuggosegek.push_back(Nyil(x, kulso ? Dkulso(t, 1 + r.Alatt(dim[t].kulso))
+                                         : Dszint(t, 1 + r.Alatt(dim[t].szintek))));
+    }
+  }
+  Kever(fuggosegek, r);
+  for (const std::string& s : semak) ki += s + '\n';
+  ki += '\n';
+  for (const std::string& l : fuggosegek) ki += l + '\n';
+}
+
+void Egyedkapcsolat(std::string& ki, std::size_t n) {
+  if (n < 2) Hiba("er needs at least 2 tables");
+  Veletlen r{0xe2000000ULL + n};
+  struct Tabla {
+    bool kapcsolo = false;           // an association table: keyed by its two foreign keys
+    std::vector<std::size_t> kulso;  // the tables its foreign keys name
+    std::size_t attr = 0;            // its own columns a1..
+    bool cim = false;                // with zip and city, zip -> city
+  };
+  std::vector<Tabla> t(n);
+  auto id = [](std::size_t i) { return Cimke("t", i) + "_id"; };
+  auto oszlop = [](std::size_t i, std::size_t k) { return Cimke("t", i) + Cimke("_a", k); };
+  auto zip = [](std::size_t i) { return Cimke("t", i) + "_zip"; };
+  auto varos = [](std::size_t i) { return Cimke("t", i) + "_city"; };
+  // An earlier table that a foreign key can name (not an association table):
+  // seven times in ten one of the 40 before, so that chains run deep.
+  auto hivatkozott = [&](std::size_t i) {
+    for (int proba = 0; proba < 20; ++proba) {
+      const std::size_t j =
+          r.Alatt(10) < 7 ? i - 1 - r.Alatt(std::min<std::size_t>(40, i)) : r.Alatt(i);
+      if (!t[j].kapcsolo) return j;
+    }
+    return i;  // none found
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    Tabla& x = t[i];
+    if (i >= 2 && r.Alatt(100) < 15) {
+      const std::size_t a = hivatkozott(i), b = hivatkozott(i);
+      if (a != i && b != i && a != b) {
+        x.kapcsolo = true;
+        x.kulso = {a, b};
+        x.attr = r.Alatt(3);
+        continue;
+      }
+    }
+    x.attr = 1 + r.Alatt(4);
+    x.cim = r.Alatt(100) < 20;
+    for (std::size_t k = i == 0 ? 0 : r.Alatt(4); k > 0; --k) {
+      const std::size_t j = hivatkozott(i);
+      if (j != i && !Benne(x.kulso, j)) x.kulso.push_back(j);
+    }
+  }
+  std::vector<std::string> fuggosegek;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Tabla& x = t[i];
+    std::vector<std::string> tabla;
+    std::string kulcs;
+    if (x.kapcsolo) {
+      tabla = {id(x.kulso[0]), id(x.kulso[1])};
+      kulcs = Osszefuz(tabla);
+    } else {
+      tabla = {id(i)};
+      kulcs = id(i);
+      for (std::size_t j : x.kulso) {
+        tabla.push_back(id(j));
+        fuggosegek.push_back(Nyil(kulcs, id(j)));
+      }
+      if (x.cim) {
+        tabla.push_back(zip(i));
+        tabla.push_back(varos(i));
+        fuggosegek.push_back(Nyil(kulcs, zip(i)));
+        fuggosegek.push_back(Nyil(zip(i), varos(i)));
+      }
+    }
+    for (std::size_t k = 1; k <= x.attr; ++k) {
+      tabla.push_back(oszlop(i, k));
+      fuggosegek.push_back(Nyil(kulcs, oszlop(i, k)));
+    }
+    ki += Osszefuz(tabla) + '\n';
+    // The derived dependency: from the key to a column two to ten foreign
+    // keys away (fewer when the chain ends earlier; none below two).
+    std::size_t most = i, ugrott = 0;
+    for (std::size_t h = 2 + r.Alatt(9); ugrott < h && !t[most].kulso.empty(); ++ugrott) {
+      most = t[most].kulso[r.Alatt(t[most].kulso.size())];
+    }
+    if (ugrott < 2) continue;
+    const Tabla& cel = t[most];
+    const std::size_t valasz = r.Alatt(cel.attr + (cel.cim ? 2 : 0));
+    const std::string y = valasz < cel.attr    ? oszlop(most, valasz + 1)
+                          : valasz == cel.attr ? zip(most)
+                                               : varos(most);
+    fuggosegek.push_back(Nyil(kulcs, y));
+  }
+  ki += '\n';
+  Kever(fuggosegek, r);
+  for (const std::string& l : fuggosegek) ki += l + '\n';
+}
+
+void Kobos(std::string& ki, std::size_t n) {
+  if (n < 1) Hiba("cubic needs at least 1 name");
+  std::string a, b;
+  for (std::size_t i = 1; i <= n; ++i) {
+    a += (i > 1 ? "," : "") + Cimke("a", i);
+    b += (i > 1 ? "," : "") + Cimke("b", i);
+  }
+  for (std::size_t i = 1; i <= n; ++i) ki += a + ',' + Cimke("u", i) + '\n';
+  for (std::size_t j = 0; j <= n; ++j) ki += b + ',' + Cimke("v", j) + '\n';
+  ki += '\n';
+  for (std::size_t i = 1; i <= n; ++i) ki += Cimke("a", i) + "->" + b + '\n';
+}
+
+void Hatos(std::string& ki, std::size_t n) {
+  constexpr std::size_t kNevDb = 50;
+  Veletlen r{0x5e5000ULL + n};
+  std::vector<std::size_t> mind(kNevDb);
+  for (std::size_t a = 0; a < kNevDb; ++a) mind[a] = a;
+  std::string fuggosegek;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::vector<std::size_t> v = Valaszt(mind, 6, r);
+    std::string bal;
+    for (std::size_t j = 0; j < 5; ++j) bal += (j > 0 ? "," : "") + Cimke("n", v[j]);
+    ki += bal + ',' + Cimke("n", v[5]) + '\n';
+    fuggosegek += bal + "->" + Cimke("n", v[5]) + '\n';
+  }
+  ki += '\n';
+  ki += fuggosegek;
+}
+
+void Alapjaras(std::string& ki, std::size_t n) {
+  if (n < 2) Hiba("basewalk needs at least 2 names");
+  Veletlen r{0xba5e000ULL + n};
+  for (std::size_t i = 0; i < n; ++i) ki += (i > 0 ? "," : "") + Cimke("c", i);
+  ki += '\n';
+  std::vector<std::string> fuggosegek;
+  for (std::size_t i = 0; i < n; ++i) {
+    ki += Cimke("c", (i + 1) % n) + ',' + Cimke("x", i) + ',' + Cimke("y", i) + '\n';
+    fuggosegek.push_back(Nyil(Cimke("c", i), Cimke("c", (i + 1) % n)));
+    fuggosegek.push_back(Nyil(Cimke("c", i) + ',' + Cimke("x", i), Cimke("y", i)));
+  }
+  ki += '\n';
+  Kever(fuggosegek, r);
+  for (const std::string& l : fuggosegek) ki += l + '\n';
+}
+
+void Bajtnevek(std::string& ki, std::size_t n) {
+  if (n < 4) Hiba("bytenames needs at least 4 names");
+  Veletlen r{0xb47e000ULL + n};
+  std::vector<char> abc;
+  for (int c = 0; c < 256; ++c) {
+    if (c != ',' && c != '\n' && c != '\r' && c != '-') abc.push_back(static_cast<char>(c));
+  }
+  std::vector<std::string> nevek;
+  nevek.reserve(n);
+  for (char x : abc) {
+    if (nevek.size() < n) nevek.emplace_back(1, x);
+  }
+  // Each longer name is a name one byte shorter with one more byte.
+  std::size_t elso = 0, utolso = nevek.size();
+  for (std::size_t hossz = 2; hossz <= 3 && nevek.size() < n; ++hossz) {
+    for (std::size_t i = elso; i < utolso && nevek.size() < n; ++i) {
+      for (char x : abc) {
+        if (nevek.size() == n) break;
+        nevek.push_back(nevek[i] + x);
+      }
+    }
+    elso = utolso;
+    utolso = nevek.size();
+  }
+  if (nevek.size() < n) Hiba("bytenames: at most 16 million names of up to 3 bytes");
+  Kever(nevek, r);
+  // A first name that no byte-order mark can begin.
+  std::swap(nevek[0], *std::find(nevek.begin(), nevek.end(), std::string("a")));
+  ki += Osszefuz(nevek) + "\n\n";
+  for (int d = 0; d < 10; ++d) {
+    std::string bal;
+    for (std::size_t k = 1 + r.Alatt(3); k > 0; --k) bal += nevek[r.Alatt(n)] + (k > 1 ? "," : "");
+    ki += bal + "->" + nevek[r.Alatt(n)] + '\n';
+  }
+}
+
+void NagyZ(std::string& ki, std::size_t n, std::size_t m) {
+  if (n < 1 || m < 1) Hiba("bigz needs at least 1 name and 1 lost dependency");
+  std::string z;
+  for (std::size_t i = 1; i <= n; ++i) z += (i > 1 ? "," : "") + Cimke("z", i);
+  ki += "k," + z + '\n';
+  for (std::size_t i = 0; i < m; ++i) {
+    ki += Cimke("x", i) + ",k\n";
+    ki += Cimke("y", i) + ',' + Cimke("w", i) + '\n';
+  }
+  ki += "\nk->" + z + '\n';
+  for (std::size_t i = 0; i < m; ++i) {
+    ki += Cimke("x", i) + "->k\n";
+    ki += Cimke("x", i) + "->" + Cimke("y", i) + '\n';
+  }
+}
+
+// The real schemas and hostile shapes by name; false for another name.
+template <typename Szam>
+bool ValosEsEllenseges(std::string& ki, const std::string& csalad, Szam szam) {
+  if (csalad == "warehouse") {
+    Adattarhaz(ki, szam(3, 100000));
+  } else if (csalad == "er") {
+    Egyedkapcsolat(ki, szam(3, 100000));
+  } else if (csalad == "cubic") {
+    Kobos(ki, szam(3, 1200));
+  } else if (csalad == "sixes") {
+    Hatos(ki, szam(3, 100000));
+  } else if (csalad == "basewalk") {
+    Alapjaras(ki, szam(3, 100000));
+  } else if (csalad == "bytenames") {
+    Bajtnevek(ki, szam(3, 4000000));
+  } else if (csalad == "bigz") {
+    NagyZ(ki, szam(3, 100000), szam(4, 500));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1119,7 +1531,7 @@ int main(int argc, char** argv) {
     Apro(ki, szam(3, 1000000));
   } else if (csalad == "padded") {
     Parnazott(ki, szam(3, 10000));
-  } else {
+  } else if (!ValosEsEllenseges(ki, csalad, szam)) {
     Hiba("unknown family");
   }
   std::FILE* f = std::fopen(argv[1], "wb");

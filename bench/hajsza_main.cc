@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decomposition.h"
 #include "ellenpelda.h"
@@ -14,6 +15,7 @@
 #include "hajsza.h"
 #include "javitas.h"
 #include "linefile.h"
+#include "reading.h"
 
 namespace {
 
@@ -45,13 +47,10 @@ int main(int argc, char** argv) {
   try {
     Input be(argv[1]);
     Sorkoteg koteg(f, true);
-    std::string line;
-    Status status = Ok;
-    std::size_t eleje = be.ElsoSorEleje();
-    while (status == Ok) {
-      be.Read(line, status);
-      if (line.size() > eleje) koteg.Hozzaad(std::string_view(line).substr(eleje));
-      eleje = 0;
+    Sorolvaso olvaso(be);
+    while (olvaso.Kovetkezo()) {
+      const std::string_view szoveg = olvaso.Szoveg();
+      if (!szoveg.empty()) koteg.Hozzaad(szoveg);
     }
     koteg.Kiurit();
   } catch (Exception) {
@@ -63,28 +62,30 @@ int main(int argc, char** argv) {
   t = std::chrono::steady_clock::now();
   Motor m(f);
   const bool orzo = m.Dont(true);
+  // The companion lists the lost dependencies as it counts the verdicts.
+  std::vector<std::uint32_t> elveszettek;
+  for (std::uint32_t d = 0; d < f.FuggosegDb() && !orzo; ++d) {
+    if (m.Sorsa(d) == Sors::Elveszett) elveszettek.push_back(d);
+  }
   const double motor = Mp(t);
   t = std::chrono::steady_clock::now();
   const HajszaEredmeny h = Hajsza(f, {}, orzo);
   const double hajsza = Mp(t);
   t = std::chrono::steady_clock::now();
-  Ellenpeldak ep(f, m);
-  std::size_t vesztes = 0;
-  for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
-    if (m.Sorsa(d) != Sors::Elveszett) continue;
-    ++vesztes;
-    ep.Adj(d, 100);
+  if (!elveszettek.empty()) {
+    Ellenpeldak ep(f, m);
+    for (const std::uint32_t d : elveszettek) ep.Adj(d, 100);
   }
   const double sorok = Mp(t);
   t = std::chrono::steady_clock::now();
-  const Javitas j = Javit(f, m, h);
+  const Javitas j = Javit(f, m, elveszettek, h);
   const double javit = Mp(t);
   std::printf(
       "read %.3f engine %.3f chase %.3f rows %.3f repair %.3f | %s %s (reason %d, witness %d, "
       "steps %zu, cells %zu, work %llu) lost %zu, repair %s: %zu added, verified %d\n",
       olvas, motor, hajsza, sorok, javit, orzo ? "preserving" : "not-preserving", Valasz(h.valasz),
       static_cast<int>(h.ok), h.tanuKesz ? 1 : 0, h.lepesek.size(), h.cellak,
-      static_cast<unsigned long long>(h.munka), vesztes, j.kesz ? "done" : "undone",
+      static_cast<unsigned long long>(h.munka), elveszettek.size(), j.kesz ? "done" : "undone",
       j.hozzaad.size(), j.ellenorizve ? 1 : 0);
   return 0;
 }

@@ -2,36 +2,47 @@
 # The benchmark: builds a Release binary, generates the input families (cached
 # in bench/cache/, keyed by the generator's source), times each, takes the peak
 # memory from /usr/bin/time, and prints one table. A verdict other than the
-# expected one fails the run.
+# expected one fails the run, and so does a reference whose output differs
+# from the tool's.
 #
 #   bash bench/run.sh            the full families
 #   bash bench/run.sh --smoke    textbook and a small version of each family (CI)
 #   bash bench/run.sh --sweep    every family at three sizes, with the growth
 #                                exponent between consecutive sizes
 #   bash bench/run.sh --worst    the worst-case families at their reference sizes
-#                                and at about a million dependencies
+#                                and at about a million dependencies, the real
+#                                schemas (warehouse, er) and the hostile shapes
 #   options: --runs N (runs per family: 5, smoke 3, worst 1), --limit S (limit
 #   per run of the tool: 0 none (full), 60 (smoke, sweep), 120 (worst); a run
 #   over it prints >S and, except in --smoke, does not fail the benchmark),
-#   --timeout S (limit for the straightforward test: 60 (full), 20 (smoke), 0
-#   (sweep, worst), 0 leaves it out), --only REGEX (families whose name matches),
-#   --explain (also time fdpreserve-explain's whole report, to /dev/null, and
-#   give its ratio to the tool), --chase (also time the lossless-join
-#   sections, bench/hajsza_main.cc: the chase, the two rows of every lost
-#   dependency and the repair, each on its own clock after the engine, and
-#   give their sum's ratio to the tool; with --explain, the ratio of the
-#   companion's report plus that sum)
+#   --timeout S (limit for the straightforward test on `Halmaz` lists: 60
+#   (full), 2 (smoke), 0 (sweep, worst), 0 leaves it out), --plain-timeout S
+#   (limit for the plain test on integer names: 60 (full), 1 (smoke), 10
+#   (sweep, worst), 0 leaves it out; a series stops trying either test after
+#   the first size over its limit), --only REGEX (families whose name matches),
+#   --explain (also time fdpreserve-explain's whole report, written into a
+#   pipe to `wc -c`, and give its ratio to the tool and its size against the
+#   input), --chase (also time the lossless-join sections,
+#   bench/hajsza_main.cc: the chase, the two rows of every lost dependency and
+#   the repair, each on its own clock after the engine, and give their sum's
+#   ratio to the tool; with --explain, the ratio of the companion's report
+#   plus that sum)
 #
 # Columns: input MB, scheme and dependency lines, the tool's wall time
 # (median of --runs runs with hyperfine when more than one) and user + system
 # time (steadier than the wall time on a shared machine), peak resident memory
 # and its ratio to the input size (marked `!` where the memory is above ten
 # times the input plus 2 MiB, the bound the README promises; the run goes on
-# and a line on stderr says so), throughput, growth, expected and produced
-# verdict, and the straightforward test beside it. Growth is
-# log(t2/t1) / log(bytes2/bytes1) against the row before in the same series
-# (the rows whose names agree up to the last '-'), shown when the input grew by
-# half or more.
+# and a line on stderr says so), throughput, growth of the wall time and of
+# the CPU time, expected and produced verdict, the echo floor (user + system
+# time of bench/echo_main.cc: the same lines read and written one `write` per
+# line, nothing decided) and the tool's CPU time against it (xEcho), and the
+# two references beside the tool with the tool's speed-up against each: the
+# straightforward test on `Halmaz` lists of strings (lists_s, xLists) and the
+# plain standard test on integer names (plain_s, xPlain; src/plain.h), the
+# honest peer. Growth is log(t2/t1) / log(bytes2/bytes1) against the row
+# before in the same series (the rows whose names agree up to the last '-'),
+# shown when the input grew by half or more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,6 +50,7 @@ mode=full
 runs=
 limit=
 straight_limit=
+plain_limit=
 only=
 explain=0
 chase=0
@@ -50,11 +62,12 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --limit) limit=$2; shift ;;
     --timeout) straight_limit=$2; shift ;;
+    --plain-timeout) plain_limit=$2; shift ;;
     --only) only=$2; shift ;;
     --explain) explain=1 ;;
     --chase) chase=1 ;;
     *)
-      echo "usage: bash bench/run.sh [--smoke|--sweep|--worst] [--runs N] [--limit S] [--timeout S] [--only REGEX] [--explain] [--chase]" >&2
+      echo "usage: bash bench/run.sh [--smoke|--sweep|--worst] [--runs N] [--limit S] [--timeout S] [--plain-timeout S] [--only REGEX] [--explain] [--chase]" >&2
       exit 2
       ;;
   esac
@@ -69,10 +82,12 @@ build="build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFDPRESERVE_BENCH=ON -DFDPRESERVE_TESTS=OFF \
   -DFDPRESERVE_STATIC=ON >/dev/null
 cmake --build "$build" -j2 --target fdpreserve fdpreserve-explain fdpreserve_generate \
-  fdpreserve_straightforward fdpreserve_chase >/dev/null
+  fdpreserve_straightforward fdpreserve_plain fdpreserve_echo fdpreserve_chase >/dev/null
 bin=$PWD/$build/fdpreserve
 explainer=$PWD/$build/fdpreserve-explain
 straight=$PWD/$build/bench/fdpreserve_straightforward
+plain=$PWD/$build/bench/fdpreserve_plain
+echo_floor=$PWD/$build/bench/fdpreserve_echo
 generate=$PWD/$build/bench/fdpreserve_generate
 chaser=$PWD/$build/bench/fdpreserve_chase
 
@@ -103,6 +118,17 @@ full_families=(
   "ring-100|ring 100|yes|-"
   "ring-300|ring 300|yes|-"
   "hidden-40|hidden 40|yes|-"
+  # Sizes at which the plain test finishes within seconds, for the comparison
+  # with the honest peer (the straightforward test is over its limit on most).
+  "discovered-10k|discovered 10000|yes|-"
+  "ring-1k|ring 1000|yes|-"
+  "hidden-300|hidden 300|yes|-"
+  "hidden-1k|hidden 1000|yes|-"
+  "tenant-1k|tenant 1000 5000|yes|-"
+  "er-3k|er 3000|yes|-"
+  "er-10k|er 10000|yes|-"
+  "warehouse-10k|warehouse 10000|yes|-"
+  "sixes-10k|sixes 10000|yes|-"
 )
 # The worst-case families at sizes where the straightforward test checks their
 # verdicts within a few seconds.
@@ -130,6 +156,14 @@ smoke_families=(
   "wide-3k|wide 600 3000|yes|-"
   "padded-2k|padded 2000|yes|-"
   "tiny-100k|tiny 100000|yes|-"
+  # Real schemas and hostile shapes, small.
+  "warehouse-10k|warehouse 10000|yes|-"
+  "er-3k|er 3000|yes|-"
+  "cubic-100|cubic 100|no|-"
+  "sixes-5k|sixes 5000|yes|-"
+  "basewalk-2k|basewalk 2000|yes|-"
+  "bytenames-100k|bytenames 100000|yes|-"
+  "bigz-10k|bigz 10000 50|no|-"
 )
 sweep_families=(
   "deps-100k|discovered 100000|yes|-"
@@ -195,6 +229,12 @@ sweep_families=(
   "tiny-100k|tiny 100000|yes|-"
   "tiny-1m|tiny 1000000|yes|-"
   "tiny-10m|tiny 10000000|yes|-"
+  "warehouse-30k|warehouse 30000|yes|-"
+  "warehouse-100k|warehouse 100000|yes|-"
+  "warehouse-300k|warehouse 300000|yes|-"
+  "er-30k|er 30000|yes|-"
+  "er-100k|er 100000|yes|-"
+  "er-300k|er 300000|yes|-"
 )
 # The sizes of the issue's table, then about a million dependencies (inputs up
 # to about 100 MB). Targets: 2 s at the reference size, 10 s at a million.
@@ -234,19 +274,42 @@ worst_families=(
   "ringfull-1m|ringfull 1000000|yes|10 s"
   "tiny-1m|tiny 1000000|yes|10x input"
   "tiny-10m|tiny 10000000|yes|10x input"
+  # Real schemas: a star/snowflake warehouse sized by its dependencies, a
+  # normalized ER model sized by its tables. Target: 3 s at 300k, 10 s at 1m.
+  "warehouse-100k|warehouse 100000|yes|-"
+  "warehouse-300k|warehouse 300000|yes|3 s"
+  "warehouse-1m|warehouse 1000000|yes|10 s"
+  "er-100k|er 100000|yes|-"
+  "er-300k|er 300000|yes|3 s"
+  # The hostile shapes: the check inside one scheme (cubic, sixes), the base
+  # walked on every test (basewalk), a long line of short names (bytenames,
+  # memory), 500 lost dependencies with a Z of 100,000 names each (bigz, the
+  # companion's report).
+  "cubic-400|cubic 400|no|-"
+  "cubic-1200|cubic 1200|no|10 s"
+  "sixes-30k|sixes 30000|yes|-"
+  "sixes-100k|sixes 100000|yes|10 s"
+  "basewalk-50k|basewalk 50000|yes|-"
+  "basewalk-100k|basewalk 100000|yes|10 s"
+  "bytenames-1m|bytenames 1000000|yes|-"
+  "bytenames-4m|bytenames 4000000|yes|10x input"
+  "bigz-30k|bigz 30000 500|no|-"
+  "bigz-100k|bigz 100000 500|no|10 s"
 )
 case "$mode" in
-  smoke) families=("${smoke_families[@]}"); : "${runs:=3}" "${limit:=60}" "${straight_limit:=2}" ;;
-  full) families=("${full_families[@]}"); : "${runs:=5}" "${limit:=0}" "${straight_limit:=60}" ;;
-  sweep) families=("${sweep_families[@]}"); : "${runs:=5}" "${limit:=60}" "${straight_limit:=0}" ;;
-  worst) families=("${worst_families[@]}"); : "${runs:=1}" "${limit:=120}" "${straight_limit:=0}" ;;
+  smoke) families=("${smoke_families[@]}"); : "${runs:=3}" "${limit:=60}" "${straight_limit:=2}" "${plain_limit:=1}" ;;
+  full) families=("${full_families[@]}"); : "${runs:=5}" "${limit:=0}" "${straight_limit:=60}" "${plain_limit:=60}" ;;
+  sweep) families=("${sweep_families[@]}"); : "${runs:=5}" "${limit:=60}" "${straight_limit:=0}" "${plain_limit:=10}" ;;
+  worst) families=("${worst_families[@]}"); : "${runs:=1}" "${limit:=120}" "${straight_limit:=0}" "${plain_limit:=10}" ;;
 esac
 
 # measure LIMIT COMMAND...: runs the command once, its standard output to
-# $work/stdout, stopped after LIMIT seconds (0: never). Sets run_s (wall
-# seconds), run_cpu (user + system seconds), run_kib (peak resident memory)
-# and run_status (124 when it was stopped). Any program that takes its input
-# as arguments can be timed this way beside the tool.
+# $measure_out (default $work/stdout), or with measure_count=1 into a pipe to
+# `wc -c` whose count goes to $work/count, stopped after LIMIT seconds (0:
+# never). Sets run_s (wall seconds), run_cpu (user + system seconds), run_kib
+# (peak resident memory) and run_status (124 when it was stopped). Any
+# program that takes its input as arguments can be timed this way beside the
+# tool.
 measure() {
   local lim=$1 start end
   shift
@@ -254,7 +317,11 @@ measure() {
   [ "$lim" != 0 ] && guard=(timeout -k 5 "$lim")
   start=$(date +%s%N)
   run_status=0
-  /usr/bin/time -f '%M %U %S' -o "$work/rss" "${guard[@]}" "$@" >"${measure_out:-$work/stdout}" || run_status=$?
+  if [ "${measure_count:-0}" = 1 ]; then
+    /usr/bin/time -f '%M %U %S' -o "$work/rss" "${guard[@]}" "$@" | wc -c >"$work/count" || run_status=$?
+  else
+    /usr/bin/time -f '%M %U %S' -o "$work/rss" "${guard[@]}" "$@" >"${measure_out:-$work/stdout}" || run_status=$?
+  fi
   end=$(date +%s%N)
   run_s=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
   read -r run_kib run_cpu < <(tail -n 1 "$work/rss" | awk 'NF == 3 { printf "%d %.3f\n", $1, $2 + $3 }')
@@ -296,10 +363,57 @@ verdict() {
 failures=0
 series=
 prev_t=
+prev_cpu=
 prev_bytes=
-format='%-16s %7s %7s %8s %9s %7s %8s %6s %7s %6s %4s %4s %10s %8s  %s\n'
+plain_over=
+straight_over=
+format='%-16s %7s %7s %8s %9s %8s %8s %6s %7s %6s %6s %4s %4s %8s %6s %10s %8s %9s %8s  %s\n'
 # shellcheck disable=SC2059
-printf "$format" family MB schemes deps time_s cpu_s RSS_MiB xIn MB/s growth want got straight_s speedup target
+printf "$format" family MB schemes deps time_s cpu_s RSS_MiB xIn MB/s growth gcpu want got echo_cpu xEcho \
+  lists_s xLists plain_s xPlain target
+
+# reference NAME PROGRAM LIMIT: runs a reference (the same arguments and output
+# as the tool) beside the tool; sets ref_t (its wall time, ">LIMIT" when it
+# was stopped, "skipped" when LIMIT is 0) and ref_x (the tool's speed-up). A
+# verdict other than the expected one, or an output other than the tool's,
+# fails the benchmark.
+reference() {
+  local label=$1 program=$2 lim=$3
+  ref_t=-
+  ref_x=-
+  if [ "$lim" = 0 ]; then
+    ref_t=skipped
+    return
+  fi
+  measure "$lim" "$program" "$in" "$work/ref.out"
+  if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
+    ref_t=">$lim"
+    return
+  fi
+  if [ "$run_status" != 0 ]; then
+    echo "bench: $name: the $label test: exit status $run_status" >&2
+    failures=$((failures + 1))
+    ref_t="status$run_status"
+    return
+  fi
+  local rgot
+  rgot=$(verdict "$work/ref.out")
+  if [ "$rgot" != "$expected" ]; then
+    echo "bench: $name: the $label test says $rgot, expected $expected" >&2
+    failures=$((failures + 1))
+  elif [ "$tool_ok" = 1 ] && ! cmp -s "$work/ref.out" "$out"; then
+    echo "bench: $name: the $label test's output differs from the tool's" >&2
+    failures=$((failures + 1))
+  fi
+  if awk -v s="$run_s" -v m="$repeat_below" 'BEGIN { exit !(s < m) }'; then
+    read -r ref_t _ < <(median "$n" "$program" "$in" "$work/ref.out")
+  else
+    ref_t=$run_s
+  fi
+  [[ $t =~ ^[0-9.]+$ ]] && ref_x=$(awk -v a="$ref_t" -v b="$t" 'BEGIN { r = a / b; printf(r < 1 ? "%.2fx" : "%.1fx", r) }')
+  return 0
+}
+
 for entry in "${families[@]}"; do
   IFS='|' read -r name args expected target <<<"$entry"
   [ -n "$only" ] && ! [[ $name =~ $only ]] && continue
@@ -325,6 +439,7 @@ for entry in "${families[@]}"; do
     ratio="$ratio!"
     echo "bench: $name: peak memory $rss MiB, above 10 times the input plus 2 MiB" >&2
   fi
+  tool_ok=0
   if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
     t=">$limit"
     got=-
@@ -341,6 +456,7 @@ for entry in "${families[@]}"; do
     failures=$((failures + 1))
   else
     t=$run_s
+    tool_ok=1
     got=$(verdict "$out")
     rate=$(awk -v b="$bytes" -v t="$t" 'BEGIN { printf "%.1f", b / 1e6 / t }')
     if [ "$got" != "$expected" ]; then
@@ -350,57 +466,75 @@ for entry in "${families[@]}"; do
   fi
 
   # Growth against the previous size of the same series, when the input grew
-  # by half or more (the attribute and scheme series barely change in bytes);
-  # a lower bound when this run was stopped.
+  # by half or more (the attribute and scheme series barely change in bytes),
+  # of the wall time and of the CPU time; a lower bound when this run was
+  # stopped.
   growth=-
-  if [ "${name%-*}" = "$series" ] && [ -n "$prev_t" ] && [ "$((bytes * 2))" -ge "$((prev_bytes * 3))" ]; then
-    growth=$(awk -v t1="$prev_t" -v t2="${t#>}" -v b1="$prev_bytes" -v b2="$bytes" -v over="${t:0:1}" \
-      'BEGIN { g = log(t2 / t1) / log(b2 / b1); printf "%s%.2f", (over == ">" ? ">" : ""), g }')
+  gcpu=-
+  if [ "${name%-*}" = "$series" ] && [ "$((bytes * 2))" -ge "$((prev_bytes * 3))" ]; then
+    if [ -n "$prev_t" ]; then
+      growth=$(awk -v t1="$prev_t" -v t2="${t#>}" -v b1="$prev_bytes" -v b2="$bytes" -v over="${t:0:1}" \
+        'BEGIN { g = log(t2 / t1) / log(b2 / b1); printf "%s%.2f", (over == ">" ? ">" : ""), g }')
+    fi
+    if [ -n "$prev_cpu" ] && awk -v a="$prev_cpu" -v b="$cpu" 'BEGIN { exit !(a > 0 && b > 0) }'; then
+      gcpu=$(awk -v t1="$prev_cpu" -v t2="$cpu" -v b1="$prev_bytes" -v b2="$bytes" -v over="${t:0:1}" \
+        'BEGIN { g = log(t2 / t1) / log(b2 / b1); printf "%s%.2f", (over == ">" ? ">" : ""), g }')
+    fi
   fi
+  [ "${name%-*}" = "$series" ] || { plain_over=; straight_over=; }
   series=${name%-*}
   prev_bytes=$bytes
   if [[ $t =~ ^[0-9.]+$ ]]; then prev_t=$t; else prev_t=; fi
+  prev_cpu=$cpu
 
-  # The straightforward test, side by side, where it finishes within its limit.
-  st=-
-  speedup=-
-  if [ "$straight_limit" = 0 ]; then
-    st=skipped
+  # The echo floor: the same lines read and written one `write` per line.
+  timed "$n" 0 "$echo_floor" "$in" "$work/echo.out"
+  echo_cpu=$run_cpu
+  xecho=-
+  if awk -v e="$echo_cpu" -v c="$cpu" 'BEGIN { exit !(e >= 0.01 && c > 0) }' && [ "$tool_ok" = 1 ]; then
+    xecho=$(awk -v e="$echo_cpu" -v c="$cpu" 'BEGIN { printf "%.2f", c / e }')
+  fi
+
+  # The references, side by side, where they finish within their limits; the
+  # plain test is not tried again in a series once a smaller size was over.
+  if [ -n "$straight_over" ]; then
+    st=">$straight_limit"
+    speedup=-
   else
-    measure "$straight_limit" "$straight" "$in" "$work/straight.out"
-    if [ "$run_status" = 0 ]; then
-      sgot=$(verdict "$work/straight.out")
-      if [ "$sgot" != "$expected" ]; then
-        echo "bench: $name: the straightforward test says $sgot, expected $expected" >&2
-        failures=$((failures + 1))
-      fi
-      if awk -v s="$run_s" -v m="$repeat_below" 'BEGIN { exit !(s < m) }'; then
-        read -r st _ < <(median "$n" "$straight" "$in" "$work/straight.out")
-      else
-        st=$run_s
-      fi
-      [[ $t =~ ^[0-9.]+$ ]] && speedup=$(awk -v a="$st" -v b="$t" 'BEGIN { printf "%.1fx", a / b }')
-    else
-      st=">$straight_limit"
-    fi
+    reference straightforward "$straight" "$straight_limit"
+    st=$ref_t
+    speedup=$ref_x
+    [ "${st:0:1}" = ">" ] && straight_over=1
+  fi
+  if [ -n "$plain_over" ]; then
+    pt=">$plain_limit"
+    pspeedup=-
+  else
+    reference plain "$plain" "$plain_limit"
+    pt=$ref_t
+    pspeedup=$ref_x
+    [ "${pt:0:1}" = ">" ] && plain_over=1
   fi
 
   # The companion's whole report on the same input (its status is the verdict:
-  # 0 preserved, 1 not), beside the tool's time.
+  # 0 preserved, 1 not), beside the tool's time, and the report's size.
   explain_s=
   if [ "$explain" = 1 ]; then
-    measure_out=/dev/null measure "$limit" "$explainer" "$in"
+    measure_count=1 measure "$limit" "$explainer" "$in"
+    report=$(tr -d ' ' <"$work/count")
+    report_mb=$(awk -v r="$report" -v b="$bytes" 'BEGIN { printf "%.2f MB = %.2f x input", r / 1e6, r / b }')
     want_status=0
     [ "$expected" = no ] && want_status=1
     if [ "$run_status" = 124 ] || [ "$run_status" = 137 ]; then
-      target="explain >$limit s"
+      target="explain >$limit s, report >$report_mb"
+      [ "$report" = 0 ] && target="explain >$limit s, no report yet"
     elif [ "$run_status" != "$want_status" ]; then
       echo "bench: $name: fdpreserve-explain exit status $run_status, expected $want_status" >&2
       failures=$((failures + 1))
       target="explain status $run_status"
     else
-      target=$(awk -v e="$run_s" -v t="${t#>}" -v k="$run_kib" \
-        'BEGIN { printf "explain %.3f s = %.2f x tool, %.0f MiB", e, e / t, k / 1024 }')
+      target=$(awk -v e="$run_s" -v t="${t#>}" -v k="$run_kib" -v r="$report_mb" \
+        'BEGIN { printf "explain %.3f s = %.2f x tool, %.0f MiB, report %s", e, e / t, k / 1024, r }')
       explain_s=$run_s
     fi
   fi
@@ -426,14 +560,14 @@ for entry in "${families[@]}"; do
   fi
 
   # shellcheck disable=SC2059
-  printf "$format" "$name" "$mb" "$schemes" "$deps" "$t" "$cpu" "$rss" "$ratio" "$rate" "$growth" \
-    "$expected" "$got" "$st" "$speedup" "$target"
+  printf "$format" "$name" "$mb" "$schemes" "$deps" "$t" "$cpu" "$rss" "$ratio" "$rate" "$growth" "$gcpu" \
+    "$expected" "$got" "$echo_cpu" "$xecho" "$st" "$speedup" "$pt" "$pspeedup" "$target"
   if [ "$name" = textbook ]; then
     # Both copy to /dev/null: truncating and rewriting a file on ext4 adds a
     # writeback on close that would dwarf the program's own start-up.
     read -r c _ < <(median "$n" cat "$in")
     read -r tn _ < <(median "$n" "$bin" "$in" /dev/null)
-    printf '%-16s %7s %7s %8s %9s %7s   fdpreserve to /dev/null %.4f s = %.2f x cat\n' "  cat" "$mb" - - \
+    printf '%-16s %7s %7s %8s %9s %8s   fdpreserve to /dev/null %.4f s = %.2f x cat\n' "  cat" "$mb" - - \
       "$c" - "$tn" "$(awk -v a="$tn" -v b="$c" 'BEGIN { print a / b }')"
   fi
 done

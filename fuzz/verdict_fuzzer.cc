@@ -50,7 +50,17 @@ bool Itel(const std::vector<std::string>& sorok, Modja mod) {
       return Fuggosegorzo(b.semak_, b.fuggosegek_);
     case kSzukMotor: {
       const Felbontas f = Listakbol(b.semak_, b.fuggosegek_);
-      Motor motor(f, MotorBeallitas{16, 5, 1, 2, 4096, 64, 1, 1});
+      MotorBeallitas szuk;  // every limit turned down, as engine_test.cc does
+      szuk.vetuletTar = 16;
+      szuk.utolsoKor = 5;
+      szuk.alapMin = 1;
+      szuk.felretevesKuszob = 2;
+      szuk.allomasTar = 64;
+      szuk.allomasMin = 1;
+      szuk.vetitesLepes = 1;
+      szuk.allomasKerdes = 2;
+      szuk.varolistaTartalek = 0;
+      Motor motor(f, szuk);
       return motor.Dont(true);
     }
     case kDefinicio:

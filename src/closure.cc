@@ -23,7 +23,7 @@ void Varolistak::Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& d
   pool_.assign(osszes, Varo{0, -1});
 }
 
-void Varolistak::Athelyez(std::size_t a) {
+void Varolistak::Koltoztet(std::size_t a) {
   const std::size_t kap = std::max<std::size_t>(4, 2 * std::size_t{kap_[a]});
   const std::size_t uj = pool_.size();
   if (uj + kap > UINT32_MAX) throw std::bad_alloc();
@@ -234,7 +234,7 @@ void Lezaro::Zar() {
   Varolistak::Varo* lista = varok_.Eleje(a);
   const std::uint32_t db = varok_.Db(a);
   std::copy(lista + olvas_, lista + db, lista + ir_);
-  varok_.Vag(a, ir_ + (db - olvas_));
+  varok_.Rovidit(a, ir_ + (db - olvas_));
   folyo_ = -1;
 }
 

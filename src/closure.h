@@ -13,6 +13,7 @@
 
 #include "adjacency.h"
 #include "epoch.h"
+#include "port.h"
 
 // Dependencies over names 0..nevDb-1, grouped by left side: group g says that
 // bal[g] gives jobb[g]. Each right-side entry has a position, its index in
@@ -44,9 +45,10 @@ class Varolistak {
   void Kiosztas(std::size_t nevDb, const std::vector<std::uint32_t>& db);
   Varo* Eleje(std::size_t a) { return pool_.data() + eleje_[a]; }
   std::uint32_t Db(std::size_t a) const { return db_[a]; }
-  void Vag(std::size_t a, std::uint32_t db) { db_[a] = db; }
+  // Keeps only the first db entries of a's list.
+  void Rovidit(std::size_t a, std::uint32_t db) { db_[a] = db; }
   void Hozzafuz(std::size_t a, Varo v) {
-    if (db_[a] == kap_[a]) Athelyez(a);
+    if (db_[a] == kap_[a]) Koltoztet(a);
     pool_[eleje_[a] + db_[a]++] = v;
   }
   std::size_t Pool() const { return pool_.size(); }
@@ -56,12 +58,13 @@ class Varolistak {
   void Tomorit();
   // Fetches the start of a's list ahead of a look at it.
   void Elohoz(std::size_t a) const {
-    __builtin_prefetch(&eleje_[a]);
-    __builtin_prefetch(&db_[a]);
+    ::Elohoz(&eleje_[a]);
+    ::Elohoz(&db_[a]);
   }
 
  private:
-  void Athelyez(std::size_t a);
+  // Moves a's full list to the end of the pool, with twice the room.
+  void Koltoztet(std::size_t a);
 
   std::vector<Varo> pool_;
   std::vector<std::uint32_t> eleje_, db_, kap_;  // per name
@@ -145,8 +148,6 @@ class Lezaro {
   bool Elert(std::int32_t a) const { return tag_.Benne(static_cast<std::size_t>(a)); }
   // The names of the closure, in the order they were reached.
   const std::vector<std::int32_t>& Tagok() const { return sor_; }
-  // True when the closure is complete: nothing is left to derive.
-  bool Kesz() const { return fej_ == sor_.size() && folyo_ < 0 && tuzelt_ < 0 && fuggo_.empty(); }
 
  private:
   static constexpr std::uint32_t kNincs = ~std::uint32_t{0};
@@ -265,15 +266,15 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
       // on, sixteen and eight places on.
       if (olvas_ + 16 < db) {
         const Varolistak::Varo& v = lista[olvas_ + 16];
-        __builtin_prefetch(&vart_[v.g]);
+        Elohoz(&vart_[v.g]);
         if (v.nev < 0 || Benne(v.nev)) {
-          __builtin_prefetch(&figyelt_[v.g]);
-          __builtin_prefetch(sz_.bal.Hatar(v.g));
+          Elohoz(&figyelt_[v.g]);
+          Elohoz(sz_.bal.Hatar(v.g));
         }
       }
       if (olvas_ + 8 < db) {
         const Varolistak::Varo& v = lista[olvas_ + 8];
-        if (v.nev < 0 || Benne(v.nev)) __builtin_prefetch(sz_.bal[v.g].begin() + figyelt_[v.g]);
+        if (v.nev < 0 || Benne(v.nev)) Elohoz(sz_.bal[v.g].begin() + figyelt_[v.g]);
       }
       const Varolistak::Varo v = lista[olvas_++];
       const std::uint32_t g = v.g;
@@ -304,7 +305,7 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
       varok_.Eleje(a)[ir_++] = v;  // fires, and keeps waiting here
       if (Tuzel(g, ad, uj)) return true;
     }
-    varok_.Vag(a, ir_);
+    varok_.Rovidit(a, ir_);
     folyo_ = -1;
   }
 }

@@ -22,17 +22,31 @@ namespace {
 // The limits turned down so far that every run goes through the projection
 // cache's emptying and the epoch markers' clearing, and makes a base of the
 // largest class however small, tests most left sides bit-parallel, and
-// makes bases of up to 64 classes of any input (every class that starts a
-// rule, when there are no more), and stops every projection after one name,
-// so that tests must finish the projections they left in part.
-constexpr MotorBeallitas kSzuk{16, 5, 1, 2, 4096, 64, 1, 1};
+// makes stations of up to 64 classes of any input (every class that starts a
+// rule, when there are no more), stops every projection after one name, so
+// that tests must finish the projections they left in part, looks up at most
+// two names sought in a station, and rebuilds the closures' waiting lists as
+// often as it can.
+MotorBeallitas Szuk() {
+  MotorBeallitas b;
+  b.vetuletTar = 16;
+  b.utolsoKor = 5;
+  b.alapMin = 1;
+  b.felretevesKuszob = 2;
+  b.allomasTar = 64;
+  b.allomasMin = 1;
+  b.vetitesLepes = 1;
+  b.allomasKerdes = 2;
+  b.varolistaTartalek = 0;
+  return b;
+}
 
-// Only the projections turned down: under kSzuk the base of the largest
+// Only the projections turned down: under Szuk the base of the largest
 // class often brings in at once what a stopped projection would have to be
 // finished for.
 MotorBeallitas RovidVetites() {
   MotorBeallitas b;
-  b.vetitesKeret = 1;
+  b.vetitesLepes = 1;
   return b;
 }
 
@@ -173,7 +187,7 @@ TEST(MotorTest, Table) {
        {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett}},
   };
   for (const Eset& e : esetek) {
-    for (const MotorBeallitas& beallitas : {MotorBeallitas{}, kSzuk, RovidVetites()}) {
+    for (const MotorBeallitas& beallitas : {MotorBeallitas{}, Szuk(), RovidVetites()}) {
       Bemenet be;
       Olvas(e.sorok, be);
       Motor motor(be.f, beallitas);
@@ -188,13 +202,35 @@ TEST(MotorTest, Table) {
   }
 }
 
+// Every set the reader gives holds a name (`->B` has the empty name on its
+// left); a set without names can come only from Halmaz lists, and the engine
+// refuses it rather than give a verdict that leaves out what such a set
+// would start.
+TEST(MotorTest, RefusesSetsWithoutNames) {
+  struct Eset {
+    std::vector<Halmaz> semak;
+    std::vector<Halmaz> fuggosegek;
+  };
+  const Eset esetek[] = {
+      {{Nevek("A,B"), Halmaz()}, {Nevek("A"), Nevek("B")}},
+      {{Nevek("A,B")}, {Halmaz(), Nevek("B")}},
+      {{Nevek("A,B")}, {Nevek("A"), Halmaz()}},
+  };
+  for (std::size_t i = 0; i < sizeof esetek / sizeof esetek[0]; ++i) {
+    const Felbontas f = Listakbol(esetek[i].semak, esetek[i].fuggosegek);
+    EXPECT_THROW(Motor{f}, std::invalid_argument) << "case " << i;
+  }
+  const Felbontas f = Listakbol({Nevek("A,B")}, {Nevek("A"), Nevek("B")});
+  EXPECT_TRUE(Motor(f).Dont(false));
+}
+
 // A scheme must be visited again when Z gains a name in it that starts a
 // rule: C,D,E is first visited with {C} (which gives nothing); E arrives two
 // projections later (A,Y gives Y, then Y,E gives E), and only {C, E} gives D.
 TEST(MotorTest, SchemeVisitedAgain) {
   const std::vector<std::string> sorok = {"A,C",  "A,Y",  "C,D,E", "Y,E",    "A->C", "A->W",
                                           "W->Y", "Y->V", "V->E",  "C,E->D", "A->D"};
-  for (const MotorBeallitas& beallitas : {MotorBeallitas{}, kSzuk}) Ellenoriz(sorok, beallitas);
+  for (const MotorBeallitas& beallitas : {MotorBeallitas{}, Szuk()}) Ellenoriz(sorok, beallitas);
 }
 
 // Random decompositions with names in several schemes, so that chains are common.
@@ -221,7 +257,7 @@ TEST(MotorTest, AgreesWithDefinitionOnSmallInputs) {
   for (int kor = 0; kor < 3000; ++kor) {
     const std::vector<std::string> sorok =
         Veletlen(gen, 4 + Alatt(gen, 6), 1 + Alatt(gen, 5), 4, 1 + Alatt(gen, 9));
-    Ellenoriz(sorok, kor % 3 == 0 ? kSzuk : kor % 3 == 1 ? RovidVetites() : MotorBeallitas{});
+    Ellenoriz(sorok, kor % 3 == 0 ? Szuk() : kor % 3 == 1 ? RovidVetites() : MotorBeallitas{});
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
@@ -263,7 +299,7 @@ TEST(MotorTest, AgreesWithDefinitionOnPaths) {
       if (b < a && b < c) sorok.push_back(nev(a) + "," + nev(c) + "->" + nev(b));
     }
     std::shuffle(sorok.begin(), sorok.end(), gen);
-    Ellenoriz(sorok, kSzuk);
+    Ellenoriz(sorok, Szuk());
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
@@ -300,7 +336,7 @@ TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
     const bool vart = EgyszeruFuggosegorzo(b.semak_, b.fuggosegek_);
     Bemenet be;
     Olvas(sorok, be);
-    ASSERT_EQ(Motor(be.f, kor % 2 == 0 ? kSzuk : MotorBeallitas{}).Dont(false), vart)
+    ASSERT_EQ(Motor(be.f, kor % 2 == 0 ? Szuk() : MotorBeallitas{}).Dont(false), vart)
         << ::testing::PrintToString(sorok);
     orzo += vart;
   }

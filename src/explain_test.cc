@@ -34,7 +34,12 @@ namespace {
 
 // The engine's limits turned down, so that the reports are also built through
 // the projection cache's emptying and the epoch markers' clearing.
-constexpr MotorBeallitas kSzuk{16, 5};
+MotorBeallitas Szuk() {
+  MotorBeallitas b;
+  b.vetuletTar = 16;
+  b.utolsoKor = 5;
+  return b;
+}
 
 std::string Felolvas(std::FILE* f) {
   std::string s;
@@ -60,7 +65,7 @@ std::string Jelentes(Magyarazat& m, SzovegBeallitas beallitas = {}) {
 }
 
 std::string Jelentes(const std::vector<std::string>& sorok, SzovegBeallitas beallitas = {}) {
-  Magyarazat m(kSzuk);
+  Magyarazat m(Szuk());
   Betolt(m, sorok);
   m.Dont();
   return Jelentes(m, beallitas);
@@ -388,7 +393,7 @@ std::vector<std::int32_t> Vektor(const Nevek& nevek) {
 // valid derivation; every dependency line is counted once; each lost or
 // chained dependency is written so that it reads back as itself.
 void Ellenoriz(const std::vector<std::string>& sorok) {
-  Magyarazat m(kSzuk);
+  Magyarazat m(Szuk());
   Betolt(m, sorok);
   m.Dont();
   const std::string jelentes = Jelentes(m);
@@ -695,7 +700,7 @@ class JsonOlvaso {
 
 // The JSON report of a model built from `sorok`.
 std::string JsonJelentes(const std::vector<std::string>& sorok, JsonBeallitas beallitas = {}) {
-  Magyarazat m(kSzuk);
+  Magyarazat m(Szuk());
   Betolt(m, sorok);
   m.Dont();
   std::FILE* f = std::tmpfile();
@@ -1052,7 +1057,7 @@ TEST(ExplainTest, JsonAgreesWithTextOnRandomInputs) {
   std::mt19937 gen(11);
   for (int kor = 0; kor < 1000; ++kor) {
     const std::vector<std::string> sorok = Veletlen(gen);
-    Magyarazat m(kSzuk);
+    Magyarazat m(Szuk());
     Betolt(m, sorok);
     m.Dont();
     const std::string szoveg = Jelentes(m);

@@ -19,6 +19,8 @@ class Szamlalo {
   }
   std::uint64_t Munka() const { return munka_; }
   std::uint64_t Maradek() const { return munka_ >= keret_ ? 0 : keret_ - munka_; }
+  // From now on at most `tobb` more work.
+  void Szukit(std::uint64_t tobb) { keret_ = std::min(keret_, munka_ + tobb); }
 
  private:
   std::uint64_t keret_;
@@ -394,7 +396,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   Szamlalo szamlalo(
       beallitas.munka != UINT64_MAX
           ? beallitas.munka
-          : std::min<std::uint64_t>(100'000'000, 64 * meret + (std::uint64_t{1} << 24)));
+          : std::min<std::uint64_t>(100'000'000, 256 * meret + (std::uint64_t{1} << 24)));
   szamlalo.Szamol(meret);
   // A limit passed: open, unless the answer is known already (then only
   // the witness is missing).
@@ -418,9 +420,16 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
       e.ok = HajszaOk::OrzoKulcs;
       e.sor = static_cast<std::uint32_t>(kulcsSor);
     }
-    if (!beallitas.tanu && e.valasz != Osszekapcsolas::Nyitott) {
-      e.munka = szamlalo.Munka();
-      return e;
+    if (e.valasz != Osszekapcsolas::Nyitott) {
+      if (!beallitas.tanu) {
+        e.munka = szamlalo.Munka();
+        return e;
+      }
+      // The answer is known: only the witness is still to be made.
+      szamlalo.Szukit(
+          beallitas.tanuMunka != UINT64_MAX
+              ? beallitas.tanuMunka
+              : std::min<std::uint64_t>(100'000'000, 64 * meret + (std::uint64_t{1} << 24)));
     }
     if (kulcsSor >= 0) {
       std::vector<HajszaLepes> lepesek;

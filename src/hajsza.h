@@ -69,9 +69,13 @@
 // integers of input: the default limits grow with the input as the tool's
 // time does, up to a few seconds (docs/performance.md).
 struct HajszaBeallitas {
-  // Look-ups, names and rules touched. The default (UINT64_MAX) is 64 per
+  // Look-ups, names and rules touched. The default (UINT64_MAX) is 256 per
   // integer of the input (BemenetMeret) plus 2^24, at most 10^8.
   std::uint64_t munka = UINT64_MAX;
+  // Of that, at most this much for the witness alone once the answer is
+  // known (by answers 1-3 of the header); the default (UINT64_MAX) is 64
+  // per integer of the input plus 2^24, at most 10^8.
+  std::uint64_t tanuMunka = UINT64_MAX;
   // Cells of the tableau and steps held; the default (UINT64_MAX) is 16 per
   // integer of the input and at least 65,536: a table larger than that is
   // no witness anyone reads, and where the chase fills most of the tableau

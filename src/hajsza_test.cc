@@ -264,6 +264,7 @@ TEST(Hajsza, LimitsGiveNoWrongAnswer) {
   for (int i = 0; i < 3000; ++i) {
     HajszaBeallitas b;
     b.munka = static_cast<std::uint64_t>(Alatt(gen, 100));
+    if (i % 3 == 0) b.tanuMunka = static_cast<std::uint64_t>(Alatt(gen, 50));
     b.cellak = static_cast<std::uint64_t>(Alatt(gen, 40));
     if (i % 2 == 0) b.suru = 0;
     const std::vector<std::string> sorok = VeletlenFelbontas(gen, 2 + Alatt(gen, 7), 5, 14);

@@ -99,8 +99,8 @@ void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int
   Feltolt();
   tabla_.Sorban(
       db, [&](std::size_t i) { return Hasit(nevek[i]); },
-      [this](std::uint32_t k) { __builtin_prefetch(&eleje_[k]); },
-      [this](std::uint32_t k) { __builtin_prefetch(bajtok_.data() + eleje_[k]); },
+      [this](std::uint32_t k) { Elohoz(&eleje_[k]); },
+      [this](std::uint32_t k) { Elohoz(bajtok_.data() + eleje_[k]); },
       [&](std::size_t i, std::uint64_t h) { szamok[i] = FelveszHasitva(nevek[i], h); });
 }
 
@@ -166,8 +166,8 @@ void Sorozattar::FelveszMind(const std::int32_t* elemek, const std::size_t* hata
   Feltolt();
   tabla_.Sorban(
       db, [&](std::size_t i) { return Hasit(elemek + hatar[i], hatar[i + 1] - hatar[i]); },
-      [this](std::uint32_t k) { __builtin_prefetch(&eleje_[k]); },
-      [this](std::uint32_t k) { __builtin_prefetch(tar_.data() + eleje_[k]); },
+      [this](std::uint32_t k) { Elohoz(&eleje_[k]); },
+      [this](std::uint32_t k) { Elohoz(tar_.data() + eleje_[k]); },
       [&](std::size_t i, std::uint64_t h) {
         szamok[i] = FelveszHasitva(elemek + hatar[i], hatar[i + 1] - hatar[i], h, nullptr);
       });
@@ -227,7 +227,7 @@ void Partar::FelveszMind(const std::uint64_t* parok, std::size_t db, std::uint32
   Feltolt();
   tabla_.Sorban(
       db, [&](std::size_t i) { return Hasit(parok[i]); },
-      [this](std::uint32_t k) { __builtin_prefetch(&parok_[k]); }, [](std::uint32_t) {},
+      [this](std::uint32_t k) { Elohoz(&parok_[k]); }, [](std::uint32_t) {},
       [&](std::size_t i, std::uint64_t h) { szamok[i] = FelveszHasitva(parok[i], h); });
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "adjacency.h"
+#include "port.h"
 
 // The 128-bit key of the hash.
 struct HasitoKulcs {
@@ -113,7 +114,7 @@ class Hasitotabla {
     for (std::size_t i = 0; i < db; ++i) hasok_[i] = hasit(i);
     const std::uint64_t* h = hasok_.data();
     for (std::size_t i = 0; i < db; ++i) {
-      if (i + kHely < db) __builtin_prefetch(&helyek_[h[i + kHely] & (helyek_.size() - 1)]);
+      if (i + kHely < db) Elohoz(&helyek_[h[i + kHely] & (helyek_.size() - 1)]);
       if (i + kBejegyzes < db) {
         const std::uint32_t k = Jelolt(h[i + kBejegyzes]);
         if (k != kNincs) elore1(k);
@@ -198,6 +199,8 @@ class Sorozattar {
   }
   // Integers held, for bounding the memory of a cache.
   std::size_t Tarolt() const { return tar_.size(); }
+  // The key it hashes with.
+  HasitoKulcs Kulcs() const { return kulcs_; }
   // As Nevtar::Elenged.
   void Elenged();
   // Forgets every sequence; numbering starts again at 0.

@@ -1,6 +1,7 @@
 #include "javitas.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -181,14 +182,16 @@ std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t
   return k;
 }
 
-Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
-              const JavitasBeallitas& beallitas) {
+Javitas Javit(const Felbontas& f, Motor& m, const std::vector<std::uint32_t>& elveszettek,
+              const HajszaEredmeny& h, const JavitasBeallitas& beallitas) {
   Javitas j;
   // Step 1: the lost dependencies by left side.
   std::vector<Vesztes> vesztesek;
   std::unordered_map<std::uint32_t, std::size_t> balSzama;
-  for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
-    if (m.Sorsa(d) != Sors::Elveszett) continue;
+  for (const std::uint32_t d : elveszettek) {
+    if (m.Sorsa(d) != Sors::Elveszett) {
+      throw std::invalid_argument("Javit: a dependency given as lost is not lost");
+    }
     const auto [it, uj] = balSzama.emplace(f.BalHalmaz(d), vesztesek.size());
     if (uj) {
       vesztesek.emplace_back();

@@ -86,10 +86,13 @@ struct Javitas {
 };
 
 // The repair of `f`, given its engine `m` (after Dont(true); not made with
-// csakItelet) and its chase `h`. A chase that could not decide counts as
-// lossy.
-Javitas Javit(const Felbontas& f, Motor& m, const HajszaEredmeny& h,
-              const JavitasBeallitas& beallitas = {});
+// csakItelet), its lost dependencies `elveszettek` (every d whose Sorsa is
+// Elveszett, each once, as the companion lists them: asking Sorsa of every
+// dependency again would cost a scheme look-up per preserved one; one that
+// is not lost throws std::invalid_argument) and its chase `h`. A chase that
+// could not decide counts as lossy.
+Javitas Javit(const Felbontas& f, Motor& m, const std::vector<std::uint32_t>& elveszettek,
+              const HajszaEredmeny& h, const JavitasBeallitas& beallitas = {});
 
 // A key of the relation (every name of `f`), as step 3 finds it, ascending;
 // nothing when the work limit stops it (work is added to `munka`).

@@ -57,7 +57,11 @@ Felbontas Bovitve(const Felbontas& f, const std::vector<HozzaadottSema>& semak,
 Javitas Javitva(const Felbontas& f, const JavitasBeallitas& b = {}) {
   Motor m(f);
   m.Dont(true);
-  return Javit(f, m, Hajsza(f), b);
+  std::vector<std::uint32_t> elveszettek;
+  for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
+    if (m.Sorsa(d) == Sors::Elveszett) elveszettek.push_back(d);
+  }
+  return Javit(f, m, elveszettek, Hajsza(f), b);
 }
 
 // Every repair of random inputs makes the decomposition preserving and
@@ -154,6 +158,15 @@ TEST(Javitas, Exercises) {
     }
     EXPECT_EQ(sorok, e.hozzaad) << e.nev;
   }
+}
+
+// A dependency given as lost that is not is refused.
+TEST(Javitas, OnlyLostDependencies) {
+  const Felbontas f = Olvas({"A,B", "A,C", "A->B", "B->C"});
+  Motor m(f);
+  m.Dont(true);
+  EXPECT_THROW(Javit(f, m, {0}, Hajsza(f)), std::invalid_argument);  // A->B lies in A,B
+  EXPECT_NO_THROW(Javit(f, m, {1}, Hajsza(f)));
 }
 
 // A scheme line is what Hozzaad reads back as the scheme, or nothing when

@@ -1,0 +1,125 @@
+// Kotegelo: 64 lower-bound closures at once, and the stations that end them
+// early (steps 6 and 7 of engine.h).
+//
+// The pass. A left side whose lower bound grows long is set aside, and 64 of
+// them get their lower bounds together: one bit each in a 64-bit word per
+// class, so that one walk over the rules over classes (questions.h) serves
+// all 64. A rule fires for the closures whose bits all the classes of its
+// left side hold; classes wait in a heap by their strongly connected part,
+// sources first, so a class is mostly looked at once, after everything that
+// leads to it. Only rules the lower bound may use take part (Hasznalhato):
+// the questions settled so far and the rules learnt from projections. A
+// closure stops once every class it seeks is reached; the pass ends when no
+// closure is left.
+//
+// Stations. Classes spread evenly over the order of the parts, sinks first,
+// get their lower-bound Z kept as a bitset over classes (as many as a memory
+// budget allows). Any closure that reaches a station holds the station's Z,
+// so a name sought there is answered on the spot. A station is made when the
+// tests reach its part, so that its Z has the rules proven by then: 64 at a
+// time, by the same pass, and a station's closure does not go on through a
+// station made before it (it takes that one's bitset instead), so each
+// covers the stretch up to the next stations. A station's bitset is a lower
+// bound of its Z (it misses what a rule with classes on both sides of an
+// earlier station would give), which is all that answering needs; where
+// every left side has one class it is the whole Z. Where every Z spans most
+// of the input (syntheses), a closure then ends at the first station that
+// holds its names instead of walking the whole input.
+//
+// Cost: a pass is O(|F| + C) for C classes and |F| the size of the rules
+// over classes, shared by its 64 closures, plus a heap operation per class
+// reached (O(C log C)). The stations cost at most 64 passes over the rules
+// plus 16 over their own words (then no more are made), and one 64-bit word
+// per integer the input's sets hold (at least 512 KiB).
+#ifndef FDPRESERVE_BITPARALLEL_H_
+#define FDPRESERVE_BITPARALLEL_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "adjacency.h"
+#include "epoch.h"
+#include "questions.h"
+#include "settings.h"
+
+class Kotegelo {
+ public:
+  // Passes over the rules of `k` (which may grow afterwards: rules added
+  // since are taken up by the next pass) for the questions whose fates are in
+  // `sors` (read, and written by Beir). `osztalyResze` gives each class's
+  // part (questions.h, Reszek); `halmazTarolt` the integers the input's sets
+  // hold, from which the stations' default budget follows. Chooses the
+  // stations: every class that starts a rule is a candidate. All references
+  // must outlive it.
+  Kotegelo(const Kerdesek& k, std::vector<Sors>& sors,
+           const std::vector<std::uint32_t>& osztalyResze, std::size_t halmazTarolt,
+           const MotorBeallitas& beallitas);
+
+  // Makes the stations of the classes of parts numbered below `resz` that are
+  // not made yet, while the work allowed for them lasts.
+  void Allomasoz(std::uint32_t resz);
+  // The station of class c, or -1.
+  std::int32_t Allomasa(std::size_t c) const { return allomasa_[c]; }
+  // True when station i's Z holds class c.
+  bool AllomasBenne(std::int32_t i, std::size_t c) const {
+    return (allomasZ_[static_cast<std::size_t>(i) * szo_ + c / 64] >> (c % 64) & 1) != 0;
+  }
+
+  // The lower bounds of the groups `csoportok` (at most 64, one closure
+  // each, from the classes of their left sides), answering their open
+  // questions as far as the rules allow. Beir then writes the answers.
+  void Kotegel(const std::vector<std::uint32_t>& csoportok);
+  // Marks Levezetett the open questions of the j-th group of the last pass
+  // that its closure reached; true when some stay open.
+  bool Beir(std::size_t j);
+
+ private:
+  // Up to 64 closures over classes, one bit each, under the usable rules.
+  // `kezd(tesz)` puts in the start classes with tesz(class, bits); `uj(c,
+  // bits)` is told of the bits each class gains; `kifejt(c)` says whether c's
+  // rules are followed when it is taken from the heap (it may take bits off
+  // c's mask first). A closure whose bit leaves `aktiv` stops.
+  template <typename Kezd, typename Uj, typename Kifejt>
+  void Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt);
+  // Chooses the classes that get stations, and the work they may take.
+  void Valaszt(std::size_t halmazTarolt);
+
+  const Kerdesek& k_;
+  std::vector<Sors>& sors_;
+  const std::vector<std::uint32_t>& osztalyResze_;
+  const MotorBeallitas& beallitas_;
+
+  Szomszedsag<std::uint32_t> osztalyCsoportjai_;  // class -> groups whose left side holds it
+  std::vector<std::uint64_t> maszk_;              // per class: which closures hold it
+  Jelolo maszkJel_;
+  std::vector<std::uint64_t> tuz_;  // per group: in which closures it fired
+  Jelolo tuzJel_;
+  Jelolo sorban_;  // the class waits in the heap
+  // Rules learnt after osztalyCsoportjai_ was made: per class a list.
+  static constexpr std::uint32_t kNincsKesoi = ~std::uint32_t{0};
+  struct Kesoi {
+    std::uint32_t csoport;
+    std::uint32_t kovetkezo;  // the next entry of the same class, or kNincsKesoi
+  };
+  std::vector<Kesoi> kesoi_;
+  std::vector<std::uint32_t> kesoiElso_;  // per class: its first entry
+  std::size_t csoportDb_ = 0;             // groups in the lists so far
+
+  // The questions of a pass: per class, which closures still seek it; per
+  // closure, the classes it seeks.
+  std::vector<std::uint32_t> csoportok_;
+  std::vector<std::uint64_t> cel_;
+  Jelolo celJel_;
+  std::vector<std::int32_t> celok_[64];
+
+  // The stations.
+  std::vector<std::int32_t> allomasa_;   // per class: its station, or -1
+  std::vector<std::int32_t> jelolt_;     // the classes chosen, sinks first
+  std::size_t kesz_ = 0;                 // the chosen classes dealt with so far
+  std::vector<std::uint64_t> allomasZ_;  // station i's Z: words [i * szo_, (i + 1) * szo_)
+  std::size_t szo_ = 0;
+  std::size_t munka_ = 0;  // steps left for making stations
+};
+
+#endif  // FDPRESERVE_BITPARALLEL_H_

@@ -1,0 +1,264 @@
+#include "bitparallel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decomposition.h"
+#include "questions.h"
+
+namespace {
+
+// An input whose dependency lines are rules the lower bound may use
+// (settled inside a scheme), except those marked with a leading '?': their
+// questions are open, and their groups are the ones tested.
+struct Bemenet {
+  Felbontas f;
+  Kerdesek k;
+  std::vector<Sors> sors;
+  Reszek reszek;
+  std::vector<std::uint32_t> csoportok;  // the groups of the '?' lines, each once
+};
+
+void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
+  std::vector<std::pair<std::uint32_t, bool>> fuggosegek;  // dependency, open
+  for (const std::string& sor : sorok) {
+    const bool nyitott = !sor.empty() && sor[0] == '?';
+    const Felbontas::Sor s = be.f.Hozzaad(nyitott ? sor.substr(1) : sor);
+    if (s.fuggoseg) fuggosegek.emplace_back(s.szam, nyitott);
+  }
+  be.k = Kerdez(be.f);
+  const Szabalyok& sz = be.k.szabalyok;
+  be.sors.assign(sz.jobb.Osszes(), Sors::Nyitott);
+  for (const auto& [d, nyitott] : fuggosegek) {
+    const std::uint32_t g = be.k.fuggCsoportja[d];
+    if (nyitott) {
+      if (std::find(be.csoportok.begin(), be.csoportok.end(), g) == be.csoportok.end()) {
+        be.csoportok.push_back(g);
+      }
+      continue;
+    }
+    for (std::int32_t b : be.f.Jobb(d)) {
+      const std::int32_t* const hol = std::lower_bound(sz.jobb[g].begin(), sz.jobb[g].end(), b);
+      if (hol != sz.jobb[g].end() && *hol == b) {
+        be.sors[sz.jobb.Eleje(g) + static_cast<std::size_t>(hol - sz.jobb[g].begin())] =
+            Sors::Semaban;
+      }
+    }
+  }
+  Sorrend(be.k, be.reszek);
+}
+
+// The closure of the classes `kezdo` under the rules over classes that the
+// lower bound may use, the slow way.
+std::vector<bool> Lassan(const Bemenet& be, std::vector<std::int32_t> kezdo) {
+  const Szabalyok& osz = be.k.osztalySzabalyok;
+  std::vector<bool> z(osz.nevDb, false);
+  for (std::int32_t c : kezdo) z[static_cast<std::size_t>(c)] = true;
+  for (bool valtozott = true; valtozott;) {
+    valtozott = false;
+    for (std::size_t g = 0; g < osz.bal.Meret(); ++g) {
+      bool mind = true;
+      for (std::int32_t c : osz.bal[g]) mind = mind && z[static_cast<std::size_t>(c)];
+      if (!mind) continue;
+      for (std::size_t i = 0; i < osz.jobb.Db(g); ++i) {
+        const auto c = static_cast<std::size_t>(osz.jobb[g][i]);
+        if (Hasznalhato(be.sors, osz.jobb.Eleje(g) + i) && !z[c]) z[c] = valtozott = true;
+      }
+    }
+  }
+  return z;
+}
+
+// After a pass: per group tested its questions that were open (of the '?'
+// lines), each followed by "?" while still open; checks that Beir says
+// whether some stay open.
+std::string Valaszok(Bemenet& be, Kotegelo& kotegelo) {
+  const Szabalyok& sz = be.k.szabalyok;
+  const std::vector<Sors> elotte = be.sors;
+  std::string s;
+  for (std::size_t j = 0; j < be.csoportok.size(); ++j) {
+    const std::uint32_t g = be.csoportok[j];
+    const bool nyitva = kotegelo.Beir(j);
+    bool vanNyitott = false;
+    s += j == 0 ? "" : " ";
+    bool elso = true;
+    for (std::size_t i = 0; i < sz.jobb.Db(g); ++i) {
+      if (elotte[sz.jobb.Eleje(g) + i] != Sors::Nyitott) continue;
+      const bool nyitott = be.sors[sz.jobb.Eleje(g) + i] == Sors::Nyitott;
+      s += (elso ? "" : ",") + std::string(be.f.Nevek()[sz.jobb[g][i]]) + (nyitott ? "?" : "");
+      elso = false;
+      vanNyitott = vanNyitott || nyitott;
+    }
+    EXPECT_EQ(nyitva, vanNyitott) << "group " << g;
+  }
+  return s;
+}
+
+MotorBeallitas Allomasokkal() {
+  MotorBeallitas b;
+  b.allomasMin = 1;
+  return b;
+}
+
+TEST(KotegeloTest, Table) {
+  struct Eset {
+    std::vector<std::string> sorok;
+    std::string vart;
+  };
+  const Eset esetek[] = {
+      // Each closure from its own left side: a closure's bit must not leak
+      // into another's.
+      {{"A->B", "B->C", "D->F", "F->E", "?A->C,E", "?D->C,E"}, "C,E? C?,E"},
+      {{"A->B", "?B->A", "?A->B,C"}, "A? C?"},
+      // A rule fires for a closure only once it holds every class of the
+      // left side.
+      {{"A->B", "C->D", "B,D->E", "?A->E", "?C->E", "?A,C->E"}, "E? E? E"},
+      // A closure stops only when it has found all it seeks: every question
+      // of a left side whose names lie along a path.
+      {{"A->B", "B->C", "C->D", "D->E", "?A->B,C,D,E", "?B->E,D"}, "C,D,E D,E"},
+      {{"A->B", "B->C", "C->D", "?A->D,X", "?B->D"}, "D,X? D"},
+      // Rules whose fate is still open (the '?' lines' own questions) are
+      // not used.
+      {{"?A->B", "?B->C", "?A->C"}, "B?,C? C?"},
+  };
+  for (const MotorBeallitas& beallitas : {MotorBeallitas{}, Allomasokkal()}) {
+    for (const Eset& e : esetek) {
+      Bemenet be;
+      Olvas(e.sorok, be);
+      Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), beallitas);
+      kotegelo.Allomasoz(UINT32_MAX);
+      kotegelo.Kotegel(be.csoportok);
+      EXPECT_EQ(Valaszok(be, kotegelo), e.vart)
+          << ::testing::PrintToString(e.sorok) << " stations " << beallitas.allomasMin;
+    }
+  }
+}
+
+// Stations hold their class and nothing outside its Z; where every left
+// side has one class, they hold the whole Z, also through the stations made
+// before them. Over more than 64 classes, so that a station takes several
+// words.
+TEST(KotegeloTest, StationsHoldTheirZ) {
+  std::mt19937 gen(41);
+  for (int kor = 0; kor < 200; ++kor) {
+    const int nevDb = 10 + static_cast<int>(gen() % 120);
+    const bool egyNevu = kor % 2 == 0;
+    std::vector<std::string> sorok;
+    for (int i = static_cast<int>(gen() % static_cast<unsigned>(2 * nevDb)); i >= 0; --i) {
+      // Mostly forward, so that the order of the parts matters.
+      const int a = static_cast<int>(gen() % nevDb);
+      const int b = gen() % 4 == 0 ? static_cast<int>(gen() % nevDb)
+                                   : std::min(nevDb - 1, a + 1 + static_cast<int>(gen() % 5));
+      std::string bal = "N" + std::to_string(a);
+      if (!egyNevu && gen() % 3 == 0) bal += ",N" + std::to_string(gen() % nevDb);
+      sorok.push_back(bal + "->N" + std::to_string(b));
+    }
+    Bemenet be;
+    Olvas(sorok, be);
+    MotorBeallitas beallitas = Allomasokkal();
+    beallitas.utolsoKor = 3;
+    // Room for some stations only, or for all.
+    if (kor % 3 == 0) beallitas.allomasTar = 8;
+    Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), beallitas);
+    // Part by part, as the tests reach them.
+    std::vector<std::uint32_t> reszek(be.reszek.osztaly);
+    std::sort(reszek.begin(), reszek.end());
+    for (std::uint32_t r : reszek) kotegelo.Allomasoz(r + 1);
+    const std::size_t c = be.k.osztalySzabalyok.nevDb;
+    std::size_t allomasDb = 0;
+    for (std::size_t x = 0; x < c; ++x) {
+      const std::int32_t i = kotegelo.Allomasa(x);
+      if (i < 0) continue;
+      ++allomasDb;
+      const std::vector<bool> z = Lassan(be, {static_cast<std::int32_t>(x)});
+      ASSERT_TRUE(kotegelo.AllomasBenne(i, x)) << ::testing::PrintToString(sorok) << " class " << x;
+      for (std::size_t y = 0; y < c; ++y) {
+        if (egyNevu) {
+          ASSERT_EQ(kotegelo.AllomasBenne(i, y), z[y])
+              << ::testing::PrintToString(sorok) << " station of " << x << " class " << y;
+        } else if (kotegelo.AllomasBenne(i, y)) {
+          ASSERT_TRUE(z[y]) << ::testing::PrintToString(sorok) << " station of " << x << " class "
+                            << y;
+        }
+      }
+    }
+    if (kor % 3 != 0) {
+      EXPECT_GT(allomasDb, 0u) << ::testing::PrintToString(sorok);
+    }
+  }
+}
+
+// Random inputs of up to 64 groups tested at once, with and without
+// stations, over more than 64 classes now and then: after a pass, a
+// question is answered exactly when its class is in the slow closure of its
+// left side, and rules added after the Kotegelo was made take part in the
+// next pass.
+TEST(KotegeloTest, AgreesWithTheSlowClosure) {
+  std::mt19937 gen(43);
+  for (int kor = 0; kor < 300; ++kor) {
+    const int nevDb = 5 + static_cast<int>(gen() % (kor % 4 == 0 ? 150 : 30));
+    auto nev = [&] { return "N" + std::to_string(gen() % nevDb); };
+    std::vector<std::string> sorok;
+    // Schemes now and then, so that names join into classes.
+    for (int i = static_cast<int>(gen() % 3); i > 0; --i) sorok.push_back(nev() + "," + nev());
+    for (int i = static_cast<int>(gen() % static_cast<unsigned>(3 * nevDb)); i >= 0; --i) {
+      std::string bal = nev();
+      if (gen() % 4 == 0) bal += "," + nev();
+      sorok.push_back(bal + "->" + nev() + (gen() % 3 == 0 ? "," + nev() : ""));
+    }
+    for (int i = static_cast<int>(gen() % 80); i >= 0; --i) {
+      sorok.push_back("?" + nev() + (gen() % 5 == 0 ? "," + nev() : "") + "->" + nev() + "," +
+                      nev());
+    }
+    std::shuffle(sorok.begin(), sorok.end(), gen);
+    Bemenet be;
+    Olvas(sorok, be);
+    if (be.csoportok.size() > 64) be.csoportok.resize(64);
+    MotorBeallitas beallitas = kor % 2 == 0 ? Allomasokkal() : MotorBeallitas{};
+    beallitas.utolsoKor = 3;
+    if (kor % 3 == 0) beallitas.allomasKerdes = 1;
+    Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), beallitas);
+    for (int menet = 0; menet < 2; ++menet) {
+      if (menet == 1) {
+        // A rule learnt from a projection: its position is past the
+        // questions, so the lower bound may use it.
+        Szabalyok& osz = be.k.osztalySzabalyok;
+        const auto c1 = static_cast<std::int32_t>(gen() % osz.nevDb);
+        const auto c2 = static_cast<std::int32_t>(gen() % osz.nevDb);
+        if (c1 == c2) continue;
+        osz.bal.Hozzafuz(&c1, &c1 + 1);
+        osz.jobb.Hozzafuz(&c2, &c2 + 1);
+      }
+      kotegelo.Allomasoz(UINT32_MAX);
+      const std::vector<Sors> elotte = be.sors;
+      kotegelo.Kotegel(be.csoportok);
+      const Szabalyok& sz = be.k.szabalyok;
+      for (std::size_t j = 0; j < be.csoportok.size(); ++j) {
+        const std::uint32_t g = be.csoportok[j];
+        const bool nyitva = kotegelo.Beir(j);
+        bool vanNyitott = false;
+        const std::vector<bool> z =
+            Lassan(be, std::vector<std::int32_t>(be.k.osztalySzabalyok.bal[g].begin(),
+                                                 be.k.osztalySzabalyok.bal[g].end()));
+        for (std::size_t i = 0; i < sz.jobb.Db(g); ++i) {
+          const std::size_t poz = sz.jobb.Eleje(g) + i;
+          if (elotte[poz] != Sors::Nyitott) continue;
+          const bool benne = z[be.k.osztaly[static_cast<std::size_t>(sz.jobb[g][i])]];
+          ASSERT_EQ(be.sors[poz], benne ? Sors::Levezetett : Sors::Nyitott)
+              << ::testing::PrintToString(sorok) << " pass " << menet << " group " << g
+              << " question " << i;
+          vanNyitott = vanNyitott || !benne;
+        }
+        ASSERT_EQ(nyitva, vanNyitott) << ::testing::PrintToString(sorok) << " group " << g;
+      }
+      // Open again for the next pass (the answers stay true).
+      be.sors = elotte;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "derivation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "containment.h"
+#include "decomposition.h"
+#include "questions.h"
+
+namespace {
+
+struct Bemenet {
+  Felbontas f;
+  Kerdesek k;
+  Sematerkep t;
+  std::vector<Sors> sors;
+  std::vector<std::uint32_t> tanu;
+};
+
+void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
+  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
+  be.k = Kerdez(be.f);
+  be.t = Terkepez(be.f, be.k.szabalyok);
+  be.sors.assign(be.k.szabalyok.jobb.Osszes(), Sors::Nyitott);
+  be.tanu.assign(be.k.szabalyok.jobb.Osszes(), 0);
+  Tartalmazas(be.f, be.k, be.t, UINT32_MAX, be.sors, be.tanu);
+}
+
+std::int32_t Szam(const Bemenet& be, const std::string& nev) { return be.f.Nevek().Keres(nev); }
+
+std::string Nevei(const Bemenet& be, const std::vector<std::int32_t>& szamok) {
+  std::string s;
+  for (std::int32_t a : szamok) s += (s.empty() ? "" : ",") + std::string(be.f.Nevek()[a]);
+  return s;
+}
+
+// Steps as "scheme:from>gives", apart by spaces.
+std::string Lepesei(const Bemenet& be, const std::vector<Lepes>& lepesek) {
+  std::string s;
+  for (const Lepes& l : lepesek) {
+    s += (s.empty() ? "" : " ") + std::to_string(l.sema) + ":" + Nevei(be, l.ebbol) + ">" +
+         Nevei(be, l.ad);
+  }
+  return s;
+}
+
+// The position of the question (left side `bal`, name `b`).
+std::int64_t Poz(const Bemenet& be, const std::vector<std::string>& bal, const std::string& b) {
+  const Szabalyok& sz = be.k.szabalyok;
+  std::vector<std::int32_t> x;
+  x.reserve(bal.size());
+  for (const std::string& a : bal) x.push_back(Szam(be, a));
+  std::sort(x.begin(), x.end());
+  for (std::size_t g = 0; g < sz.bal.Meret(); ++g) {
+    if (!std::equal(x.begin(), x.end(), sz.bal[g].begin(), sz.bal[g].end())) continue;
+    for (std::size_t i = 0; i < sz.jobb.Db(g); ++i) {
+      if (sz.jobb[g][i] == Szam(be, b)) return static_cast<std::int64_t>(sz.jobb.Eleje(g) + i);
+    }
+  }
+  ADD_FAILURE() << "no question " << b;
+  return 0;
+}
+
+// Logs written by hand: the steps kept are those the names sought need, in
+// the order found, one per rule or projection, and a step's names all come
+// from one rule's group in one scheme or from one projection.
+TEST(LepesekTest, Table) {
+  Bemenet be;
+  Olvas({"A,B,X", "B,C", "C,D", "B,C,D", "A,Y", "A->B,X", "B->C", "C->D", "A->Y"}, be);
+  struct Bejegyzes {
+    std::string nev;
+    std::vector<std::string> bal;  // a rule's left side; empty with projection
+    int vetites;                   // the projection's number from 1, or 0
+  };
+  struct Eset {
+    std::vector<Bejegyzes> z;  // in the order the names entered Z
+    std::vector<std::pair<std::uint32_t, std::vector<std::string>>> vetitesek;
+    std::vector<std::string> cel;
+    std::string vart;
+  };
+  const Eset esetek[] = {
+      // A chain of rules, each in its scheme.
+      {{{"A", {}, 0}, {"B", {"A"}, 0}, {"C", {"B"}, 0}, {"D", {"C"}, 0}},
+       {},
+       {"D"},
+       "0:A>B 1:B>C 2:C>D"},
+      // What the names sought do not need is left out.
+      {{{"A", {}, 0}, {"X", {"A"}, 0}, {"B", {"A"}, 0}, {"C", {"B"}, 0}}, {}, {"C"}, "0:A>B 1:B>C"},
+      // Two names of one rule's group in one scheme make one step.
+      {{{"A", {}, 0}, {"B", {"A"}, 0}, {"X", {"A"}, 0}}, {}, {"B", "X"}, "0:A>B,X"},
+      // ...but names of one group in two schemes make two.
+      {{{"A", {}, 0}, {"B", {"A"}, 0}, {"Y", {"A"}, 0}}, {}, {"B", "Y"}, "0:A>B 4:A>Y"},
+      // Names of one projection make one step.
+      {{{"A", {}, 0}, {"B", {"A"}, 0}, {"C", {}, 1}, {"D", {}, 1}},
+       {{3, {"B"}}},
+       {"D", "C"},
+       "0:A>B 3:B>C,D"},
+      // Two projections, each a step, each from names found before it.
+      {{{"A", {}, 0}, {"B", {"A"}, 0}, {"C", {}, 1}, {"D", {}, 2}},
+       {{1, {"B"}}, {2, {"C"}}},
+       {"D"},
+       "0:A>B 1:B>C 2:C>D"},
+      // Two projections onto one scheme in a row are two steps.
+      {{{"A", {}, 0}, {"B", {"A"}, 0}, {"C", {}, 1}, {"D", {}, 2}},
+       {{3, {"B"}}, {3, {"B", "C"}}},
+       {"D"},
+       "0:A>B 3:B>C 3:B,C>D"},
+      // A name of the left side needs no step.
+      {{{"A", {}, 0}, {"B", {}, 0}, {"C", {"B"}, 0}}, {}, {"C"}, "1:B>C"},
+  };
+  Jelolo kell(be.f.Nevek().Meret());
+  for (const Eset& e : esetek) {
+    Naplo naplo;
+    naplo.eredet.assign(be.f.Nevek().Meret(), 0);
+    std::vector<std::int32_t> tagok;
+    for (const Bejegyzes& b : e.z) {
+      const std::int32_t x = Szam(be, b.nev);
+      tagok.push_back(x);
+      naplo.eredet[static_cast<std::size_t>(x)] = b.vetites > 0   ? -b.vetites
+                                                  : b.bal.empty() ? Naplo::kBalbol
+                                                                  : Poz(be, b.bal, b.nev);
+    }
+    for (const auto& [s, t] : e.vetitesek) {
+      std::vector<std::int32_t> szamok;
+      for (const std::string& a : t) szamok.push_back(Szam(be, a));
+      naplo.vetitesek.emplace_back(s, szamok);
+    }
+    std::vector<std::int32_t> cel;
+    for (const std::string& b : e.cel) cel.push_back(Szam(be, b));
+    EXPECT_EQ(Lepesei(be, Lepesek(tagok, naplo, cel, be.k.szabalyok, be.tanu, kell)), e.vart)
+        << ::testing::PrintToString(e.cel);
+  }
+}
+
+std::vector<bool> Lezart(const Felbontas& f, std::vector<bool> z) {
+  for (bool valtozott = true; valtozott;) {
+    valtozott = false;
+    for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
+      bool mind = true;
+      for (std::int32_t a : f.Bal(d)) mind = mind && z[static_cast<std::size_t>(a)];
+      if (!mind) continue;
+      for (std::int32_t b : f.Jobb(d)) {
+        if (!z[static_cast<std::size_t>(b)]) z[static_cast<std::size_t>(b)] = valtozott = true;
+      }
+    }
+  }
+  return z;
+}
+
+// Random inputs: every derivation that Levezet gives is valid step by step
+// (each step's start names lie in its scheme and are known before it, its
+// names lie in the scheme and follow from the start names), ends with every
+// name sought known, and is empty exactly when a name sought does not
+// follow.
+TEST(LevezetoTest, EveryStepHolds) {
+  std::mt19937 gen(47);
+  int levezetett = 0;
+  for (int kor = 0; kor < 300; ++kor) {
+    const int nevDb = 3 + static_cast<int>(gen() % 8);
+    auto lista = [&](int db) {
+      std::string s = "N" + std::to_string(gen() % nevDb);
+      for (int i = 1; i < db; ++i) s += ",N" + std::to_string(gen() % nevDb);
+      return s;
+    };
+    std::vector<std::string> sorok;
+    for (int i = static_cast<int>(gen() % 6); i >= 0; --i) {
+      sorok.push_back(lista(2 + static_cast<int>(gen() % 3)));
+    }
+    for (int i = static_cast<int>(gen() % 14); i >= 0; --i) {
+      sorok.push_back(lista(1 + static_cast<int>(gen() % 2)) + "->" + lista(1));
+    }
+    Bemenet be;
+    Olvas(sorok, be);
+    MotorBeallitas b;
+    b.vetuletTar = kor % 3 == 0 ? 8 : 1 << 20;
+    b.vetitesLepes = kor % 2 == 0 ? 1 : 1024;
+    b.utolsoKor = 3;
+    Zteszt zteszt(be.f, be.k, be.t, be.sors, b);
+    Levezeto levezeto(be.k, b);
+    const std::size_t n = be.f.Nevek().Meret();
+    for (std::uint32_t d = 0; d < be.f.FuggosegDb(); ++d) {
+      const Szelet<std::int32_t> bal = be.f.Bal(d);
+      std::vector<std::int32_t> cel;
+      for (std::int32_t c : be.f.Jobb(d)) {
+        if (!std::binary_search(bal.begin(), bal.end(), c)) cel.push_back(c);
+      }
+      if (cel.empty()) continue;
+      const std::vector<Lepes> lepesek = levezeto.Levezet(zteszt, bal, cel, be.tanu);
+      std::vector<bool> ismert(n, false);
+      for (std::int32_t a : bal) ismert[static_cast<std::size_t>(a)] = true;
+      for (const Lepes& l : lepesek) {
+        const Szelet<std::int32_t> sema = be.f.Sema(l.sema);
+        auto semaban = [&](std::int32_t a) {
+          return std::binary_search(sema.begin(), sema.end(), a);
+        };
+        std::vector<bool> ebbol(n, false);
+        for (std::int32_t a : l.ebbol) {
+          ASSERT_TRUE(semaban(a) && ismert[static_cast<std::size_t>(a)])
+              << ::testing::PrintToString(sorok) << " dependency " << d;
+          ebbol[static_cast<std::size_t>(a)] = true;
+        }
+        const std::vector<bool> lezart = Lezart(be.f, ebbol);
+        ASSERT_FALSE(l.ad.empty());
+        for (std::int32_t a : l.ad) {
+          ASSERT_TRUE(semaban(a) && lezart[static_cast<std::size_t>(a)])
+              << ::testing::PrintToString(sorok) << " dependency " << d;
+          ismert[static_cast<std::size_t>(a)] = true;
+        }
+      }
+      bool mind = true;
+      for (std::int32_t c : cel) mind = mind && ismert[static_cast<std::size_t>(c)];
+      // Preserved exactly when the standard test over classes finds them.
+      const bool megorzott = zteszt.Osztalyokon(bal, Szelet<std::int32_t>(cel.data(), cel.size()));
+      EXPECT_EQ(mind, megorzott) << ::testing::PrintToString(sorok) << " dependency " << d;
+      EXPECT_EQ(lepesek.empty(), !megorzott) << ::testing::PrintToString(sorok);
+      levezetett += megorzott;
+    }
+  }
+  EXPECT_GT(levezetett, 100);
+}
+
+}  // namespace
