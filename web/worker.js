@@ -50,7 +50,7 @@ const HALAD_LEPES = 1 << 20;
 const LISTAZHATO = 300;
 
 let modul = null;
-let iteletek = null;  // [not preserving, preserving]: the bytes that end the output
+let iteletek = null;  // [not preserving, preserving]: the bytes that end the output, the empty line's included
 let bemelegites = 0;  // ms spent warming up
 // The input being read, and whether by the companion, for the progress notes;
 // only the first pass over it in each of the two is reported (the companion
@@ -223,8 +223,8 @@ function Futtat(kerdes) {
     const ok = allapot === 0 ? null : Magyaraz(nev, 0).ok || null;
     const utf16 = allapot !== 0 && modul.ccall('OldalUtf16', 'number', ['string'], [nev]) === 1;
     // The tool echoes every line that is not empty, so an output of the empty
-    // line and the verdict alone had none to echo.
-    const ures = orzo === true && kimenet.length === iteletek[1].length + 1;
+    // line and the verdict alone (the bytes iteletek holds) had none to echo.
+    const ures = orzo === true && kimenet.length === iteletek[1].length;
     const valasz = {tipus: 'eredmeny', allapot, kimenet: kimenet && kimenet.buffer, orzo, ures, ms,
                     ok, utf16};
     self.postMessage(valasz, kimenet ? [kimenet.buffer] : []);

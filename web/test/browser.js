@@ -157,6 +157,8 @@ async function Valasz(lap, inditas, idokorlat = 30000) {
     letoltheto: (await Latszik(lap, '#download')) &&
         (await lap.$eval('#download', (e) => e.hasAttribute('href'))),
     jelentes: await Latszik(lap, '#report'),
+    // The answer offers to convert the input from UTF-16.
+    atalakito: (await lap.$$('#detail button.convert')).length > 0,
     leallito: await Latszik(lap, '#stop'),
   };
 }
