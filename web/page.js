@@ -51,6 +51,8 @@ let jelentesSzam = 0;
 let jelentesForras = null;
 // A "show all" in progress: {sorszam, lista, index, li}.
 let kerdezett = null;
+// The whole text report being made for download: its button.
+let szovegGomb = null;
 // How many items of a list inside an entry the report shown was asked for.
 let jelentesBelul = Infinity;
 let letoltUrl = null;
@@ -91,11 +93,12 @@ function Ido(ms) {
   return ms < 1000 ? ms.toFixed(ms < 10 ? 1 : 0) + ' ms' : (ms / 1000).toFixed(2) + ' s';
 }
 
-// The output file's name: the input's with .out in place of its extension.
-function KimenetNev(nev) {
-  if (!nev) return 'fdpreserve.out';
+// The output file's name: the input's with .out in place of its extension;
+// the report's, with .report.txt.
+function KimenetNev(nev, vege = '.out') {
+  if (!nev) return 'fdpreserve' + vege;
   const pont = nev.lastIndexOf('.');
-  return (pont > 0 ? nev.slice(0, pont) : nev) + '.out';
+  return (pont > 0 ? nev.slice(0, pont) : nev) + vege;
 }
 
 // The bytes for the text area only: what the tool reads is never decoded.
@@ -187,12 +190,14 @@ function AtalakitoGomb(f, rend) {
 // Starts a worker with the module. `halkan`: the status line keeps what it says.
 function MunkastIndit(halkan = false) {
   kesz = false;
-  // A "show all" the old worker was making is lost with it.
+  // A "show all" or a report the old worker was making is lost with it.
   if (kerdezett) {
     kerdezett = null;
     jelentesResz.removeAttribute('aria-busy');
     for (const g of jelentesTorzs.querySelectorAll('button.show-all')) g.disabled = false;
   }
+  if (szovegGomb) szovegGomb.disabled = false;
+  szovegGomb = null;
   csendes = halkan;
   ellenorzoGomb.disabled = true;
   const forraskod = new Blob([FDPRESERVE_WORKER], {type: 'text/javascript'});
@@ -227,6 +232,8 @@ function Uzenet(u) {
     JelentesErkezett(u);
   } else if (u.tipus === 'egesz') {
     EgeszErkezett(u);
+  } else if (u.tipus === 'szoveg') {
+    SzovegErkezett(u);
   } else if (u.tipus === 'hiba') {
     Hiba(u.szoveg);
   }
@@ -652,6 +659,45 @@ function EgeszErkezett(u) {
   halad.textContent = 'The whole entry is shown.';
 }
 
+// "Download the whole report": the worker runs the companion on the same
+// bytes as the command line would, and its text report is saved as it is.
+async function SzovegetLetolt(gomb) {
+  if (futo || szovegGomb || !kesz || !jelentesForras) return;
+  let bajtok;
+  try {
+    bajtok = await Bajtok(jelentesForras);
+  } catch (e) {
+    halad.textContent = 'The file could not be read again: ' + e.message;
+    return;
+  }
+  szovegGomb = gomb;
+  gomb.disabled = true;
+  halad.textContent = 'Writing the whole report…';
+  munkas.postMessage({tipus: 'szoveg', bajtok, nev: jelentesForras.nev || null,
+                      sorszam: jelentesSzam}, [bajtok]);
+}
+
+function SzovegErkezett(u) {
+  const gomb = szovegGomb;
+  szovegGomb = null;
+  if (!gomb) return;
+  gomb.disabled = false;
+  if (u.sorszam !== jelentesSzam || !gomb.isConnected) return;
+  if (!u.bajtok) {
+    halad.textContent = 'The report could not be made' + (u.ok ? ': ' + u.ok : '.');
+    return;
+  }
+  const url = URL.createObjectURL(new Blob([u.bajtok], {type: 'text/plain'}));
+  const a = Elem('a', {href: url, download: KimenetNev(jelentesForras.nev, '.report.txt'),
+                       hidden: true});
+  document.body.append(a);
+  a.click();
+  a.remove();
+  // (the browser has the bytes once the download has begun)
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  halad.textContent = 'The whole report is downloaded (' + Meret(u.bajtok.byteLength) + ').';
+}
+
 // The warnings beside the lines of the input: the whole input, numbered, when
 // the worker sent every line, else the lines that have warnings.
 function Intesek(lista, sorok, sorDb) {
@@ -702,9 +748,13 @@ function JelentestMutat(r) {
     jelentesTorzs.append(Elem('p', {}, r.hiba || 'The report could not be made: ' + r.ok));
   } else {
     const j = r.jelentes;
-    jelentesTorzs.append(Elem('p', {className: 'muted'}, 'What ', Elem('code', {},
-                                                                       'fdpreserve-explain'),
-                              ' reports on the same input.'));
+    const gomb = Elem('button', {type: 'button', id: 'whole-report'},
+                      'Download the whole report');
+    gomb.addEventListener('click', () => SzovegetLetolt(gomb));
+    jelentesTorzs.append(Elem('p', {className: 'muted'}, 'What ',
+                              Elem('code', {}, 'fdpreserve-explain'),
+                              ' reports on the same input; long lists are cut here. ', gomb,
+                              ' gives all of it, as the command line prints it.'));
     Osszegzest(j.summary);
     Vesztettek(j.lost);
     Lancok(j.chains);

@@ -65,6 +65,21 @@ EMSCRIPTEN_KEEPALIVE int OldalMagyaraz(const char* be, const char* ki, const cha
   return status;
 }
 
+// `fdpreserve-explain be`: its text report in the file `ki` and its messages
+// in `hiba`, the bytes the command line prints; returns its exit status.
+EMSCRIPTEN_KEEPALIVE int OldalSzoveg(const char* be, const char* ki, const char* hiba) {
+  std::FILE* jelentes = std::fopen(ki, "wb");
+  std::FILE* uzenet = std::fopen(hiba, "wb");
+  int status = 2;
+  if (jelentes != nullptr && uzenet != nullptr) {
+    const char* const argv[] = {"fdpreserve-explain", be};
+    status = Magyaraz(2, argv, jelentes, uzenet);
+  }
+  if (jelentes != nullptr) std::fclose(jelentes);
+  if (uzenet != nullptr) std::fclose(uzenet);
+  return status;
+}
+
 // 1 when the tool refuses the file `be` as UTF-16 text (it starts with a
 // UTF-16 byte-order mark), else 0: the library's reader decides, the page
 // only offers to convert it.

@@ -13,6 +13,8 @@
 //   {tipus: 'egesz', bajtok: ArrayBuffer, nev, lista, index, sorszam}
 //       the companion on these bytes again for entry `index` of its list
 //       `lista` ('lost', 'chains') alone, with every list inside it whole
+//   {tipus: 'szoveg', bajtok: ArrayBuffer, nev, sorszam}
+//       the companion's whole text report on these bytes, for download
 // Messages to the page:
 //   {tipus: 'kesz', bemelegites}                 ready for runs, after warming up for so many ms
 //   {tipus: 'halad', olvasva, meret, jelentes}   bytes of the input read so far, by the
@@ -32,6 +34,9 @@
 //       lines the input has, the time it took, and its reason when it failed
 //   {tipus: 'egesz', sorszam, lista, index, bejegyzes, ok}
 //       the entry asked for, whole (null when the companion failed: `ok` says why)
+//   {tipus: 'szoveg', sorszam, allapot, bajtok, ok}
+//       the companion's status and its text report's bytes (null after
+//       trouble: `ok` says why)
 //   {tipus: 'hiba', szoveg}                      the module failed; the page starts a new worker
 'use strict';
 
@@ -262,6 +267,28 @@ function Egesz(kerdes) {
   }
 }
 
+// The companion's whole text report, as the command line prints it.
+function Szoveg(kerdes) {
+  const FS = modul.FS;
+  const nev = FajlNev(kerdes.nev);
+  FS.writeFile(nev, new Uint8Array(kerdes.bajtok), {canOwn: true});
+  let bajtok = null;
+  let ok = '';
+  try {
+    const allapot = modul.ccall('OldalSzoveg', 'number', ['string', 'string', 'string'],
+                                [nev, JELENTES, HIBA]);
+    ok = FS.readFile(HIBA, {encoding: 'utf8'}).trim();
+    if (allapot !== 2) bajtok = FS.readFile(JELENTES);
+    self.postMessage({tipus: 'szoveg', sorszam: kerdes.sorszam, allapot,
+                      bajtok: bajtok && bajtok.buffer, ok: ok || null},
+                     bajtok ? [bajtok.buffer] : []);
+  } finally {
+    Torol(JELENTES);
+    Torol(HIBA);
+    Torol(nev);
+  }
+}
+
 self.onmessage = async (esemeny) => {
   const kerdes = esemeny.data;
   try {
@@ -272,6 +299,8 @@ self.onmessage = async (esemeny) => {
       Futtat(kerdes);
     } else if (kerdes.tipus === 'egesz') {
       Egesz(kerdes);
+    } else if (kerdes.tipus === 'szoveg') {
+      Szoveg(kerdes);
     }
   } catch (e) {
     // An abort inside the module leaves it unusable: the page replaces the worker.

@@ -584,6 +584,10 @@ describe('the companion\'s report in the page', () => {
     const a3 = (await lap.$$eval('#report ul.chains > li', (lik) => lik.map((li) => li.textContent)))
         .find((t) => t.includes('A3->C'));
     assert.match(a3, /in A0,A1,A2,A3 … and 26 more names Show all \(line 1\): /);
+    // The download holds it all, as the command line prints it.
+    const whole = await Letolt(lap, () => lap.click('#whole-report'));
+    assert.equal(whole.nev, 'entries.report.txt');
+    assert.ok(whole.bajtok.equals(NativJelentes(fajl).ki), 'the downloaded report differs');
 
     // Show all, entry by entry, until nothing is cut: then the whole report
     // is the companion's, entry for entry.
@@ -674,14 +678,19 @@ describe('the page used by keyboard alone', () => {
     assert.equal(valasz.itelet, NEM);
     assert.equal(valasz.jelentes, true);
     await JelentestOsszevet(lap, Iras('typed-keyboard.txt', GYAKORLAT));
-    // The report takes no part in the tab order: Tab goes round the controls
-    // and never stops inside it.
+    // The report's text takes no part in the tab order: Tab goes round the
+    // controls and stops inside the report only at its buttons.
     const fokuszok = [];
     for (let i = 0; i < 20; ++i) {
       await lap.keyboard.press('Tab');
-      fokuszok.push(await lap.evaluate(() => document.activeElement.closest('#report') !== null));
+      fokuszok.push(await lap.evaluate(() => document.activeElement.closest('#report') !== null &&
+                                             document.activeElement.tagName !== 'BUTTON'));
     }
-    assert.ok(!fokuszok.includes(true), 'the focus went into the report');
+    assert.ok(!fokuszok.includes(true), 'the focus went into the report\'s text');
+    await Tabbal(lap, (f) => f.id === 'whole-report', 'the whole report\'s button');
+    const jelentes = await Letolt(lap, () => lap.keyboard.press('Enter'));
+    assert.equal(jelentes.nev, 'fdpreserve.report.txt');
+    assert.ok(jelentes.bajtok.equals(NativJelentes(Iras('typed-keyboard.txt', GYAKORLAT)).ki));
 
     await Tabbal(lap, (f) => f.cimke === 'Load the example teaching_lost.txt', 'an example');
     await lap.keyboard.press('Enter');
