@@ -119,6 +119,9 @@ function Mutathato(bajtok) {
 function ForrastMutat() {
   if (forras.tipus === 'szoveg') {
     forrasNote.textContent = 'The text above is checked, taken as UTF-8.';
+  } else if (forras.tipus === 'javitott') {
+    forrasNote.textContent = 'Checking ' + forras.nev + ' with the repair\'s scheme lines added at ' +
+        'its end (' + Meret(forras.meret) + '). Edit the text to check the text instead.';
   } else if (forras.tipus === 'atalakitott') {
     let note = 'Checking the file ' + forras.nev + ' converted in this page from ' + forras.honnan +
         ' to UTF-8 (' + Meret(forras.meret) + '). The command line needs the file converted too.';
@@ -585,7 +588,8 @@ function Vesztett(v, index) {
   return Bejegyzes('lost', index,
                    Elem('p', {}, ...Sorai(v), ': ', Kod(v.dependency)),
                    Elem('p', {}, 'the schemes give from its left side: ', ...Nevsor(v, 'z')),
-                   Elem('p', {}, 'missing from its right side: ', ...Nevsor(v, 'missing')));
+                   Elem('p', {}, 'missing from its right side: ', ...Nevsor(v, 'missing')),
+                   ...KetSor(v));
 }
 
 function Lancolt(l, index) {
@@ -698,6 +702,155 @@ function SzovegErkezett(u) {
   halad.textContent = 'The whole report is downloaded (' + Meret(u.bajtok.byteLength) + ').';
 }
 
+// A table of rows over names: a header of the names (as code), one row per
+// entry of `sorok` (its cells' texts), each row headed by `sorCimke(i)`.
+function Tablazat(osztaly, nevek, sorok, sorCimke) {
+  const fej = Elem('tr', {}, Elem('th', {scope: 'col'}, Elem('span', {className: 'visually-hidden'},
+                                                             'row')),
+                   ...nevek.map((n) => Elem('th', {scope: 'col'}, Kod(Lista([n])))));
+  const torzs = Elem('tbody');
+  sorok.forEach((sor, i) => {
+    torzs.append(Elem('tr', {}, Elem('th', {scope: 'row'}, sorCimke(i)),
+                      ...sor.map((c) => Elem('td', {className: c === 'a' ? 'same' : ''}, c))));
+  });
+  return Elem('div', {className: 'table-wrap'},
+              Elem('table', {className: 'rows ' + osztaly}, Elem('thead', {}, fej), torzs));
+}
+
+// A symbol of the chase's table as the JSON gives it (0 the distinguished
+// symbol of its column, k >= 1 the k-th other symbol that cells share there,
+// -1 one no other cell holds), as a textbook writes it: a, b1, b2, …, and a
+// dash for a symbol of its own.
+function Jel(jel) {
+  if (typeof jel === 'string') return jel;
+  return jel === 0 ? 'a' : jel > 0 ? 'b' + jel : '–';
+}
+
+// Under a lost dependency: the two rows that every scheme accepts and that
+// break it together, projected onto each scheme that holds a name of it
+// (the JSON's "rows": {schemes: [{scheme, schemeLine, same, different}]}).
+function KetSor(v) {
+  const r = v.rows;
+  if (!r) return [];
+  const tartalom = [Elem('p', {},
+      'Two rows that every scheme accepts and that break it together: they agree on what the ' +
+          'schemes give from its left side and differ everywhere else.')];
+  for (const sema of r.schemes || []) {
+    const nevek = [...sema.same, ...sema.different];
+    const kulonbozo = new Set(sema.different);
+    tartalom.push(Elem('p', {}, 'in ', Kod(sema.scheme), ' (line ' + sema.schemeLine + ')'),
+                  Tablazat('pair', nevek, [nevek.map(() => 'a'),
+                                           nevek.map((n) => (kulonbozo.has(n) ? 'b' : 'a'))],
+                           (i) => 'row ' + (i + 1)));
+  }
+  tartalom.push(...Folytatas(r.schemesCount ? r.schemesCount - (r.schemes || []).length : 0,
+                             'schemes'));
+  if (r.why) tartalom.push(Elem('p', {className: 'why'}, r.why));
+  return [Elem('details', {className: 'pair'}, Elem('summary', {}, 'Two rows that show it'),
+               ...tartalom)];
+}
+
+// The lossless-join panel: the answer, and its witness: the steps that make
+// one scheme's row distinguished everywhere, each with the dependency of the
+// input that made it, or the chase's final rows, a relation that satisfies
+// every dependency and whose projections join to a row that is not in it.
+function Osszekapcsolas(j) {
+  const valasz = j.summary.lossless;
+  const l = j.lossless;
+  if (valasz === undefined || !l) return;
+  const panel = Elem('div', {className: 'panel lossless'});
+  const cim = valasz === true ? 'Lossless join: yes' :
+              valasz === false ? 'Lossless join: no' : 'Lossless join: not decided';
+  panel.append(Elem('h3', {}, cim));
+  if (valasz === true) {
+    panel.append(Elem('p', {}, 'Joining the schemes gives back exactly the rows of every ' +
+                      'relation that satisfies the dependencies.'));
+  } else if (valasz === false) {
+    panel.append(Elem('p', {}, 'Joining the schemes can give rows that were never there.'));
+  }
+  if (l.reason) panel.append(Elem('p', {className: 'reason'}, l.reason));
+  if (valasz === true && l.steps && l.steps.length) {
+    panel.append(Elem('p', {}, 'The row of ', Kod(l.scheme), ' (line ' + l.schemeLine + ') ' +
+                      'becomes distinguished everywhere:'));
+    const ol = Elem('ol', {className: 'steps'});
+    for (const lepes of l.steps) {
+      ol.append(Elem('li', {}, Kod(lepes.dependency), ' (line ' + lepes.line + ') makes ',
+                     Kod(Lista(lepes.names)), ' distinguished'));
+    }
+    panel.append(ol, ...Folytatas(Tobbi(l, 'steps'), 'steps'));
+  } else if (valasz === false && l.rows) {
+    panel.append(Elem('p', {}, 'The chase\'s final rows, one per scheme (a: the same value in ' +
+                      'every row, b1, b2, …: values rows share, –: a value of that row alone):'),
+                 Tablazat('chase', l.names, l.rows.map((r) => r.cells.map(Jel)),
+                          (i) => Kod(l.rows[i].scheme)));
+  }
+  jelentesTorzs.append(panel);
+}
+
+// The repair panel: the scheme lines to add so that the decomposition both
+// preserves the dependencies and is lossless, verified by the same checks,
+// and a button that puts them into the input and checks it again.
+function Javitas(j) {
+  const r = j.repair;
+  if (!r) return;
+  const panel = Elem('div', {className: 'panel repair'});
+  panel.append(Elem('h3', {}, 'Repair' + (r.add.length ? '' : ': nothing to add')));
+  if (!r.add.length) {
+    panel.append(Elem('p', {}, j.summary.preserving && j.summary.lossless !== false ?
+        'The decomposition needs no repair.' : 'No repair was found within the limits.'));
+    jelentesTorzs.append(panel);
+    return;
+  }
+  const sorok = r.lines || r.add.map((nevek) => nevek.join(','));
+  panel.append(Elem('p', {}, 'Adding these scheme lines makes the decomposition preserve every ' +
+                    'dependency and a lossless join. It is a small repair, not necessarily the ' +
+                    'smallest possible.'),
+               Elem('pre', {className: 'add'}, Kod(sorok.join('\n'))),
+               Elem('p', {}, r.verified ? 'Verified: the same checks find the repaired ' +
+                                          'decomposition preserving and lossless.' :
+                                        'Not verified.'));
+  const gomb = Elem('button', {type: 'button', id: 'repair'}, 'Add these lines and check again');
+  gomb.addEventListener('click', () => Javit(sorok, j.encoding));
+  panel.append(Elem('p', {}, gomb));
+  jelentesTorzs.append(panel);
+}
+
+// The bytes of a text in the input's encoding as the report names it
+// (ISO 8859-2 has a byte for each character the report decoded so).
+function Kodol(szovegMi, kodolas) {
+  if (kodolas !== 'ISO-8859-2') return new TextEncoder().encode(szovegMi);
+  const dekodolt = new TextDecoder('iso-8859-2').decode(Uint8Array.from({length: 256}, (_, i) => i));
+  const bajtok = new Uint8Array(szovegMi.length);
+  for (let i = 0; i < szovegMi.length; ++i) bajtok[i] = dekodolt.indexOf(szovegMi[i]);
+  return bajtok;
+}
+
+// Puts the repair's scheme lines at the end of the input that was checked
+// (its own bytes, so a file keeps its encoding) and checks that.
+async function Javit(sorok, kodolas) {
+  if (futo || !jelentesForras) return;
+  let bajtok;
+  try {
+    bajtok = new Uint8Array(await Bajtok(jelentesForras));
+  } catch (e) {
+    halad.textContent = 'The file could not be read again: ' + e.message;
+    return;
+  }
+  const uj = Kodol((bajtok.length && bajtok[bajtok.length - 1] !== 0x0a ? '\n' : '') +
+                       sorok.join('\n') + '\n', kodolas);
+  const osszes = new Uint8Array(bajtok.length + uj.length);
+  osszes.set(bajtok);
+  osszes.set(uj, bajtok.length);
+  if (jelentesForras.tipus === 'szoveg') {
+    szoveg.value = new TextDecoder().decode(osszes);
+    forras = {tipus: 'szoveg'};
+    ForrastMutat();
+  } else {
+    BajtokatMutat(osszes, jelentesForras.nev, 'javitott', null);
+  }
+  Ellenoriz();
+}
+
 // The warnings beside the lines of the input: the whole input, numbered, when
 // the worker sent every line, else the lines that have warnings.
 function Intesek(lista, sorok, sorDb) {
@@ -758,6 +911,8 @@ function JelentestMutat(r) {
     Osszegzest(j.summary);
     Vesztettek(j.lost);
     Lancok(j.chains);
+    Osszekapcsolas(j);
+    Javitas(j);
     Intesek(j.warnings, r.sorok, r.sorDb);
   }
 }
