@@ -31,8 +31,9 @@ const FRISSITENDO = 16 << 20;
 // How many entries of each list of the report (lost dependencies, chains,
 // warnings) are shown, and how many items of each list inside an entry (a Z,
 // the missing names, a chain's steps, a step's names) before "show all"; the
-// tests turn them down.
-const beallitas = {legtobb: 500, belul: 100};
+// tests turn them down. A line listed beside the warnings shows its first
+// `sorHossz` characters.
+const beallitas = {legtobb: 500, belul: 100, sorHossz: 2000};
 
 // What Check runs on: the typed text (as UTF-8), or the bytes of a file or of
 // an example as they are, until the text is edited.
@@ -869,10 +870,15 @@ function Intesek(lista, sorok, sorDb) {
   const ol = Elem('ol', {className: 'listing'});
   for (const [n, szovegMi] of sorok) {
     const uzenetek = szerint.get(n);
+    // A line of a million names is cut: the whole report has it whole.
+    const tobbi = szovegMi.length - beallitas.sorHossz;
     const li = Elem('li', {className: uzenetek ? 'warned' : ''},
                     Elem('span', {className: 'num'}, Elem('span', {className: 'visually-hidden'},
                                                           'line '), String(n)),
-                    Kod(szovegMi));
+                    Elem('span', {}, Kod(tobbi > 0 ? szovegMi.slice(0, beallitas.sorHossz) : szovegMi),
+                         ...(tobbi > 0 ? [Elem('span', {className: 'cut'},
+                                               ' … and ' + Szam(tobbi) + ' more characters')] :
+                                         [])));
     li.dataset.line = n;
     if (uzenetek) {
       li.append(Elem('ul', {className: 'warns'}, ...uzenetek.map((u) => Elem('li', {}, u))));

@@ -618,9 +618,11 @@ describe('the companion\'s report in the page', () => {
   it('keeps the report in proportion when every lost dependency\'s Z is large', async () => {
     // 500 lost dependencies, each Z the 20,000 names of one scheme (a ring of
     // dependencies inside it): written whole, the report would be 500 times
-    // the scheme's line.
+    // the scheme's line. The same scheme again with a name " Q" in front is
+    // warned about, and listed cut short.
     const n = 20000;
-    const sorok = [[...Array(n).keys()].map((i) => 'A' + i).join(','), ''];
+    const sema = [...Array(n).keys()].map((i) => 'A' + i).join(',');
+    const sorok = [sema, ' Q,' + sema, ''];
     for (let i = 0; i < n; ++i) sorok.push('A' + i + '->A' + ((i + 1) % n));
     for (let k = 0; k < 500; ++k) sorok.push('A' + k * 40 + '->B');
     const fajl = Iras('large-z.txt', sorok.join('\n') + '\n');
@@ -632,6 +634,12 @@ describe('the companion\'s report in the page', () => {
     const vesztes = await lap.$$eval('#report ul.lost > li', (lik) => lik.map((li) => li.textContent));
     assert.equal(vesztes.length, 500);
     for (const v of vesztes) assert.match(v, / … and 19,900 more names Show all/);
+    const [[szam, sor]] = await lap.$$eval('#report ol.listing > li', (lik) => lik.map((li) => [
+      li.dataset.line, li.textContent]));
+    assert.equal(szam, '2');
+    assert.equal(sor, 'line 2' + (' Q,' + sema).slice(0, 2000) + ' … and ' +
+                 (sema.length + 3 - 2000).toLocaleString('en-US') + ' more characters' +
+                 'the name " Q" begins with a space (names keep their spaces)');
     const meret = await lap.$eval('#report', (e) => e.textContent.length);
     assert.ok(meret < 1000000, 'the report holds ' + meret + ' characters');
     await Tiszta(lap, cim);
