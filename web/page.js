@@ -703,117 +703,172 @@ function SzovegErkezett(u) {
   halad.textContent = 'The whole report is downloaded (' + Meret(u.bajtok.byteLength) + ').';
 }
 
-// A table of rows over names: a header of the names (as code), one row per
-// entry of `sorok` (its cells' texts), each row headed by `sorCimke(i)`.
-function Tablazat(osztaly, nevek, sorok, sorCimke) {
-  const fej = Elem('tr', {}, Elem('th', {scope: 'col'}, Elem('span', {className: 'visually-hidden'},
-                                                             'row')),
-                   ...nevek.map((n) => Elem('th', {scope: 'col'}, Kod(Lista([n])))));
+// At most this many rows and columns of a table in the report; the whole
+// report has them all.
+const TABLA = 50;
+
+// A table of rows over names: a header of the names, then one row per entry
+// of `sorok` ({cim, cellak}: its heading and its cells' texts), cut to TABLA
+// rows and columns with how many more there are.
+function Tablazat(osztaly, nevek, sorok, sorDb = sorok.length, nevDb = nevek.length) {
+  const oszlop = Math.min(nevek.length, TABLA);
+  const fej = Elem('tr', {}, Elem('th', {scope: 'col'}, 'row'),
+                   ...nevek.slice(0, oszlop).map((n) => Elem('th', {scope: 'col'}, Kod(Lista([n])))));
   const torzs = Elem('tbody');
-  sorok.forEach((sor, i) => {
-    torzs.append(Elem('tr', {}, Elem('th', {scope: 'row'}, sorCimke(i)),
-                      ...sor.map((c) => Elem('td', {className: c === 'a' ? 'same' : ''}, c))));
-  });
-  return Elem('div', {className: 'table-wrap'},
-              Elem('table', {className: 'rows ' + osztaly}, Elem('thead', {}, fej), torzs));
+  for (const sor of sorok.slice(0, TABLA)) {
+    torzs.append(Elem('tr', {}, Elem('th', {scope: 'row'}, sor.cim),
+                      ...sor.cellak.slice(0, oszlop).map((c) => Elem('td', {className: 'v-' + c},
+                                                                     c))));
+  }
+  const resz = [Elem('div', {className: 'table-wrap'},
+                     Elem('table', {className: 'rows ' + osztaly}, Elem('thead', {}, fej), torzs))];
+  const sorTobbi = sorDb - Math.min(sorok.length, TABLA);
+  const nevTobbi = nevDb - oszlop;
+  if (sorTobbi > 0 || nevTobbi > 0) {
+    resz.push(Elem('p', {className: 'cut'}, 'The first ' + Szam(Math.min(sorok.length, TABLA)) +
+                   ' of ' + Szam(sorDb) + ' rows and ' + Szam(oszlop) + ' of ' + Szam(nevDb) +
+                   ' names are shown; the whole report has them all.'));
+  }
+  return resz;
 }
 
-// A symbol of the chase's table as the JSON gives it (0 the distinguished
-// symbol of its column, k >= 1 the k-th other symbol that cells share there,
-// -1 one no other cell holds), as a textbook writes it: a, b1, b2, …, and a
-// dash for a symbol of its own.
-function Jel(jel) {
-  if (typeof jel === 'string') return jel;
-  return jel === 0 ? 'a' : jel > 0 ? 'b' + jel : '–';
+// A scheme as the report names it: its text and its line.
+function Sema(s) {
+  return [Kod(s.scheme), ' (line ' + s.schemeLine + ')'];
 }
 
-// Under a lost dependency: the two rows that every scheme accepts and that
-// break it together, projected onto each scheme that holds a name of it
-// (the JSON's "rows": {schemes: [{scheme, schemeLine, same, different}]}).
+// Under a lost dependency: two rows that every scheme accepts and that break
+// it together (1 in every name; the second row 2 outside what the schemes
+// give from its left side), projected onto each scheme that holds a name of
+// it, with why each scheme's checks pass and why the joined rows break it.
 function KetSor(v) {
   const r = v.rows;
   if (!r) return [];
-  const tartalom = [Elem('p', {},
-      'Two rows that every scheme accepts and that break it together: they agree on what the ' +
-          'schemes give from its left side and differ everywhere else.')];
-  for (const sema of r.schemes || []) {
-    const nevek = [...sema.same, ...sema.different];
-    const kulonbozo = new Set(sema.different);
-    tartalom.push(Elem('p', {}, 'in ', Kod(sema.scheme), ' (line ' + sema.schemeLine + ')'),
-                  Tablazat('pair', nevek, [nevek.map(() => 'a'),
-                                           nevek.map((n) => (kulonbozo.has(n) ? 'b' : 'a'))],
-                           (i) => 'row ' + (i + 1)));
+  const resz = Elem('div', {className: 'pair'},
+                    Elem('p', {}, 'two rows that every scheme accepts (1 in every name; the ' +
+                         'second row 2 outside what the schemes give from its left side):'));
+  for (const sema of r.schemes) {
+    const nevek = [...sema.agree, ...sema.differ];
+    const miert = !sema.differ.length ? 'the same row twice, which every check accepts' :
+        !sema.agree.length ? 'they agree on no name, so no dependency of the scheme applies' :
+                             ['they agree only on ', Kod(Lista(sema.agree)), ', from which the ' +
+                              'schemes give no other name of it, so its checks pass'];
+    resz.append(Elem('p', {}, 'in ', ...Sema(sema), ': ', ...[].concat(miert)),
+                ...Tablazat('pair', nevek, [
+                  {cim: '1', cellak: nevek.map(() => '1')},
+                  {cim: '2', cellak: [...sema.agree.map(() => '1'), ...sema.differ.map(() => '2')]},
+                ]));
   }
-  tartalom.push(...Folytatas(r.schemesCount ? r.schemesCount - (r.schemes || []).length : 0,
-                             'schemes'));
-  if (r.why) tartalom.push(Elem('p', {className: 'why'}, r.why));
-  return [Elem('details', {className: 'pair'}, Elem('summary', {}, 'Two rows that show it'),
-               ...tartalom)];
+  if (r.schemeCount > r.schemes.length) {
+    resz.append(Elem('p', {}, '(' + Szam(r.schemeCount - r.schemes.length) + ' more schemes ' +
+                     'hold its names; each accepts the rows for the same reason)'));
+  }
+  resz.append(Elem('p', {}, 'joined, the rows agree on what the schemes give from its left ' +
+                   'side and differ on ', Kod(Lista(r.differ)), ', so ', Kod(v.dependency),
+                   ' fails'));
+  return [resz];
 }
 
+// One step of the lossless witness, in the input's own words.
+function HajszaLepes(l) {
+  const lett = l.distinguished.flatMap((d, i) => [i ? '; ' : ': ', Kod(Lista(d.names)),
+                                                 ' now a in the row of ', ...Sema(d)]);
+  return Elem('li', {}, Kod(l.dependency), ' (line ' + l.line + '): the rows of ',
+              ...Sema(l.rows[0]), ' and ', ...Sema(l.rows[1]), ' agree on ',
+              l.agreeOn.length ? Kod(Lista(l.agreeOn)) : 'nothing', ', so they agree on ',
+              Kod(Lista(l.equal)), ...lett);
+}
+
+// What each answer of the chase means, in a line.
+const OSSZEKAPCSOLAS = {
+  'lossless': 'joining the schemes\' projections gives back exactly the rows',
+  'lossy': 'joining the schemes\' projections can give rows that were not there',
+  'nothing to join': 'the input has no names',
+};
+
 // The lossless-join panel: the answer, and its witness: the steps that make
-// one scheme's row distinguished everywhere, each with the dependency of the
-// input that made it, or the chase's final rows, a relation that satisfies
-// every dependency and whose projections join to a row that is not in it.
+// one scheme's row distinguished everywhere, each by a dependency of the
+// input, or the chase's final rows, which satisfy every dependency while
+// their projections join to a row that is not among them.
 function Osszekapcsolas(j) {
-  const valasz = j.summary.lossless;
   const l = j.lossless;
-  if (valasz === undefined || !l) return;
-  const panel = Elem('div', {className: 'panel lossless'});
-  const cim = valasz === true ? 'Lossless join: yes' :
-              valasz === false ? 'Lossless join: no' : 'Lossless join: not decided';
-  panel.append(Elem('h3', {}, cim));
-  if (valasz === true) {
-    panel.append(Elem('p', {}, 'Joining the schemes gives back exactly the rows of every ' +
-                      'relation that satisfies the dependencies.'));
-  } else if (valasz === false) {
-    panel.append(Elem('p', {}, 'Joining the schemes can give rows that were never there.'));
-  }
-  if (l.reason) panel.append(Elem('p', {className: 'reason'}, l.reason));
-  if (valasz === true && l.steps && l.steps.length) {
-    panel.append(Elem('p', {}, 'The row of ', Kod(l.scheme), ' (line ' + l.schemeLine + ') ' +
-                      'becomes distinguished everywhere:'));
-    const ol = Elem('ol', {className: 'steps'});
-    for (const lepes of l.steps) {
-      ol.append(Elem('li', {}, Kod(lepes.dependency), ' (line ' + lepes.line + ') makes ',
-                     Kod(Lista(lepes.names)), ' distinguished'));
+  if (!l) return;
+  const panel = Elem('div', {className: 'panel lossless'},
+                     Elem('h3', {}, 'Lossless join: ' + l.verdict));
+  panel.dataset.verdict = l.verdict;
+  const mi = OSSZEKAPCSOLAS[l.verdict] || l.message;
+  if (mi) panel.append(Elem('p', {}, mi));
+  const w = l.witness;
+  if (l.namesInNoScheme && l.namesInNoScheme.length) {
+    panel.append(Elem('p', {}, 'no scheme holds ', Kod(Lista(l.namesInNoScheme)),
+                      ', so the join has no value for ' +
+                          (l.namesInNoScheme.length === 1 ? 'it' : 'them')));
+  } else if (l.reason === 'noSchemes') {
+    panel.append(Elem('p', {}, 'there are no schemes: no row of the relation can be joined back'));
+  } else if (!w) {
+    if (l.witnessMissing) panel.append(Elem('p', {}, 'no witness: ' + l.witnessMissing));
+  } else if (w.names) {
+    panel.append(Elem('p', {}, 'the chase ends with these rows; they satisfy every dependency, ' +
+                      'yet joining their projections onto the schemes gives the row of a in ' +
+                      'every name, which is not among them (a: the distinguished value; b1, ' +
+                      'b2, …: a value that the cells so marked share; -: a value no other ' +
+                      'cell holds):'),
+                 ...Tablazat('chase', w.names, w.rows.map((r) => ({cim: Sema(r), cellak: r.cells})),
+                             w.rowsCount || w.rows.length, w.namesCount || w.names.length));
+  } else if (!w.steps.length) {
+    panel.append(Elem('p', {}, 'the row of ', ...Sema(w.row), ' holds every name: it is a in ' +
+                      'every name from the start'));
+  } else {
+    panel.append(Elem('p', {}, 'the row of ', ...Sema(w.row), ' becomes a (the distinguished ' +
+                      'value) in every name:'),
+                 Elem('ol', {className: 'steps'}, ...w.steps.slice(0, TABLA).map(HajszaLepes)));
+    const tobbi = (w.stepsCount || w.steps.length) - Math.min(w.steps.length, TABLA);
+    if (tobbi > 0) {
+      panel.append(Elem('p', {className: 'cut'}, '… and ' + Szam(tobbi) + ' more steps; the ' +
+                        'whole report has them all.'));
     }
-    panel.append(ol, ...Folytatas(Tobbi(l, 'steps'), 'steps'));
-  } else if (valasz === false && l.rows) {
-    panel.append(Elem('p', {}, 'The chase\'s final rows, one per scheme (a: the same value in ' +
-                      'every row, b1, b2, …: values rows share, –: a value of that row alone):'),
-                 Tablazat('chase', l.names, l.rows.map((r) => r.cells.map(Jel)),
-                          (i) => Kod(l.rows[i].scheme)));
   }
   jelentesTorzs.append(panel);
 }
 
 // The repair panel: the scheme lines to add so that the decomposition both
-// preserves the dependencies and is lossless, verified by the same checks,
-// and a button that puts them into the input and checks it again.
+// preserves the dependencies and is a lossless join, verified by the same
+// engine and chase, and a button that puts them into the input and checks
+// it again.
 function Javitas(j) {
   const r = j.repair;
   if (!r) return;
   const panel = Elem('div', {className: 'panel repair'});
-  panel.append(Elem('h3', {}, 'Repair' + (r.add.length ? '' : ': nothing to add')));
-  if (!r.add.length) {
-    panel.append(Elem('p', {}, j.summary.preserving && j.summary.lossless !== false ?
-        'The decomposition needs no repair.' : 'No repair was found within the limits.'));
-    jelentesTorzs.append(panel);
+  jelentesTorzs.append(panel);
+  if (!r.needed) {
+    panel.append(Elem('h3', {}, 'Repair: nothing to add'),
+                 Elem('p', {}, 'the decomposition preserves its dependencies and is lossless'));
     return;
   }
-  const sorok = r.lines || r.add.map((nevek) => nevek.join(','));
-  panel.append(Elem('p', {}, 'Adding these scheme lines makes the decomposition preserve every ' +
-                    'dependency and a lossless join. It is a small repair, not necessarily the ' +
-                    'smallest possible.'),
-               Elem('pre', {className: 'add'}, Kod(sorok.join('\n'))),
-               Elem('p', {}, r.verified ? 'Verified: the same checks find the repaired ' +
-                                          'decomposition preserving and lossless.' :
-                                        'Not verified.'));
-  const gomb = Elem('button', {type: 'button', id: 'repair'}, 'Add these lines and check again');
-  gomb.addEventListener('click', () => Javit(sorok, j.encoding));
-  panel.append(Elem('p', {}, gomb));
-  jelentesTorzs.append(panel);
+  if (!r.done) {
+    panel.append(Elem('h3', {}, 'Repair: not found within the work limit'),
+                 Elem('p', {}, 'fdpreserve-explain --chase-limit=N raises it'));
+    return;
+  }
+  panel.append(Elem('h3', {}, 'Repair: add these scheme lines'),
+               Elem('p', {}, 'a small repair, not necessarily the smallest possible'));
+  const ul = Elem('ul', {className: 'add'});
+  r.add.forEach((nevek, i) => {
+    const sor = r.lines[i];
+    ul.append(Elem('li', {}, sor === null ?
+        ['(no line can add the scheme of ', Kod(Lista(nevek)), ': a name holds "->" or every ' +
+         'name ends in a carriage return)'] : Kod(sor),
+        r.key[i] ? Elem('span', {className: 'muted'}, ' (a key of the relation)') : ''));
+  });
+  panel.append(ul, Elem('p', {}, r.verified ?
+      'verified: with them the decomposition preserves every dependency and is a lossless join' :
+      'NOT verified: the check of the repaired decomposition failed or stopped at its limit'));
+  if (r.lines.every((sor) => sor !== null)) {
+    const gomb = Elem('button', {type: 'button', id: 'repair'},
+                      'Add these lines to the input and check again');
+    gomb.addEventListener('click', () => Javit(r.lines, j.encoding));
+    panel.append(Elem('p', {}, gomb));
+  }
 }
 
 // The bytes of a text in the input's encoding as the report names it
