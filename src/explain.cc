@@ -7,11 +7,14 @@
 #include <exception>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "jelzes.h"
 #include "linefile.h"
+#include "parancssor.h"
 #include "parse.h"
 #include "preserve.h"
 #include "reading.h"
@@ -64,6 +67,14 @@ int Utf16Paritas(std::string_view line, std::uint64_t eleje) {
 }  // namespace
 
 Magyarazat::Magyarazat(MotorBeallitas beallitas) : beallitas_(beallitas) {}
+
+void Magyarazat::HajszaKeret(std::uint64_t munka) {
+  hajszaBeallitas_.munka = munka;
+  hajszaBeallitas_.tanuMunka = munka;
+  hajszaBeallitas_.cellak = std::max<std::uint64_t>(std::uint64_t{1} << 16, munka / 16);
+  javitasBeallitas_.munka = munka;
+  javitasBeallitas_.hajsza = hajszaBeallitas_;
+}
 
 void Magyarazat::Nullasok(std::uint64_t szam, std::string_view line, bool fuggoseg,
                           std::uint64_t eleje) {
@@ -197,10 +208,17 @@ void Magyarazat::Dont() {
       case Sors::Semaban:
         osszesites_.semaban += sorok;
         break;
-      case Sors::Levezetett:
+      case Sors::Levezetett: {
         osszesites_.levezetett += sorok;
         lanc_.push_back(d);
+        // The schemes its derivation uses: one, or two and more.
+        const std::vector<Lepes> lepesek = motor_->Levezetes(d);
+        const bool egy = std::all_of(lepesek.begin(), lepesek.end(), [&](const Lepes& l) {
+          return l.sema == lepesek.front().sema;
+        });
+        (egy ? osszesites_.egySemabol : osszesites_.tobbSemabol) += sorok;
         break;
+      }
       case Sors::Elveszett:
       case Sors::Nyitott:  // not after Dont(true); counted as not preserved
         osszesites_.elveszett += sorok;
@@ -234,6 +252,23 @@ void Magyarazat::Dont() {
   std::inplace_merge(
       intesek_.begin(), intesek_.begin() + static_cast<std::ptrdiff_t>(elotte), intesek_.end(),
       [](const Figyelmeztetes& a, const Figyelmeztetes& b) { return a.sor < b.sor; });
+  // An input without a name has nothing to join, and nothing to repair.
+  if (osszesites_.nevDb == 0) {
+    javitas_.kesz = javitas_.ellenorizve = true;
+    return;
+  }
+  hajsza_ = Hajsza(f_, hajszaBeallitas_, osszesites_.orzo);
+  javitas_ = Javit(f_, *motor_, vesztes_, hajsza_, javitasBeallitas_);
+}
+
+Ellenpelda Magyarazat::Sorpar(std::size_t i, std::size_t legtobb) {
+  if (!ellenpeldak_) ellenpeldak_ = std::make_unique<Ellenpeldak>(f_, *motor_);
+  return ellenpeldak_->Adj(vesztes_[i], legtobb);
+}
+
+std::vector<std::uint32_t> Magyarazat::Indokai(const Lepes& lepes) {
+  if (!miert_) miert_ = std::make_unique<Miert>(f_);
+  return miert_->Fuggosegek(lepes.ebbol, lepes.ad);
 }
 
 std::vector<std::uint64_t> Magyarazat::Sorai(std::uint32_t d) const {
@@ -352,8 +387,35 @@ class Iro {
   std::string puffer_;
 };
 
+// A name in quotes, so that a space at its ends shows. One form for every
+// place that quotes a name: `ki` takes the quotes through Szoveg and the
+// name's bytes through Nev.
+template <typename Ki>
+void Idez(Ki& ki, std::string_view nev) {
+  ki.Szoveg("\"").Nev(nev).Szoveg("\"");
+}
+
+// True when name `nev` is written in quotes in a list: a space or a tab at
+// one of its ends would not show otherwise.
+bool Idezendo(std::string_view nev) {
+  return !nev.empty() && (Szel(nev.front()) || Szel(nev.back()));
+}
+
+// How many bytes a name takes in a list.
+std::size_t NevHossz(std::string_view nev) { return nev.size() + (Idezendo(nev) ? 2 : 0); }
+
+// A name as a list writes it.
+void ListaNev(Iro& ki, std::string_view nev) {
+  if (Idezendo(nev)) {
+    Idez(ki, nev);
+  } else {
+    ki << nev;
+  }
+}
+
 // Names joined by commas, as a line of the input writes them; `""` for the
-// empty name alone, which would otherwise print as nothing.
+// empty name alone, which would otherwise print as nothing, and a name with a
+// space or tab at an end in quotes.
 template <typename Nevek>
 void Lista(Iro& ki, const Magyarazat& m, const Nevek& nevek) {
   if (nevek.size() == 1 && m.Nev(*nevek.begin()).empty()) {
@@ -364,7 +426,7 @@ void Lista(Iro& ki, const Magyarazat& m, const Nevek& nevek) {
   for (std::int32_t a : nevek) {
     if (!elso) ki << ",";
     elso = false;
-    ki << m.Nev(a);
+    ListaNev(ki, m.Nev(a));
   }
 }
 
@@ -399,7 +461,9 @@ template <typename Ki>
 void IntesSzovege(Ki& ki, const Magyarazat& m, const Figyelmeztetes& f) {
   switch (f.fajta) {
     case Intes::SzelNev:
-      ki.Szoveg("the name \"").Nev(m.Nev(f.nev)).Szoveg("\" ");
+      ki.Szoveg("the name ");
+      Idez(ki, m.Nev(f.nev));
+      ki.Szoveg(" ");
       if (f.elol != 0) ki.Szoveg("begins with ").Szoveg(Karakter(f.elol));
       if (f.elol != 0 && f.hatul != 0) ki.Szoveg(" and ");
       if (f.hatul != 0) ki.Szoveg("ends with ").Szoveg(Karakter(f.hatul));
@@ -411,7 +475,9 @@ void IntesSzovege(Ki& ki, const Magyarazat& m, const Figyelmeztetes& f) {
           .Szoveg("\": a dependency meant?");
       break;
     case Intes::SemaNelkul:
-      ki.Szoveg("the name \"").Nev(m.Nev(f.nev)).Szoveg("\" is in a dependency but in no scheme");
+      ki.Szoveg("the name ");
+      Idez(ki, m.Nev(f.nev));
+      ki.Szoveg(" is in a dependency but in no scheme");
       break;
     case Intes::UresNev:
       ki.Szoveg(f.melyik == 1   ? "the left side holds"
@@ -431,11 +497,11 @@ void IntesSzovege(Ki& ki, const Magyarazat& m, const Figyelmeztetes& f) {
           .Szoveg(" -t UTF-8 IN > utf8.txt");
       break;
     case Intes::NullasNev:
-      ki.Szoveg("the name \"")
-          .Nev(m.Nev(f.nev))
-          .Szoveg(
-              "\" holds a NUL byte (a UTF-16 file? convert it first, e.g. "
-              "iconv -f UTF-16LE -t UTF-8 IN > utf8.txt)");
+      ki.Szoveg("the name ");
+      Idez(ki, m.Nev(f.nev));
+      ki.Szoveg(
+          " holds a NUL byte (a UTF-16 file? convert it first, e.g. "
+          "iconv -f UTF-16LE -t UTF-8 IN > utf8.txt)");
       break;
   }
 }
@@ -446,6 +512,452 @@ void Figyelmeztet(Iro& ki, const Magyarazat& m, const Figyelmeztetes& f) {
   ki << ": ";
   IntesSzovege(ki, m, f);
   ki << "\n";
+}
+
+// The lossless-join verdict in a word or two, for the summary.
+std::string_view HajszaValasz(const Magyarazat& m) {
+  if (m.Osszegzes().nevDb == 0) return "nothing to join";
+  switch (m.Hajszolt().valasz) {
+    case Osszekapcsolas::Vesztesegmentes:
+      return "lossless";
+    case Osszekapcsolas::Veszteseges:
+      return "lossy";
+    case Osszekapcsolas::Nyitott:
+      break;
+  }
+  return "not decided";
+}
+
+// The repair in a few words, for the summary.
+std::string JavitasValasz(const Magyarazat& m) {
+  const Javitas& j = m.Javitott();
+  if (!j.kell) return "nothing to add";
+  if (!j.kesz) return "not found within the work limit";
+  return "add " + std::to_string(j.hozzaad.size()) +
+         (j.hozzaad.size() == 1 ? " scheme" : " schemes") +
+         (j.ellenorizve ? ", verified" : ", NOT verified");
+}
+
+// A scheme as the report names it: its line's text and the line.
+void SemaNev(Iro& ki, const Magyarazat& m, std::uint32_t s) {
+  ki << m.SemaSzoveg(s) << " (line ";
+  ki.Szam(m.SemaSora(s));
+  ki << ")";
+}
+
+// A dependency as the report names it: its first line's text and the line.
+void FuggosegNev(Iro& ki, const Magyarazat& m, std::uint32_t d) {
+  ki << m.FuggosegSzoveg(d) << " (line ";
+  ki.Szam(m.FuggosegSora(d));
+  ki << ")";
+}
+
+// The symbol of a cell of the chase's final rows: a the distinguished
+// value, bK the K-th value that cells of the column share, - a value that no
+// other cell holds.
+std::string Jel(std::int32_t jel) {
+  if (jel == 0) return "a";
+  if (jel < 0) return "-";
+  return "b" + std::to_string(jel);
+}
+
+// Rows and names the text shows of the chase's final rows; the JSON report
+// has them all.
+constexpr std::size_t kTablaSor = 20;
+constexpr std::size_t kTablaOszlop = 12;
+
+// The lossy witness: the chase's final rows as a table, abridged.
+void HajszaTablaIr(Iro& ki, const Magyarazat& m, const HajszaTabla& t) {
+  ki << "  the chase ends with these rows; they satisfy every dependency, yet joining\n"
+        "  their projections onto the schemes gives the row of a in every name, which is\n"
+        "  not among them (a: the distinguished value; b1, b2, ...: a value that the\n"
+        "  cells so marked share; -: a value no other cell holds):\n";
+  const std::size_t sorDb = std::min(t.SorDb(), kTablaSor);
+  const std::size_t oszlopDb = std::min(t.nevDb, kTablaOszlop);
+  std::size_t elso = 3;  // "row"
+  for (std::uint32_t r = 0; r < sorDb; ++r) {
+    elso = std::max(elso, m.SemaSzoveg(r).size() + 8 + std::to_string(m.SemaSora(r)).size());
+  }
+  std::vector<std::size_t> szeles(oszlopDb);
+  for (std::size_t a = 0; a < oszlopDb; ++a) {
+    szeles[a] = std::max<std::size_t>(NevHossz(m.Nev(static_cast<std::int32_t>(a))), 1);
+    for (std::uint32_t r = 0; r < sorDb; ++r) {
+      szeles[a] = std::max(szeles[a], Jel(t.Jel(r, static_cast<std::int32_t>(a))).size());
+    }
+  }
+  const auto kitolt = [&ki](std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) ki << " ";
+  };
+  ki << "    row";
+  kitolt(elso - 3);
+  for (std::size_t a = 0; a < oszlopDb; ++a) {
+    const std::string_view nev = m.Nev(static_cast<std::int32_t>(a));
+    ki << "  ";
+    ListaNev(ki, nev);
+    if (a + 1 < oszlopDb) kitolt(szeles[a] - NevHossz(nev));
+  }
+  ki << "\n";
+  for (std::uint32_t r = 0; r < sorDb; ++r) {
+    ki << "    ";
+    SemaNev(ki, m, r);
+    kitolt(elso - (m.SemaSzoveg(r).size() + 8 + std::to_string(m.SemaSora(r)).size()));
+    for (std::size_t a = 0; a < oszlopDb; ++a) {
+      const std::string j = Jel(t.Jel(r, static_cast<std::int32_t>(a)));
+      ki << "  " << j;
+      if (a + 1 < oszlopDb) kitolt(szeles[a] - j.size());
+    }
+    ki << "\n";
+  }
+  if (sorDb < t.SorDb() || oszlopDb < t.nevDb) {
+    ki << "    (abridged: the first ";
+    ki.Szam(sorDb);
+    ki << " of ";
+    ki.Szam(t.SorDb());
+    ki << " rows and ";
+    ki.Szam(oszlopDb);
+    ki << " of ";
+    ki.Szam(t.nevDb);
+    ki << " names; fdpreserve-explain --json gives them all)\n";
+  }
+}
+
+// What step `l` made distinguished: per row, in the order the rows first
+// come, the names ascending.
+std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> Kituntetettek(
+    const HajszaLepes& l) {
+  std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> sorok;
+  for (const HajszaCella& c : l.kituntetett) {
+    auto it =
+        std::find_if(sorok.begin(), sorok.end(), [&c](const auto& s) { return s.first == c.sor; });
+    if (it == sorok.end()) it = sorok.insert(sorok.end(), {c.sor, {}});
+    it->second.push_back(c.nev);
+  }
+  for (auto& s : sorok) std::sort(s.second.begin(), s.second.end());
+  return sorok;
+}
+
+// One step of the lossless witness, in the input's own words.
+void HajszaLepesIr(Iro& ki, const Magyarazat& m, std::size_t j, const HajszaLepes& l) {
+  const Felbontas& f = m.Bontas();
+  ki << "    ";
+  ki.Szam(j + 1);
+  ki << ". ";
+  FuggosegNev(ki, m, l.fuggoseg);
+  ki << ": the rows of ";
+  SemaNev(ki, m, l.sor);
+  ki << " and ";
+  SemaNev(ki, m, l.masik);
+  ki << " agree on ";
+  if (f.Bal(l.fuggoseg).empty()) {
+    ki << "nothing";
+  } else {
+    Lista(ki, m, f.Bal(l.fuggoseg));
+  }
+  ki << ", so they agree on ";
+  Lista(ki, m, l.nevek);
+  const std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> sorok = Kituntetettek(l);
+  for (const auto& [sor, nevek] : sorok) {
+    ki << (sorok.size() == 1 ? ": " : "; ");
+    Lista(ki, m, nevek);
+    ki << " now a in the row of ";
+    SemaNev(ki, m, sor);
+  }
+  ki << "\n";
+}
+
+// Why the chase could not decide, or could not give its witness, and the
+// option that raises the limit. One wording for every form of the report.
+template <typename Ki>
+void KeretOk(Ki& ki, const HajszaEredmeny& h, HajszaOk ok) {
+  switch (ok) {
+    case HajszaOk::MunkaKeret:
+      ki.Szoveg("the chase stopped at its work limit, after ")
+          .Szam(h.munka)
+          .Szoveg(" steps; --chase-limit=N raises it");
+      break;
+    case HajszaOk::CellaKeret:
+      ki.Szoveg("the chase stopped at its limit of cells held, with ")
+          .Szam(h.cellak)
+          .Szoveg("; --chase-limit=N raises it (to N/16 cells)");
+      break;
+    case HajszaOk::Ellenorzes:
+      ki.Szoveg("a witness failed its own check, a fault of this program: please report it");
+      break;
+    default:
+      ki.Szoveg("no witness was asked for");
+      break;
+  }
+}
+
+// The witness's steps with each run of steps by one dependency between the
+// same two rows made one, as a reader would take them.
+std::vector<HajszaLepes> Osszevon(const std::vector<HajszaLepes>& lepesek) {
+  std::vector<HajszaLepes> ki;
+  for (const HajszaLepes& l : lepesek) {
+    if (!ki.empty() && ki.back().fuggoseg == l.fuggoseg && ki.back().sor == l.sor &&
+        ki.back().masik == l.masik) {
+      HajszaLepes& e = ki.back();
+      e.nevek.insert(e.nevek.end(), l.nevek.begin(), l.nevek.end());
+      std::sort(e.nevek.begin(), e.nevek.end());
+      e.kituntetett.insert(e.kituntetett.end(), l.kituntetett.begin(), l.kituntetett.end());
+      continue;
+    }
+    ki.push_back(l);
+  }
+  return ki;
+}
+
+// The section "Lossless join": the verdict, why, and its witness.
+void HajszaIr(Iro& ki, const Magyarazat& m) {
+  const HajszaEredmeny& h = m.Hajszolt();
+  ki << "\nLossless join: ";
+  if (m.Osszegzes().nevDb == 0) {
+    ki << "nothing to join (the input has no names)\n";
+    return;
+  }
+  switch (h.valasz) {
+    case Osszekapcsolas::Nyitott:
+      ki << "not decided\n  ";
+      KeretOk(ki, h, h.ok);
+      ki << "\n";
+      return;
+    case Osszekapcsolas::Vesztesegmentes:
+      ki << "lossless (joining the schemes' projections gives back exactly the rows)\n";
+      break;
+    case Osszekapcsolas::Veszteseges:
+      ki << "lossy (joining the schemes' projections can give rows that were not there)\n";
+      break;
+  }
+  if (h.ok == HajszaOk::NincsSema) {
+    ki << "  there are no schemes: no row of the relation can be joined back\n";
+    return;
+  }
+  if (h.ok == HajszaOk::HianyzoNev) {
+    ki << "  no scheme holds ";
+    Lista(ki, m, h.hianyzoNevek);
+    ki << (h.hianyzoNevek.size() == 1 ? ", so the join has no value for it\n"
+                                      : ", so the join has no value for them\n");
+    return;
+  }
+  if (!h.tanuKesz) {
+    ki << "  no witness: ";
+    KeretOk(ki, h, h.tanuOk);
+    ki << "\n";
+    return;
+  }
+  if (h.valasz == Osszekapcsolas::Veszteseges) {
+    HajszaTablaIr(ki, m, h.tabla);
+    return;
+  }
+  ki << "  the row of ";
+  SemaNev(ki, m, h.sor);
+  if (h.lepesek.empty()) {
+    ki << " holds every name: it is a in every name from the start\n";
+    return;
+  }
+  ki << " becomes a (the distinguished value) in every name:\n";
+  const std::vector<HajszaLepes> lepesek = Osszevon(h.lepesek);
+  for (std::size_t j = 0; j < lepesek.size(); ++j) HajszaLepesIr(ki, m, j, lepesek[j]);
+}
+
+// Schemes of one lost dependency that the text shows its two rows in.
+constexpr std::size_t kSorparSema = 10;
+
+// Two rows per scheme for lost dependency i, and why they break it.
+void SorparIr(Iro& ki, Magyarazat& m, std::size_t i) {
+  const Ellenpelda e = m.Sorpar(i, kSorparSema);
+  const Felbontas& f = m.Bontas();
+  ki << "    two rows that every scheme accepts (1 in every name; the second row 2\n"
+        "    outside what the schemes give from the left side):\n";
+  std::vector<std::int32_t> egyezo;
+  std::vector<std::int32_t> eltero;
+  for (const std::uint32_t s : e.semak) {
+    e.Vetit(f, s, egyezo, eltero);
+    ki << "      in ";
+    SemaNev(ki, m, s);
+    ki << ": ";
+    for (int sor = 1; sor <= 2; ++sor) {
+      ki << (sor == 1 ? "" : " and ");
+      bool elso = true;
+      for (const std::int32_t a : f.Sema(s)) {
+        ki << (elso ? "" : ",");
+        elso = false;
+        ListaNev(ki, m.Nev(a));
+        ki << (sor == 2 && !e.Egyezik(a) ? "=2" : "=1");
+      }
+    }
+    if (eltero.empty()) {
+      ki << ": the same row twice, which every check accepts\n";
+    } else if (egyezo.empty()) {
+      ki << ": they agree on no name, so no dependency of the scheme applies\n";
+    } else {
+      ki << ": they agree only on ";
+      Lista(ki, m, egyezo);
+      ki << ", from which the schemes give no other name of it, so its checks pass\n";
+    }
+  }
+  if (e.semaDb > e.semak.size()) {
+    ki << "      (";
+    ki.Szam(e.semaDb - e.semak.size());
+    ki << " more schemes hold its names; each accepts the rows for the same reason)\n";
+  }
+  ki << "      joined, the rows agree on ";
+  if (f.Bal(e.fuggoseg).empty()) {
+    ki << "the (empty) left side";
+  } else {
+    Lista(ki, m, f.Bal(e.fuggoseg));
+  }
+  ki << " and differ on ";
+  Lista(ki, m, e.hianyzo);
+  ki << ", so " << m.FuggosegSzoveg(e.fuggoseg) << " fails\n";
+}
+
+// The section "Repair".
+void JavitasIr(Iro& ki, const Magyarazat& m) {
+  const Javitas& j = m.Javitott();
+  ki << "\nRepair";
+  if (!j.kell) {
+    ki << ": nothing to add (the decomposition preserves its dependencies and is lossless)\n";
+    return;
+  }
+  if (!j.kesz) {
+    ki << ": not found within the work limit; --chase-limit=N raises it\n";
+    return;
+  }
+  ki << ": add these scheme lines (a small repair, not necessarily the smallest)\n";
+  for (const HozzaadottSema& s : j.hozzaad) {
+    const Szelet<std::int32_t> nevek(s.nevek.data(), s.nevek.size());
+    const std::optional<std::string> sor = SemaSor(m.Bontas(), nevek);
+    if (sor) {
+      ki << *sor << "\n";
+    } else {
+      ki << "  (no line can add the scheme of ";
+      Lista(ki, m, s.nevek);
+      ki << ": a name holds \"->\" or every name ends in a carriage return)\n";
+    }
+  }
+  ki << (j.ellenorizve ? "  verified: with them the decomposition preserves every dependency and "
+                         "is a lossless join\n"
+                       : "  NOT verified: the check of the repaired decomposition failed or "
+                         "stopped at its limit\n");
+}
+
+// The steps of the chains printed so far, each at its first printing: a
+// chain that takes the same steps again refers to them, so that chains
+// sharing their paths (a ring's) print each path once.
+class Lepesnaplo {
+ public:
+  struct Hely {
+    std::uint64_t sor;   // the first line of the chain that printed the step
+    std::uint32_t szam;  // its number there, from 1
+  };
+  // Where step `l` was printed, or nullptr.
+  const Hely* Keres(const Lepes& l) {
+    Kulcs(l);
+    const auto it = helyek_.find(kulcs_);
+    return it == helyek_.end() ? nullptr : &it->second;
+  }
+  void Beir(const Lepes& l, Hely hely) {
+    Kulcs(l);
+    helyek_.emplace(kulcs_, hely);
+  }
+
+ private:
+  void Kulcs(const Lepes& l) {
+    kulcs_.clear();
+    const auto tesz = [this](std::uint32_t n) {
+      kulcs_.append(reinterpret_cast<const char*>(&n), sizeof n);
+    };
+    tesz(l.sema);
+    tesz(static_cast<std::uint32_t>(l.ebbol.size()));
+    for (const std::int32_t a : l.ebbol) tesz(static_cast<std::uint32_t>(a));
+    for (const std::int32_t a : l.ad) tesz(static_cast<std::uint32_t>(a));
+  }
+  std::unordered_map<std::string, Hely> helyek_;
+  std::string kulcs_;
+};
+
+// The dependencies behind a step that go outside its scheme, each with its
+// line: nothing when they all lie in the scheme (the step is then plain).
+void MiertIr(Iro& ki, Magyarazat& m, const Lepes& l) {
+  const std::vector<std::uint32_t> fuggosegek = m.Indokai(l);
+  const Felbontas& f = m.Bontas();
+  const Szelet<std::int32_t> sema = f.Sema(l.sema);
+  const auto benne = [&sema](Szelet<std::int32_t> nevek) {
+    return std::all_of(nevek.begin(), nevek.end(), [&sema](std::int32_t a) {
+      return std::binary_search(sema.begin(), sema.end(), a);
+    });
+  };
+  const bool kint = std::any_of(fuggosegek.begin(), fuggosegek.end(), [&](std::uint32_t d) {
+    return !benne(f.Bal(d)) || !benne(f.Jobb(d));
+  });
+  if (!kint) return;
+  ki << "       because ";
+  for (std::size_t i = 0; i < fuggosegek.size(); ++i) {
+    if (i > 0) ki << ", ";
+    FuggosegNev(ki, m, fuggosegek[i]);
+  }
+  ki << "\n";
+}
+
+// The section of the chains; with `miert`, the dependencies behind each step
+// that goes outside its scheme.
+void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
+  ki << "\nPreserved only through a chain of schemes";
+  if (m.LancDb() == 0) ki << ": none";
+  ki << "\n";
+  Lepesnaplo naplo;
+  for (std::size_t i = 0; i < m.LancDb(); ++i) {
+    const Lanc l = m.Lancolt(i);
+    Sorok(ki, l.sorok);
+    ki << m.FuggosegSzoveg(l.fugg);
+    ki << "\n";
+    for (std::size_t j = 0; j < l.lepesek.size();) {
+      const Lepes& lepes = l.lepesek[j];
+      if (const Lepesnaplo::Hely* hely = naplo.Keres(lepes)) {
+        // The run of steps that chain printed in a row.
+        const Lepesnaplo::Hely eleje = *hely;
+        std::size_t k = j + 1;
+        for (; k < l.lepesek.size(); ++k) {
+          const Lepesnaplo::Hely* h = naplo.Keres(l.lepesek[k]);
+          if (h == nullptr || h->sor != eleje.sor || h->szam != eleje.szam + (k - j)) break;
+        }
+        ki << "    ";
+        ki.Szam(j + 1);
+        if (k - j > 1) {
+          ki << "-";
+          ki.Szam(k);
+        }
+        ki << (k - j > 1 ? ". as steps " : ". as step ");
+        ki.Szam(eleje.szam);
+        if (k - j > 1) {
+          ki << "-";
+          ki.Szam(eleje.szam + (k - j) - 1);
+        }
+        ki << " for line ";
+        ki.Szam(eleje.sor);
+        ki << "\n";
+        j = k;
+        continue;
+      }
+      naplo.Beir(lepes, {l.sorok.front(), static_cast<std::uint32_t>(j + 1)});
+      ki << "    ";
+      ki.Szam(j + 1);
+      ki << ". in " << m.SemaSzoveg(lepes.sema) << " (line ";
+      ki.Szam(m.SemaSora(lepes.sema));
+      ki << "): ";
+      if (lepes.ebbol.empty()) {
+        ki << "nothing";
+      } else {
+        Lista(ki, m, lepes.ebbol);
+      }
+      ki << " gives ";
+      Lista(ki, m, lepes.ad);
+      ki << "\n";
+      if (miert) MiertIr(ki, m, lepes);
+      ++j;
+    }
+  }
 }
 
 }  // namespace
@@ -459,12 +971,18 @@ void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* kimene
   Szamlalo(ki, "distinct names", o.nevDb);
   Szamlalo(ki, "trivially preserved", o.trivialis, "(right side within left side)");
   Szamlalo(ki, "inside one scheme", o.semaban);
-  Szamlalo(ki, "through two or more schemes", o.levezetett);
+  Szamlalo(ki, "derived from the projections", o.levezetett);
+  Szamlalo(ki, "  of one scheme", o.egySemabol);
+  Szamlalo(ki, "  of two or more schemes", o.tobbSemabol);
   Szamlalo(ki, "lost", o.elveszett);
   Cimke(ki, "verdict");
   ki << (o.orzo ? "dependency preserving" : "not dependency preserving") << "\n";
   Cimke(ki, "fdpreserve writes");
   ki << MagyarItelet(o.orzo, beallitas.kodlap) << "\n";
+  Cimke(ki, "lossless join");
+  ki << HajszaValasz(m) << "\n";
+  Cimke(ki, "repair");
+  ki << JavitasValasz(m) << "\n";
 
   ki << "\nLost dependencies";
   if (m.VesztesDb() == 0) ki << ": none";
@@ -478,41 +996,18 @@ void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* kimene
     ki << "\n    missing from its right side: ";
     Lista(ki, m, v.hianyzo);
     ki << "\n";
+    SorparIr(ki, m, i);
   }
 
-  if (!beallitas.csakVesztes) {
-    ki << "\nPreserved only through a chain of schemes";
-    if (m.LancDb() == 0) ki << ": none";
-    ki << "\n";
-    for (std::size_t i = 0; i < m.LancDb(); ++i) {
-      const Lanc l = m.Lancolt(i);
-      Sorok(ki, l.sorok);
-      ki << m.FuggosegSzoveg(l.fugg);
-      ki << "\n";
-      for (std::size_t j = 0; j < l.lepesek.size(); ++j) {
-        const Lepes& lepes = l.lepesek[j];
-        ki << "    ";
-        ki.Szam(j + 1);
-        ki << ". in " << m.SemaSzoveg(lepes.sema) << " (line ";
-        ki.Szam(m.SemaSora(lepes.sema));
-        ki << "): ";
-        if (lepes.ebbol.empty()) {
-          ki << "nothing";
-        } else {
-          Lista(ki, m, lepes.ebbol);
-        }
-        ki << " gives ";
-        Lista(ki, m, lepes.ad);
-        ki << "\n";
-      }
-    }
-  }
+  if (!beallitas.csakVesztes) LancokIr(ki, m, beallitas.miert);
 
   const std::vector<Figyelmeztetes>& intesek = m.Figyelmeztetesek();
   ki << "\nWarnings";
   if (intesek.empty()) ki << ": none";
   ki << "\n";
   for (const Figyelmeztetes& f : intesek) Figyelmeztet(ki, m, f);
+  HajszaIr(ki, m);
+  JavitasIr(ki, m);
   ki.Vege();
 }
 
@@ -635,6 +1130,19 @@ void JsonLista(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::string_view kul
   if (db < nevek.size()) JsonSzamlalo(ki, std::string(kulcs) + "Count", nevek.size());
 }
 
+// Names as a JSON array of strings, every one of them.
+template <typename Nevek>
+void JsonLista(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Nevek& nevek) {
+  ki << "[";
+  bool elso = true;
+  for (std::int32_t a : nevek) {
+    if (!elso) ki << ",";
+    elso = false;
+    s.Teljes(m.Nev(a));
+  }
+  ki << "]";
+}
+
 void JsonSorok(Iro& ki, const std::vector<std::uint64_t>& sorok, std::uint64_t legtobb) {
   ki << "\"lines\":[";
   for (std::size_t i = 0; i < sorok.size() && i < legtobb; ++i) {
@@ -674,6 +1182,219 @@ constexpr std::string_view kIntesFajta[] = {"space",     "arrowLookalike", "notI
                                             "emptyName", "repeatedScheme", "utf16Like",
                                             "nulInName"};
 
+// A scheme as a JSON object's two fields.
+// A scheme's fields "scheme", its text with at most `belul` names (when cut,
+// "schemeCount" says how many the whole has: JsonBeallitas::belulLegtobb),
+// and "schemeLine".
+void JsonSemaMezok(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::uint32_t sema,
+                   std::uint64_t belul) {
+  ki << "\"scheme\":";
+  std::uint64_t db = 0;
+  s.Teljes(SemaEleje(m.SemaSzoveg(sema), belul, db));
+  if (db > belul) JsonSzamlalo(ki, "schemeCount", db);
+  JsonSzamlalo(ki, "schemeLine", m.SemaSora(sema));
+}
+
+// A scheme as a JSON object of those two fields.
+void JsonSema(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::uint32_t sema,
+              std::uint64_t belul) {
+  ki << "{";
+  JsonSemaMezok(ki, s, m, sema, belul);
+  ki << "}";
+}
+
+// The two rows of lost dependency i, per scheme, as "rows"; each list in it
+// of at most `belul` names (JsonBeallitas::belulLegtobb).
+void JsonSorpar(Iro& ki, JsonSzoveg& s, Magyarazat& m, std::size_t i, std::size_t legtobb,
+                std::uint64_t belul) {
+  const Ellenpelda e = m.Sorpar(i, legtobb);
+  const Felbontas& f = m.Bontas();
+  ki << ",\"rows\":{\"schemeCount\":";
+  ki.Szam(e.semaDb);
+  ki << ",\"schemes\":[";
+  std::vector<std::int32_t> egyezo;
+  std::vector<std::int32_t> eltero;
+  // (the first `belul` of the schemes the whole report lists)
+  for (std::size_t k = 0; k < e.semak.size() && k < belul; ++k) {
+    e.Vetit(f, e.semak[k], egyezo, eltero);
+    ki << (k > 0 ? ",{" : "{");
+    JsonSemaMezok(ki, s, m, e.semak[k], belul);
+    ki << ",";
+    const Szelet<std::int32_t> sema = f.Sema(e.semak[k]);
+    JsonLista(ki, s, m, "names", sema, belul);
+    // The two rows projected, a value per name listed.
+    for (int sor = 1; sor <= 2; ++sor) {
+      ki << (sor == 1 ? ",\"values\":[[" : "],[");
+      std::uint64_t db = 0;
+      for (const std::int32_t a : sema) {
+        if (db == belul) break;
+        ki << (db++ > 0 ? "," : "") << (sor == 2 && !e.Egyezik(a) ? "2" : "1");
+      }
+    }
+    ki << "]],";
+    JsonLista(ki, s, m, "agree", egyezo, belul);
+    ki << ",";
+    JsonLista(ki, s, m, "differ", eltero, belul);
+    ki << "}";
+  }
+  ki << "],";
+  JsonLista(ki, s, m, "agreeOn", f.Bal(e.fuggoseg), belul);
+  ki << ",";
+  JsonLista(ki, s, m, "differ", e.hianyzo, belul);
+  ki << "}";
+}
+
+// The dependencies behind a chain step, as "why".
+void JsonMiert(Iro& ki, JsonSzoveg& s, Magyarazat& m, const Lepes& l, std::uint64_t belul) {
+  const std::vector<std::uint32_t> fuggosegek = m.Indokai(l);
+  ki << ",\"why\":[";
+  for (std::size_t i = 0; i < fuggosegek.size() && i < belul; ++i) {
+    ki << (i > 0 ? ",{\"dependency\":" : "{\"dependency\":");
+    s.Teljes(m.FuggosegSzoveg(fuggosegek[i]));
+    JsonSzamlalo(ki, "line", m.FuggosegSora(fuggosegek[i]));
+    ki << "}";
+  }
+  ki << "]";
+  if (belul < fuggosegek.size()) JsonSzamlalo(ki, "whyCount", fuggosegek.size());
+}
+
+// The words JSON gives the reasons of the chase (HajszaOk), in its order.
+constexpr std::string_view kHajszaOk[] = {"chase",     "noSchemes",         "nameInNoScheme",
+                                          "noKey",     "preservingWithKey", "workLimit",
+                                          "cellLimit", "selfCheck"};
+
+// The lossless witness: at most `belul` steps, each list in them of at most
+// `belul` names (JsonBeallitas::belulLegtobb).
+void JsonHajszaLepesek(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaEredmeny& h,
+                       std::uint64_t belul) {
+  const Felbontas& f = m.Bontas();
+  ki << "{\"row\":";
+  JsonSema(ki, s, m, h.sor, belul);
+  ki << ",\"steps\":[";
+  const std::vector<HajszaLepes> lepesek = Osszevon(h.lepesek);
+  for (std::size_t j = 0; j < lepesek.size() && j < belul; ++j) {
+    const HajszaLepes& l = lepesek[j];
+    ki << (j > 0 ? ",\n{\"dependency\":" : "\n{\"dependency\":");
+    s.Teljes(m.FuggosegSzoveg(l.fuggoseg));
+    JsonSzamlalo(ki, "line", m.FuggosegSora(l.fuggoseg));
+    ki << ",\"rows\":[";
+    JsonSema(ki, s, m, l.sor, belul);
+    ki << ",";
+    JsonSema(ki, s, m, l.masik, belul);
+    ki << "],";
+    JsonLista(ki, s, m, "agreeOn", f.Bal(l.fuggoseg), belul);
+    ki << ",";
+    JsonLista(ki, s, m, "equal", l.nevek, belul);
+    ki << ",\"distinguished\":[";
+    bool elso = true;
+    for (const auto& [sor, nevek] : Kituntetettek(l)) {
+      ki << (elso ? "{" : ",{");
+      elso = false;
+      JsonSemaMezok(ki, s, m, sor, belul);
+      ki << ",";
+      JsonLista(ki, s, m, "names", nevek, belul);
+      ki << "}";
+    }
+    ki << "]}";
+  }
+  ki << "]";
+  if (belul < lepesek.size()) JsonSzamlalo(ki, "stepsCount", lepesek.size());
+  ki << "}";
+}
+
+// The lossy witness: every name, and the chase's final rows; at most `belul`
+// of each, the whole counts beside ("namesCount", "rowsCount") when cut
+// (JsonBeallitas::belulLegtobb).
+void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTabla& t,
+                     std::uint64_t belul) {
+  const std::size_t nevDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.nevDb, belul));
+  const std::size_t sorDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.SorDb(), belul));
+  ki << "{\"names\":[";
+  for (std::size_t a = 0; a < nevDb; ++a) {
+    if (a > 0) ki << ",";
+    s.Teljes(m.Nev(static_cast<std::int32_t>(a)));
+  }
+  ki << "]";
+  if (nevDb < t.nevDb) JsonSzamlalo(ki, "namesCount", t.nevDb);
+  ki << ",\"rows\":[";
+  for (std::uint32_t r = 0; r < sorDb; ++r) {
+    ki << (r > 0 ? ",\n{" : "\n{");
+    JsonSemaMezok(ki, s, m, r, belul);
+    ki << ",\"cells\":[";
+    for (std::size_t a = 0; a < nevDb; ++a) {
+      ki << (a > 0 ? ",\"" : "\"") << Jel(t.Jel(r, static_cast<std::int32_t>(a))) << "\"";
+    }
+    ki << "]}";
+  }
+  ki << "]";
+  if (sorDb < t.SorDb()) JsonSzamlalo(ki, "rowsCount", t.SorDb());
+  ki << "}";
+}
+
+// "lossless": the verdict, its reason, and the witness, its lists of at most
+// `belul` items (JsonBeallitas::belulLegtobb).
+void JsonHajsza(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::uint64_t belul) {
+  const HajszaEredmeny& h = m.Hajszolt();
+  ki << ",\n\"lossless\":{\"verdict\":\"" << HajszaValasz(m) << "\"";
+  if (m.Osszegzes().nevDb == 0) {
+    ki << ",\"witness\":null}";
+    return;
+  }
+  ki << R"(,"reason":")" << kHajszaOk[static_cast<std::size_t>(h.ok)] << "\"";
+  if (h.valasz == Osszekapcsolas::Nyitott) {
+    ki << R"(,"message":")";
+    KeretOk(s, h, h.ok);
+    ki << "\"";
+  }
+  ki << ",";
+  JsonLista(ki, s, m, "namesInNoScheme", h.hianyzoNevek, belul);
+  ki << ",\"witness\":";
+  if (!h.tanuKesz) {
+    ki << "null";
+    if (h.valasz != Osszekapcsolas::Nyitott && h.tanuOk != HajszaOk::NincsSema &&
+        h.tanuOk != HajszaOk::HianyzoNev) {
+      ki << R"(,"witnessMissing":")";
+      KeretOk(s, h, h.tanuOk);
+      ki << "\"";
+    }
+  } else if (h.valasz == Osszekapcsolas::Veszteseges) {
+    JsonHajszaTabla(ki, s, m, h.tabla, belul);
+  } else {
+    JsonHajszaLepesek(ki, s, m, h, belul);
+  }
+  ki << "}";
+}
+
+// "repair": the schemes to add, as names and as lines, and whether they were
+// verified.
+void JsonJavitas(Iro& ki, JsonSzoveg& s, const Magyarazat& m) {
+  const Javitas& j = m.Javitott();
+  ki << ",\n\"repair\":{\"needed\":" << (j.kell ? "true" : "false");
+  ki << ",\"done\":" << (j.kesz ? "true" : "false");
+  ki << ",\"add\":[";
+  for (std::size_t i = 0; i < j.hozzaad.size(); ++i) {
+    if (i > 0) ki << ",";
+    JsonLista(ki, s, m, j.hozzaad[i].nevek);
+  }
+  ki << "],\"lines\":[";
+  for (std::size_t i = 0; i < j.hozzaad.size(); ++i) {
+    if (i > 0) ki << ",";
+    const std::vector<std::int32_t>& nevek = j.hozzaad[i].nevek;
+    const std::optional<std::string> sor =
+        SemaSor(m.Bontas(), Szelet<std::int32_t>(nevek.data(), nevek.size()));
+    if (sor) {
+      s.Teljes(*sor);
+    } else {
+      ki << "null";
+    }
+  }
+  ki << "],\"key\":[";
+  for (std::size_t i = 0; i < j.hozzaad.size(); ++i) {
+    ki << (i > 0 ? "," : "") << (j.hozzaad[i].kulcs ? "true" : "false");
+  }
+  ki << "],\"verified\":" << (j.ellenorizve && j.kesz ? "true" : "false") << "}";
+}
+
 }  // namespace
 
 void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
@@ -696,9 +1417,18 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   JsonSzamlalo(ki, "triviallyPreserved", o.trivialis);
   JsonSzamlalo(ki, "insideOneScheme", o.semaban);
   JsonSzamlalo(ki, "throughSeveralSchemes", o.levezetett);
+  JsonSzamlalo(ki, "derivedFromProjections", o.levezetett);
+  JsonSzamlalo(ki, "derivedInOneScheme", o.egySemabol);
+  JsonSzamlalo(ki, "derivedThroughSeveralSchemes", o.tobbSemabol);
   JsonSzamlalo(ki, "lost", o.elveszett);
   ki << ",\"preserving\":" << (o.orzo ? "true" : "false");
-  ki << R"(,"fdpreserveWrites":")" << MagyarItelet(o.orzo, 65001) << "\"}";
+  ki << R"(,"fdpreserveWrites":")" << MagyarItelet(o.orzo, 65001) << "\"";
+  const Osszekapcsolas valasz = m.Hajszolt().valasz;
+  ki << ",\"lossless\":"
+     << (o.nevDb == 0 || valasz == Osszekapcsolas::Nyitott ? "null"
+         : valasz == Osszekapcsolas::Vesztesegmentes       ? "true"
+                                                           : "false")
+     << "}";
 
   ki << ",\n\"lost\":{\"count\":";
   ki.Szam(m.VesztesDb());
@@ -719,6 +1449,7 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
     JsonLista(ki, s, m, "z", v.z, belul);
     ki << ",";
     JsonLista(ki, s, m, "missing", v.hianyzo, belul);
+    JsonSorpar(ki, s, m, i, beallitas.legtobbSema, belul);
     ki << "}";
   }
   ki << "]}";
@@ -746,6 +1477,7 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
       JsonLista(ki, s, m, "from", lepes.ebbol, belul);
       ki << ",";
       JsonLista(ki, s, m, "gives", lepes.ad, belul);
+      if (beallitas.miert) JsonMiert(ki, s, m, lepes, belul);
       ki << "}";
     }
     ki << "]";
@@ -790,6 +1522,9 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   }
   ki << "]}";
 
+  JsonHajsza(ki, s, m, belul);
+  JsonJavitas(ki, s, m);
+
   if (sorok != nullptr) {
     ki << ",\n\"input\":{\"lines\":";
     ki.Szam(sorok->sorDb);
@@ -816,17 +1551,24 @@ constexpr const char* kSugo =
     "       fdpreserve IN OUT\n"
     "fdpreserve copies IN to OUT and appends whether the decomposition in IN\n"
     "preserves its functional dependencies; fdpreserve-explain reports why: the\n"
-    "lost dependencies with what the schemes give instead, the chains of schemes\n"
-    "that preserve the others, and what in IN looks like a typing slip.\n"
+    "lost dependencies with what the schemes give instead and two rows that show\n"
+    "each one lost, the chains of schemes that preserve the others, what in IN\n"
+    "looks like a typing slip, whether the decomposition is a lossless join (with\n"
+    "its witness), and scheme lines to add that make it both.\n"
     "\n"
-    "  -q, --quiet      print no report; the exit status tells the verdict\n"
-    "      --lost-only  leave the chains out of the report\n"
-    "      --help       print this help\n"
-    "      --version    print the version\n"
+    "  -q, --quiet            print no report; the exit status tells the verdict\n"
+    "  -l, --lost-only        leave the chains out of the report\n"
+    "  -j, --json             print the report as one JSON object\n"
+    "  -w, --why              under each chain step that goes outside its scheme,\n"
+    "                         the dependencies of IN behind it\n"
+    "  -c, --chase-limit=N    the work limit of the lossless-join chase and the\n"
+    "                         repair (default: grows with IN, at most 10^8)\n"
+    "  -h, --help             print this help\n"
+    "      --version          print the version\n"
     "\n"
     "IN holds one scheme (A,B,C) or one dependency (A,B->C) per line; empty lines\n"
-    "are skipped. Names are separated by commas and kept byte for byte, spaces\n"
-    "too; only the first \"->\" of a line splits it.\n"
+    "are skipped; - reads standard input. Names are separated by commas and kept\n"
+    "byte for byte, spaces too; only the first \"->\" of a line splits it.\n"
     "\n"
     "Exit status: 0 preserved, 1 not preserved, 2 trouble.\n";
 
@@ -850,7 +1592,7 @@ int RosszHasznalat(std::FILE* hiba, std::initializer_list<const char*> ok) {
 // the file has.
 template <typename Sor>
 std::uint64_t Olvas(const std::string& path, Sor sor) {
-  Input be(path);
+  Input be = path == "-" ? Input(stdin) : Input(path);
   Sorolvaso olvaso(be);
   while (olvaso.Kovetkezo()) sor(olvaso.Szam(), olvaso.Szoveg());
   return olvaso.SorDb();
@@ -954,53 +1696,51 @@ int Magyaraz(int argc, const char* const* argv, std::FILE* ki, std::FILE* hiba) 
   // A reader gone or a file size limit fails the write, which is reported
   // (status 2), rather than ending the process by a signal.
   IrasiJelzesekKi();
-  bool csendes = false;
-  SzovegBeallitas beallitas;
-  const char* bemenet = nullptr;
-  bool opciok = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (opciok && arg.size() > 1 && arg[0] == '-') {
-      if (arg == "--") {
-        opciok = false;
-      } else if (arg == "-q" || arg == "--quiet") {
-        csendes = true;
-      } else if (arg == "--lost-only") {
-        beallitas.csakVesztes = true;
-      } else if (arg == "--help") {
-        std::fputs(kSugo, ki);
-        return std::fflush(ki) == 0 ? 0 : 2;
-      } else if (arg == "--version") {
-        std::fprintf(ki, "%s %s\n", kProgram, FDPRESERVE_VERSION);
-        return std::fflush(ki) == 0 ? 0 : 2;
-      } else {
-        return RosszHasznalat(hiba, {"unknown option '", argv[i], "'"});
-      }
-    } else if (bemenet != nullptr) {
-      return RosszHasznalat(hiba, {"one input file only, got '", bemenet, "' and '", argv[i], "'"});
-    } else {
-      bemenet = argv[i];
-    }
+  Parancssor p;
+  try {
+    p = Ertelmez(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Only a bad command line allocates, for its message.
+    Uzen(hiba, {"out of memory reading the command line"});
+    return 2;
   }
-  if (bemenet == nullptr) return RosszHasznalat(hiba, {"no input file"});
+  if (!p.hiba.empty()) return RosszHasznalat(hiba, {p.hiba.c_str()});
+  if (p.sugo) {
+    std::fputs(kSugo, ki);
+    return std::fflush(ki) == 0 ? 0 : 2;
+  }
+  if (p.verzio) {
+    std::fprintf(ki, "%s %s\n", kProgram, FDPRESERVE_VERSION);
+    return std::fflush(ki) == 0 ? 0 : 2;
+  }
+  const char* bemenet = p.bemenet;
   return Vedett(bemenet, hiba, [&](bool& olvasva) {
-    const std::string path = bemenet;
-    if (csendes) {
+    if (p.csendes) {
       // The verdict alone, as the tool finds it: the engine may stop at the
       // first lost dependency.
       Felbontas f;
-      Olvas(path, [&f](std::uint64_t, std::string_view line) {
+      Olvas(p.bemenet, [&f](std::uint64_t, std::string_view line) {
         if (!line.empty()) f.Hozzaad(line);
       });
       olvasva = true;
       return Motor(f).Dont(false) ? 0 : 1;
     }
     Magyarazat m;
-    Olvas(path, [&m](std::uint64_t szam, std::string_view line) { m.Sor(szam, line); });
+    if (p.hajszaKeret != UINT64_MAX) m.HajszaKeret(p.hajszaKeret);
+    Olvas(p.bemenet, [&m](std::uint64_t szam, std::string_view line) { m.Sor(szam, line); });
     olvasva = true;
     m.Dont();
-    beallitas.kodlap = KimenetKodlapja();
-    SzovegIr(m, beallitas, ki);
+    if (p.json) {
+      JsonBeallitas beallitas;
+      beallitas.miert = p.miert;
+      JsonIr(m, beallitas, ki);
+    } else {
+      SzovegBeallitas beallitas;
+      beallitas.csakVesztes = p.csakVesztes;
+      beallitas.miert = p.miert;
+      beallitas.kodlap = KimenetKodlapja();
+      SzovegIr(m, beallitas, ki);
+    }
     return m.Osszegzes().orzo ? 0 : 1;
   });
 }

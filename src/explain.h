@@ -23,7 +23,11 @@
 #include <vector>
 
 #include "decomposition.h"
+#include "ellenpelda.h"
 #include "engine.h"
+#include "hajsza.h"
+#include "javitas.h"
+#include "miert.h"
 
 // The counts of the summary. Dependency lines are counted per line: a line
 // that repeats an earlier one counts again, in the class of the first.
@@ -33,9 +37,14 @@ struct Osszesites {
   std::uint64_t nevDb = 0;        // distinct names
   std::uint64_t trivialis = 0;    // right side within the left side
   std::uint64_t semaban = 0;      // all names inside one scheme
-  std::uint64_t levezetett = 0;   // preserved only through two or more schemes
-  std::uint64_t elveszett = 0;    // lost
-  bool orzo = true;               // the verdict
+  // Derived from the schemes' projections (neither trivial nor inside one
+  // scheme), and of them those whose derivation uses one scheme alone (A,C->B
+  // from A->B in A,B) and those whose derivation uses two or more.
+  std::uint64_t levezetett = 0;
+  std::uint64_t egySemabol = 0;
+  std::uint64_t tobbSemabol = 0;
+  std::uint64_t elveszett = 0;  // lost
+  bool orzo = true;             // the verdict
 };
 
 // A lost dependency, with the lines that state it.
@@ -87,11 +96,24 @@ class Magyarazat {
  public:
   explicit Magyarazat(MotorBeallitas beallitas = {});
 
+  // The work limit of the lossless-join chase and of the repair, in place of
+  // their defaults (hajsza.h, javitas.h); the chase may then hold a sixteenth
+  // as many cells (at least its default). Before Dont.
+  void HajszaKeret(std::uint64_t munka);
+  // Turned down by tests, before Dont.
+  void Beallit(const HajszaBeallitas& hajsza, const JavitasBeallitas& javitas) {
+    hajszaBeallitas_ = hajsza;
+    javitasBeallitas_ = javitas;
+  }
+
   // Line `szam` of the input and `line`, its text to parse, as Sorolvaso gives
   // them (reading.h): numbers ascend, and an empty text adds nothing.
   void Sor(std::uint64_t szam, std::string_view line);
-  // After the last line: decides every dependency. The lines cannot be added
-  // to afterwards.
+  // After the last line: decides every dependency, whether the decomposition
+  // is a lossless join (the chase, hajsza.h) and the repair (javitas.h).
+  // The lines cannot be added to afterwards. Costs the engine's test, one
+  // derivation per dependency preserved through a chain (to count its
+  // schemes), the chase and the repair, each within its limits.
   void Dont();
 
   const Osszesites& Osszegzes() const { return osszesites_; }
@@ -101,6 +123,17 @@ class Magyarazat {
   Vesztes Vesztett(std::size_t i);
   std::size_t LancDb() const { return lanc_.size(); }
   Lanc Lancolt(std::size_t i);
+  // The lossless-join answer with its witness, and the repair.
+  const HajszaEredmeny& Hajszolt() const { return hajsza_; }
+  const Javitas& Javitott() const { return javitas_; }
+  // Two rows that break lost dependency i (as Vesztett(i) numbers them) while
+  // every scheme accepts them, with the first `legtobb` schemes that hold a
+  // name of it (ellenpelda.h).
+  Ellenpelda Sorpar(std::size_t i, std::size_t legtobb);
+  // The dependencies of the input behind a step of a chain (miert.h).
+  std::vector<std::uint32_t> Indokai(const Lepes& lepes);
+  // The line that first states dependency d.
+  std::uint64_t FuggosegSora(std::uint32_t d) const { return fuggSora_[d]; }
   // The warnings, ordered by line.
   const std::vector<Figyelmeztetes>& Figyelmeztetesek() const { return intesek_; }
 
@@ -120,8 +153,14 @@ class Magyarazat {
   void Nullasok(std::uint64_t szam, std::string_view line, bool fuggoseg, std::uint64_t eleje);
 
   MotorBeallitas beallitas_;
+  HajszaBeallitas hajszaBeallitas_;
+  JavitasBeallitas javitasBeallitas_;
   Felbontas f_;
   std::unique_ptr<Motor> motor_;
+  HajszaEredmeny hajsza_;
+  Javitas javitas_;
+  std::unique_ptr<Ellenpeldak> ellenpeldak_;  // made when first asked
+  std::unique_ptr<Miert> miert_;              // made when first asked
   Osszesites osszesites_;
   std::vector<std::uint64_t> fuggSora_;  // distinct dependency -> its first line
   std::string fuggSzoveg_;               // the texts of those lines, back to back
@@ -160,6 +199,8 @@ unsigned KimenetKodlapja();
 // How the text report is written.
 struct SzovegBeallitas {
   bool csakVesztes = false;  // leave out the chains
+  bool miert = false;        // under each chain step that goes outside its scheme, the
+                             // dependencies of the input behind it
   unsigned kodlap = 65001;   // for the Hungarian verdict line
 };
 
@@ -178,11 +219,15 @@ struct JsonBeallitas {
   // warnings; a longer one, only the lines its listed warnings are about.
   std::uint64_t listazhato = 0;
   // At most this many items in each list inside an entry: a lost
-  // dependency's lines, Z and missing names, a chain's lines and steps, a
-  // step's names and its scheme's names. A list cut short has its whole
-  // length beside it, under its key and "Count" ("zCount", "stepsCount"; a
-  // step's scheme, which is its line's text, "schemeCount" for its names).
-  // One entry whose Z has 100,000 names is otherwise 700 kB of JSON.
+  // dependency's lines, Z and missing names, its two rows' schemes and their
+  // names, a chain's lines and steps, a step's names, its scheme's names and
+  // the dependencies behind it;
+  // and in the lossless join's witness, its steps, their names, and the
+  // rows and names of its table. A list cut short has its whole length
+  // beside it, under its key and "Count" ("zCount", "stepsCount", "rowsCount";
+  // a scheme's text, which is its line's, "schemeCount" for its names). One
+  // entry whose Z has 100,000 names is otherwise 700 kB of JSON. The repair
+  // is always whole: its lines are what a reader pastes.
   std::uint64_t belulLegtobb = UINT64_MAX;
   // The entries of each list from this one on (0: from the first), and, when
   // not empty, the key of the one list ("lost", "chains", "warnings") that
@@ -190,6 +235,11 @@ struct JsonBeallitas {
   // reader that asks for one entry whole gets it so.
   std::uint64_t kezdet = 0;
   std::string_view csak = {};
+  // The two rows of a lost dependency are shown in at most this many of the
+  // schemes that hold its names ("schemeCount" says how many do).
+  std::size_t legtobbSema = 100;
+  // Each chain step with "why": the dependencies of the input behind it.
+  bool miert = true;
 };
 
 // Lines of the input with their texts to parse (reading.h), for a reader who

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <new>
@@ -17,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -167,13 +169,28 @@ TEST(ExplainTest, LostAndChains) {
        // A dependency is written as its first line has it; name lists in the
        // order of first appearance. Z is what the scheme C,B,A gives from A
        // (through line 6 itself).
+       // The two rows: the same row twice in C,B,A, which holds Z whole.
        "Lost dependencies\n"
        "  lines 5, 7: A->D\n"
        "    the schemes give from its left side: C,B,A\n"
        "    missing from its right side: D\n"
+       "    two rows that every scheme accepts (1 in every name; the second row 2\n"
+       "    outside what the schemes give from the left side):\n"
+       "      in C,B,A (line 1): C=1,B=1,A=1 and C=1,B=1,A=1: the same row twice, which every "
+       "check accepts\n"
+       "      in D,E (line 2): D=1,E=1 and D=2,E=2: they agree on no name, so no dependency of "
+       "the scheme applies\n"
+       "      joined, the rows agree on A and differ on D, so A->D fails\n"
        "  line 6: B,A->E,C\n"
        "    the schemes give from its left side: C,B,A\n"
-       "    missing from its right side: E\n",
+       "    missing from its right side: E\n"
+       "    two rows that every scheme accepts (1 in every name; the second row 2\n"
+       "    outside what the schemes give from the left side):\n"
+       "      in C,B,A (line 1): C=1,B=1,A=1 and C=1,B=1,A=1: the same row twice, which every "
+       "check accepts\n"
+       "      in D,E (line 2): D=1,E=1 and D=2,E=2: they agree on no name, so no dependency of "
+       "the scheme applies\n"
+       "      joined, the rows agree on B,A and differ on E, so B,A->E,C fails\n",
        "Preserved only through a chain of schemes: none\n"},
       {{"A,B", "B,C", "A->B", "B->C", "A->C"},
        true,
@@ -201,11 +218,11 @@ TEST(ExplainTest, InterleavedRepeatsInLineOrder) {
     vesztes += (i == 0 ? " " : ", ") + std::to_string(4 * i + 5);
   }
   const std::string jelentes = Jelentes(sorok);
-  EXPECT_EQ(Resz(jelentes, "Lost dependencies"), "Lost dependencies\n" + vesztes +
-                                                     ": D->B\n"
-                                                     "    the schemes give from its left side: D\n"
-                                                     "    missing from its right side: B\n")
-      << jelentes;
+  const std::string vart = "Lost dependencies\n" + vesztes +
+                           ": D->B\n"
+                           "    the schemes give from its left side: D\n"
+                           "    missing from its right side: B\n";
+  EXPECT_EQ(Resz(jelentes, "Lost dependencies").substr(0, vart.size()), vart) << jelentes;
   EXPECT_EQ(Resz(jelentes, "Preserved only"), "Preserved only through a chain of schemes\n" + lanc +
                                                   ": A->C\n"
                                                   "    1. in A,B (line 1): A gives B\n"
@@ -793,6 +810,51 @@ TEST(ExplainTest, NulBytes) {
 // with quotes, backslashes and control characters are escaped, names that are
 // not UTF-8 decoded as ISO 8859-2 (every byte of its upper half), and the
 // lists cut to `legtobb` entries while the counts stay whole.
+// `json` without the fields `kulcsok` (wherever they are, each after a comma
+// and perhaps a line feed), so that a test of some fields is not restated by
+// every field added later. Skips each value whole, strings and all.
+std::string Kihagy(std::string json, std::initializer_list<std::string_view> kulcsok) {
+  for (const std::string_view kulcs : kulcsok) {
+    for (const char* elotte : {",\"", ",\n\""}) {
+      const std::string minta = elotte + std::string(kulcs) + "\":";
+      for (std::size_t i; (i = json.find(minta)) != std::string::npos;) {
+        std::size_t j = i + minta.size();
+        int mely = 0;
+        bool szovegben = false;
+        for (; j < json.size(); ++j) {
+          const char c = json[j];
+          if (szovegben) {
+            if (c == '\\') {
+              ++j;
+            } else if (c == '"') {
+              szovegben = false;
+            }
+          } else if (c == '"') {
+            szovegben = true;
+          } else if (c == '{' || c == '[') {
+            ++mely;
+          } else if (c == '}' || c == ']') {
+            if (mely == 0) break;
+            --mely;
+          } else if (c == ',' && mely == 0) {
+            break;
+          }
+        }
+        json.erase(i, j - i);
+      }
+    }
+  }
+  return json;
+}
+
+// The fields of the three answers (the lossless join, the two rows, the
+// repair) and the split count of derived dependencies, which JsonAnswers
+// checks.
+std::string RegiMezok(const std::string& json) {
+  return Kihagy(json, {"derivedFromProjections", "derivedInOneScheme",
+                       "derivedThroughSeveralSchemes", "lossless", "rows", "why", "repair"});
+}
+
 TEST(ExplainTest, JsonReport) {
   const std::string orzo =
       "\"preserving\":true,\"fdpreserveWrites\":"
@@ -924,7 +986,7 @@ TEST(ExplainTest, JsonReport) {
     JsonBeallitas beallitas;
     beallitas.legtobb = eset.legtobb;
     const std::string jelentes = JsonJelentes(eset.sorok, beallitas);
-    EXPECT_EQ(jelentes, eset.vart) << eset.nev;
+    EXPECT_EQ(RegiMezok(jelentes), eset.vart) << eset.nev;
     EXPECT_NO_THROW(JsonOlvaso::Olvas(jelentes)) << eset.nev << "\n" << jelentes;
   }
 }
@@ -970,6 +1032,146 @@ TEST(ExplainTest, JsonEncodingOfNames) {
   }
 }
 
+// The text under a lost dependency, from its JSON entry `v`: the two rows
+// per scheme and why they break it. `nev`, `lista` and `sema` write a name,
+// a list and a scheme as the text does.
+template <typename Nev, typename Lista, typename Sema>
+std::string SorparSzoveg(const Json& v, const std::string& fugg, Nev nev, Lista lista, Sema sema) {
+  const Json& r = v["rows"];
+  std::string ki =
+      "    two rows that every scheme accepts (1 in every name; the second row 2\n"
+      "    outside what the schemes give from the left side):\n";
+  for (const Json& s : r["schemes"].elemek) {
+    ki += "      in " + sema(s) + ": ";
+    for (std::size_t sor = 0; sor < 2; ++sor) {
+      ki += sor == 0 ? "" : " and ";
+      for (std::size_t i = 0; i < s["names"].elemek.size(); ++i) {
+        ki += (i > 0 ? "," : "") + nev(s["names"].elemek[i]) + "=" +
+              std::to_string(s["values"].elemek[sor].elemek[i].szam);
+      }
+    }
+    if (s["differ"].elemek.empty()) {
+      ki += ": the same row twice, which every check accepts\n";
+    } else if (s["agree"].elemek.empty()) {
+      ki += ": they agree on no name, so no dependency of the scheme applies\n";
+    } else {
+      ki += ": they agree only on " + lista(s["agree"]) +
+            ", from which the schemes give no other name of it, so its checks pass\n";
+    }
+  }
+  if (r["schemeCount"].szam > r["schemes"].elemek.size()) {
+    ki += "      (" + std::to_string(r["schemeCount"].szam - r["schemes"].elemek.size()) +
+          " more schemes hold its names; each accepts the rows for the same reason)\n";
+  }
+  ki += "      joined, the rows agree on " +
+        (r["agreeOn"].elemek.empty() ? std::string("the (empty) left side") : lista(r["agreeOn"])) +
+        " and differ on " + lista(r["differ"]) + ", so " + fugg + " fails\n";
+  return ki;
+}
+
+// The section "Lossless join" from the JSON's "lossless".
+template <typename Bajtok, typename Nev, typename Lista, typename Sema>
+std::string HajszaSzoveg(const Json& h, Bajtok bajtok, Nev nev, Lista lista, Sema sema) {
+  const std::string valasz = h["verdict"].szoveg;
+  std::string ki = "\nLossless join: ";
+  if (valasz == "nothing to join") return ki + "nothing to join (the input has no names)\n";
+  if (valasz == "not decided") return ki + "not decided\n  " + h["message"].szoveg + "\n";
+  ki += valasz == "lossless"
+            ? "lossless (joining the schemes' projections gives back exactly the rows)\n"
+            : "lossy (joining the schemes' projections can give rows that were not there)\n";
+  const std::string ok = h["reason"].szoveg;
+  if (ok == "noSchemes")
+    return ki + "  there are no schemes: no row of the relation can be joined back\n";
+  if (ok == "nameInNoScheme") {
+    return ki + "  no scheme holds " + lista(h["namesInNoScheme"]) +
+           (h["namesInNoScheme"].elemek.size() == 1 ? ", so the join has no value for it\n"
+                                                    : ", so the join has no value for them\n");
+  }
+  const Json& t = h["witness"];
+  if (t.tipus == Json::Null) return ki + "  no witness: " + h["witnessMissing"].szoveg + "\n";
+  if (valasz == "lossy") {
+    ki +=
+        "  the chase ends with these rows; they satisfy every dependency, yet joining\n"
+        "  their projections onto the schemes gives the row of a in every name, which is\n"
+        "  not among them (a: the distinguished value; b1, b2, ...: a value that the\n"
+        "  cells so marked share; -: a value no other cell holds):\n";
+    const std::vector<Json>& sorok = t["rows"].elemek;
+    const std::size_t sorDb = std::min<std::size_t>(sorok.size(), 20);
+    const std::size_t oszlopDb = std::min<std::size_t>(t["names"].elemek.size(), 12);
+    std::size_t elso = 3;
+    for (std::size_t r = 0; r < sorDb; ++r) elso = std::max(elso, sema(sorok[r]).size());
+    std::vector<std::size_t> szeles(oszlopDb);
+    for (std::size_t a = 0; a < oszlopDb; ++a) {
+      szeles[a] = std::max<std::size_t>(nev(t["names"].elemek[a]).size(), 1);
+      for (std::size_t r = 0; r < sorDb; ++r) {
+        szeles[a] = std::max(szeles[a], sorok[r]["cells"].elemek[a].szoveg.size());
+      }
+    }
+    auto cella = [&](const std::string& c, std::size_t a) {
+      return "  " + c + std::string(a + 1 < oszlopDb ? szeles[a] - c.size() : 0, ' ');
+    };
+    ki += "    row" + std::string(elso - 3, ' ');
+    for (std::size_t a = 0; a < oszlopDb; ++a) ki += cella(nev(t["names"].elemek[a]), a);
+    ki += "\n";
+    for (std::size_t r = 0; r < sorDb; ++r) {
+      ki += "    " + sema(sorok[r]) + std::string(elso - sema(sorok[r]).size(), ' ');
+      for (std::size_t a = 0; a < oszlopDb; ++a) ki += cella(sorok[r]["cells"].elemek[a].szoveg, a);
+      ki += "\n";
+    }
+    if (sorDb < sorok.size() || oszlopDb < t["names"].elemek.size()) {
+      ki += "    (abridged: the first " + std::to_string(sorDb) + " of " +
+            std::to_string(sorok.size()) + " rows and " + std::to_string(oszlopDb) + " of " +
+            std::to_string(t["names"].elemek.size()) +
+            " names; fdpreserve-explain --json gives them all)\n";
+    }
+    return ki;
+  }
+  ki += "  the row of " + sema(t["row"]);
+  const std::vector<Json>& lepesek = t["steps"].elemek;
+  if (lepesek.empty()) return ki + " holds every name: it is a in every name from the start\n";
+  ki += " becomes a (the distinguished value) in every name:\n";
+  for (std::size_t i = 0; i < lepesek.size(); ++i) {
+    const Json& l = lepesek[i];
+    ki += "    " + std::to_string(i + 1) + ". " + bajtok(l["dependency"]) + " (line " +
+          std::to_string(l["line"].szam) + "): the rows of " + sema(l["rows"].elemek[0]) + " and " +
+          sema(l["rows"].elemek[1]) + " agree on " +
+          (l["agreeOn"].elemek.empty() ? std::string("nothing") : lista(l["agreeOn"])) +
+          ", so they agree on " + lista(l["equal"]);
+    const std::vector<Json>& sorok = l["distinguished"].elemek;
+    for (const Json& d : sorok) {
+      ki +=
+          (sorok.size() == 1 ? ": " : "; ") + lista(d["names"]) + " now a in the row of " + sema(d);
+    }
+    ki += "\n";
+  }
+  return ki;
+}
+
+// The section "Repair" from the JSON's "repair".
+template <typename Bajtok, typename Lista>
+std::string JavitasSzoveg(const Json& j, Bajtok bajtok, Lista lista) {
+  std::string ki = "\nRepair";
+  if (!j["needed"].logikai) {
+    return ki + ": nothing to add (the decomposition preserves its dependencies and is lossless)\n";
+  }
+  if (!j["done"].logikai)
+    return ki + ": not found within the work limit; --chase-limit=N raises it\n";
+  ki += ": add these scheme lines (a small repair, not necessarily the smallest)\n";
+  for (std::size_t i = 0; i < j["add"].elemek.size(); ++i) {
+    const Json& sor = j["lines"].elemek[i];
+    ki += sor.tipus == Json::Null
+              ? "  (no line can add the scheme of " + lista(j["add"].elemek[i]) +
+                    ": a name holds \"->\" or every name ends in a carriage return)\n"
+              : bajtok(sor) + "\n";
+  }
+  ki += j["verified"].logikai
+            ? "  verified: with them the decomposition preserves every dependency and is a "
+              "lossless join\n"
+            : "  NOT verified: the check of the repaired decomposition failed or stopped at its "
+              "limit\n";
+  return ki;
+}
+
 // The text report drawn from the JSON one: names back to their bytes, every
 // list in the text's layout.
 std::string SzovegkentJson(const Json& j) {
@@ -989,12 +1191,21 @@ std::string SzovegkentJson(const Json& j) {
     }
     return ki;
   };
+  // A name as a list writes it: in quotes when a space or tab ends it.
+  auto nev = [&](const Json& n) {
+    const std::string b = bajtok(n);
+    const bool idez = !b.empty() && (b.front() == ' ' || b.front() == '\t' || b.back() == ' ' ||
+                                     b.back() == '\t');
+    return idez ? "\"" + b + "\"" : b;
+  };
   auto lista = [&](const Json& t) {
     if (t.elemek.size() == 1 && t.elemek[0].szoveg.empty()) return std::string("\"\"");
     std::string ki;
-    for (std::size_t i = 0; i < t.elemek.size(); ++i)
-      ki += (i > 0 ? "," : "") + bajtok(t.elemek[i]);
+    for (std::size_t i = 0; i < t.elemek.size(); ++i) ki += (i > 0 ? "," : "") + nev(t.elemek[i]);
     return ki;
+  };
+  auto sema = [&](const Json& t) {
+    return bajtok(t["scheme"]) + " (line " + std::to_string(t["schemeLine"].szam) + ")";
   };
   auto sorok = [](const Json& t) {
     std::string ki = t.elemek.size() == 1 ? "  line " : "  lines ";
@@ -1014,7 +1225,9 @@ std::string SzovegkentJson(const Json& j) {
       {"distinct names", "distinctNames"},
       {"trivially preserved", "triviallyPreserved"},
       {"inside one scheme", "insideOneScheme"},
-      {"through two or more schemes", "throughSeveralSchemes"},
+      {"derived from the projections", "derivedFromProjections"},
+      {"  of one scheme", "derivedInOneScheme"},
+      {"  of two or more schemes", "derivedThroughSeveralSchemes"},
       {"lost", "lost"},
   };
   for (const auto& [c, k] : szamlalok) {
@@ -1025,28 +1238,67 @@ std::string SzovegkentJson(const Json& j) {
   ki += cimke("verdict") +
         (o["preserving"].logikai ? "dependency preserving\n" : "not dependency preserving\n");
   ki += cimke("fdpreserve writes") + o["fdpreserveWrites"].szoveg + "\n";
+  ki += cimke("lossless join") + j["lossless"]["verdict"].szoveg + "\n";
+  const Json& javitas = j["repair"];
+  const std::size_t hozzaad = javitas["add"].elemek.size();
+  ki += cimke("repair") +
+        (!javitas["needed"].logikai ? std::string("nothing to add")
+         : !javitas["done"].logikai
+             ? std::string("not found within the work limit")
+             : "add " + std::to_string(hozzaad) + (hozzaad == 1 ? " scheme" : " schemes") +
+                   (javitas["verified"].logikai ? ", verified" : ", NOT verified")) +
+        "\n";
   ki += "\nLost dependencies" + std::string(j["lost"]["count"].szam == 0 ? ": none" : "") + "\n";
   for (const Json& v : j["lost"]["items"].elemek) {
     ki += sorok(v["lines"]) + bajtok(v["dependency"]) + "\n";
     ki += "    the schemes give from its left side: " + lista(v["z"]) + "\n";
     ki += "    missing from its right side: " + lista(v["missing"]) + "\n";
+    ki += SorparSzoveg(v, bajtok(v["dependency"]), nev, lista, sema);
   }
   ki += "\nPreserved only through a chain of schemes" +
         std::string(j["chains"]["count"].szam == 0 ? ": none" : "") + "\n";
+  // A step printed before is referred to, a run of them at once.
+  std::map<std::string, std::pair<std::uint64_t, std::size_t>> volt;
   for (const Json& l : j["chains"]["items"].elemek) {
     ki += sorok(l["lines"]) + bajtok(l["dependency"]) + "\n";
-    std::size_t n = 0;
-    for (const Json& lepes : l["steps"].elemek) {
-      ki += "    " + std::to_string(++n) + ". in " + bajtok(lepes["scheme"]) + " (line " +
-            std::to_string(lepes["schemeLine"].szam) +
-            "): " + (lepes["from"].elemek.empty() ? "nothing" : lista(lepes["from"])) + " gives " +
-            lista(lepes["gives"]) + "\n";
+    const std::vector<Json>& lepesek = l["steps"].elemek;
+    auto kulcs = [&](const Json& lepes) {
+      return sema(lepes) + "|" + lista(lepes["from"]) + "|" + lista(lepes["gives"]);
+    };
+    for (std::size_t n = 0; n < lepesek.size();) {
+      const auto it = volt.find(kulcs(lepesek[n]));
+      if (it == volt.end()) {
+        volt[kulcs(lepesek[n])] = {l["lines"].elemek[0].szam, n + 1};
+        const Json& lepes = lepesek[n];
+        ki += "    " + std::to_string(++n) + ". in " + sema(lepes) + ": " +
+              (lepes["from"].elemek.empty() ? "nothing" : lista(lepes["from"])) + " gives " +
+              lista(lepes["gives"]) + "\n";
+        continue;
+      }
+      std::size_t k = n + 1;
+      while (k < lepesek.size()) {
+        const auto masik = volt.find(kulcs(lepesek[k]));
+        if (masik == volt.end() || masik->second.first != it->second.first ||
+            masik->second.second != it->second.second + (k - n)) {
+          break;
+        }
+        ++k;
+      }
+      const std::string tol = std::to_string(it->second.second);
+      const std::string ig = std::to_string(it->second.second + (k - n) - 1);
+      ki += "    " + std::to_string(n + 1) +
+            (k - n > 1 ? "-" + std::to_string(k) + ". as steps " + tol + "-" + ig
+                       : ". as step " + tol) +
+            " for line " + std::to_string(it->second.first) + "\n";
+      n = k;
     }
   }
   ki += "\nWarnings" + std::string(j["warnings"]["count"].szam == 0 ? ": none" : "") + "\n";
   for (const Json& f : j["warnings"]["items"].elemek) {
     ki += "  line " + std::to_string(f["line"].szam) + ": " + bajtok(f["message"]) + "\n";
   }
+  ki += HajszaSzoveg(j["lossless"], bajtok, nev, lista, sema);
+  ki += JavitasSzoveg(j["repair"], bajtok, lista);
   return ki;
 }
 
@@ -1108,7 +1360,27 @@ std::string Vagotte(const Json& egesz, const Json& vagott, std::uint64_t n,
       }
       return itt + ": no " + k;
     };
-    if (kulcs == "scheme") {
+    if (ertek.tipus == Json::Objektum) {  // the two rows of a lost dependency
+      if (std::string baj = Vagotte(ertek, *v, n, itt); !baj.empty()) return baj;
+    } else if (kulcs == "values") {  // the two rows, each as long as its names
+      if (v->elemek.size() != ertek.elemek.size()) return itt + " has other rows";
+      for (std::size_t i = 0; i < ertek.elemek.size(); ++i) {
+        const std::vector<Json>& e = ertek.elemek[i].elemek;
+        const std::vector<Json>& ve = v->elemek[i].elemek;
+        if (ve.size() != std::min<std::size_t>(e.size(), n) ||
+            !std::equal(ve.begin(), ve.end(), e.begin()))
+          return itt + " differs";
+      }
+    } else if (kulcs == "schemes") {  // "schemeCount" beside them says how many
+      const std::size_t db = std::min<std::size_t>(ertek.elemek.size(), n);
+      if (v->elemek.size() != db)
+        return itt + " has " + std::to_string(v->elemek.size()) + " items";
+      for (std::size_t i = 0; i < db; ++i) {
+        std::string baj =
+            Vagotte(ertek.elemek[i], v->elemek[i], n, itt + "[" + std::to_string(i) + "]");
+        if (!baj.empty()) return baj;
+      }
+    } else if (kulcs == "scheme") {
       std::vector<std::string> nevek = {""};
       for (char c : ertek.szoveg) {
         if (c == ',')

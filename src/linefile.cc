@@ -7,6 +7,7 @@
 #include "jelzes.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 
 #include <filesystem>
@@ -27,29 +28,48 @@ Szovegmod HelyiSzovegmod() {
 Input::Input(const std::string& path, Szovegmod mod, std::size_t blokk)
     : path_(path), file_(std::fopen(path.c_str(), "rb")), mod_(mod) {
   if (file_ == nullptr) throw OpenError;
+  Kezd(blokk);
+}
+
+Input::Input(std::FILE* be, Szovegmod mod, std::size_t blokk)
+    : file_(be), mod_(mod), sajat_(false) {
+  if (file_ == nullptr) throw OpenError;
+#ifdef _WIN32
+  // A carriage return is the reader's to drop, and 0x1A its to honour.
+  _setmode(_fileno(file_), _O_BINARY);
+#endif
+  Kezd(blokk);
+}
+
+void Input::Kezd(std::size_t blokk) {
+  const auto zar = [this] {
+    if (sajat_) std::fclose(file_);
+  };
   try {
     blokk_.resize(std::max<std::size_t>(blokk, 3));
     Tolt();
   } catch (Exception) {
     // A file that opens but gives no byte (a folder) cannot be read at all.
-    std::fclose(file_);
+    zar();
     throw OpenError;
   } catch (...) {
     // Memory that runs out for the block is no fault of the file: it is
     // reported as what it is.
-    std::fclose(file_);
+    zar();
     throw;
   }
   const auto bajt = [this](std::size_t i) {
     return i < vege_ ? static_cast<unsigned char>(blokk_[i]) : 0U;
   };
   if ((bajt(0) == 0xFF && bajt(1) == 0xFE) || (bajt(0) == 0xFE && bajt(1) == 0xFF)) {
-    std::fclose(file_);
+    zar();
     throw EncodingError;
   }
 }
 
-Input::~Input() { std::fclose(file_); }
+Input::~Input() {
+  if (sajat_) std::fclose(file_);
+}
 
 bool Input::UgyanazaFajl(const std::string& path) const {
 #ifdef _WIN32

@@ -54,6 +54,9 @@ class Input {
   // straddle blocks.
   explicit Input(const std::string& path, Szovegmod mod = HelyiSzovegmod(),
                  std::size_t blokk = kOlvasoBlokk);
+  // The same on a stream already open (standard input), which is read in
+  // binary and left open.
+  explicit Input(std::FILE* be, Szovegmod mod = HelyiSzovegmod(), std::size_t blokk = kOlvasoBlokk);
   ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -75,6 +78,8 @@ class Input {
 
  private:
   bool Tolt();  // refills the block; false at the end of the input
+  // The constructors' common part, once file_ is open.
+  void Kezd(std::size_t blokk);
 
   std::string path_;
   std::FILE* file_;
@@ -84,6 +89,7 @@ class Input {
   std::size_t vege_ = 0;   // one past the last valid byte of the block
   bool fajlvege_ = false;  // the file has no more bytes to give
   bool lezarva_ = false;   // End has been reported
+  bool sajat_ = true;      // file_ is closed with the Input
 };
 
 // From this length on, Output writes a line without copying it: two writes

@@ -53,6 +53,9 @@ table=(
   "utf16be|utf16be|2|"
   "utf16le_nobom|utf16le_nobom|0|"
   "utf16be_nobom|utf16be_nobom|0|"
+  "why|why|1|--why"
+  "lossy|lossy|1|"
+  "textbook|textbook|1|"
 )
 for row in "${table[@]}"; do
   IFS='|' read -r name input status options <<<"$row"
@@ -116,8 +119,43 @@ usage "no input file"
 usage "no input file" -q
 usage "one input file only, got 'in.txt' and 'in.txt'" in.txt in.txt
 usage "unknown option '-x'" -x in.txt
-usage "unknown option '--lost'" --lost in.txt
-usage "unknown option '-qq'" -qq in.txt
+usage "unknown option '--bogus'" --bogus in.txt
+usage "unknown option '-x'" -qx in.txt
+usage "ambiguous option '--'" --=1 in.txt
+usage "option '--quiet' takes no value" --quiet=yes in.txt
+usage "option '--chase-limit' needs a value" in.txt --chase-limit
+usage "invalid value 'ten' for --chase-limit (a whole number from 1)" -c ten in.txt
+
+# The same options in every GNU spelling give the same report: grouped short
+# options, a long option by a prefix, a value joined or apart.
+cp "$cases/mixed.in" in.txt
+for options in "-l" "--lost-only" "--lost" "-ql" "-lw" "--why --lost-only" "-lc 1000000" \
+  "-lc1000000" "--chase-limit=1000000 -l" "--chase-limit 1000000 --lost-only"; do
+  # shellcheck disable=SC2086
+  run $options in.txt
+  got=$?
+  case $options in
+    -ql) [ $got = 1 ] && [ ! -s stdout ] && ok || fail "$options: status $got or a report" ;;
+    *) [ $got = 1 ] && same "$options" stdout "$cases/mixed_lost_only.out" && ok ;;
+  esac
+done
+
+# `-` reads standard input, as the file itself would be read.
+cp "$cases/mixed.in" in.txt
+"${runner[@]}" "$bin" - <in.txt >stdout 2>stderr
+got=$?
+runner_chatter
+[ $got = 1 ] && [ ! -s stderr ] && same "- (standard input)" stdout "$cases/mixed.out" && ok
+
+# --json: one object holding the three answers; -h is --help.
+run --json in.txt
+got=$?
+[ $got = 1 ] && [ "$(tr -d '\r' <stdout | head -c 1)" = "{" ] &&
+  grep -q '"lossless":false},$' stdout && grep -q '"repair":{"needed":true' stdout &&
+  grep -q '"add":\[\["D","E"\]\]' stdout && grep -q '"verified":true}}' stdout && ok ||
+  fail "--json: status $got or a field missing: $(head -c 300 stdout)"
+run -h
+[ $? = 0 ] && grep -q '^Usage: fdpreserve-explain' stdout && ok || fail "-h: no help"
 
 # --help and --version: status 0, on standard output.
 status_0_silent() { [ "$1" = 0 ] && [ ! -s stderr ]; }

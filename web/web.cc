@@ -58,6 +58,9 @@ EMSCRIPTEN_KEEPALIVE int OldalMagyaraz(const char* be, const char* ki, const cha
     beallitas.belulLegtobb = Korlat(belul);
     beallitas.kezdet = kezdet > 0 ? Korlat(kezdet) : 0;
     beallitas.csak = csak;
+    // The page shows no dependencies behind a chain's steps, so none are
+    // looked for.
+    beallitas.miert = false;
     status = JsonMagyaraz(be, beallitas, jelentes, uzenet);
   }
   if (jelentes != nullptr) std::fclose(jelentes);
