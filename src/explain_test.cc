@@ -1417,6 +1417,32 @@ std::string Vagotte(const Json& egesz, const Json& vagott, std::uint64_t n,
   return vagott.mezok.size() == vartMezok ? "" : hol + " has other fields";
 }
 
+// The lossless join's witness is cut as the lists inside an entry are: its
+// table's rows and names, its steps and their names, each with its whole
+// length beside; the repair stays whole.
+TEST(ExplainTest, JsonBoundsTheWitness) {
+  JsonBeallitas beallitas;
+  beallitas.belulLegtobb = 1;
+  // Lossy: the chase's table has two rows over four names.
+  const Json vesztes = JsonOlvaso::Olvas(JsonJelentes({"A,B", "C,D", "A->B"}, beallitas));
+  const Json& tabla = vesztes["lossless"]["witness"];
+  EXPECT_EQ(tabla["names"].elemek.size(), 1u);
+  EXPECT_EQ(tabla["namesCount"].szam, 4u);
+  ASSERT_EQ(tabla["rows"].elemek.size(), 1u);
+  EXPECT_EQ(tabla["rows"].elemek[0]["cells"].elemek.size(), 1u);
+  EXPECT_EQ(tabla["rows"].elemek[0]["scheme"].szoveg, "A");
+  EXPECT_EQ(tabla["rows"].elemek[0]["schemeCount"].szam, 2u);
+  EXPECT_EQ(tabla["rowsCount"].szam, 2u);
+  EXPECT_EQ(vesztes["repair"]["lines"].elemek[0].szoveg, "A,C,D");
+  // Lossless in two steps by two dependencies.
+  const Json lepesek =
+      JsonOlvaso::Olvas(JsonJelentes({"A,B", "A,C,D", "A->B", "B->C,D"}, beallitas));
+  const Json& tanu = lepesek["lossless"]["witness"];
+  ASSERT_EQ(tanu["steps"].elemek.size(), 1u);
+  EXPECT_EQ(tanu["stepsCount"].szam, 2u);
+  EXPECT_EQ(tanu["row"]["schemeCount"].szam, 2u);
+}
+
 // Inside each entry every list is cut to its start with its whole length
 // beside it; and one entry asked for alone (kezdet, csak) is that entry of the
 // whole report, the other lists keeping their counts and no entry.
