@@ -509,9 +509,16 @@ function Kod(szovegMi) {
 }
 
 // Names joined by commas, as a line of the input writes them; "" for the
-// empty name alone, which would otherwise show as nothing.
+// empty name alone, which would otherwise show as nothing, and a name with a
+// space or tab at an end in quotes.
 function Lista(nevek) {
-  return nevek.length === 1 && nevek[0] === '' ? '""' : nevek.join(',');
+  return nevek.length === 1 && nevek[0] === '' ? '""' : nevek.map(ListaNev).join(',');
+}
+
+// A name in a list: in quotes when a space or a tab at one of its ends would
+// not show otherwise, as the companion writes it.
+function ListaNev(nev) {
+  return /^[ \t]|[ \t]$/.test(nev) ? '"' + nev + '"' : nev;
 }
 
 function Szam(n) {
@@ -562,18 +569,28 @@ function Tobb(lista, mik) {
   jelentesTorzs.append(p);
 }
 
-function Osszegzest(o) {
+function Osszegzest(j) {
+  const o = j.summary;
+  const r = j.repair;
   const sorok = [
     ['scheme lines', o.schemeLines],
     ['dependency lines', o.dependencyLines],
     ['distinct names', o.distinctNames],
     ['trivially preserved (right side within left side)', o.triviallyPreserved],
     ['inside one scheme', o.insideOneScheme],
-    ['through two or more schemes', o.throughSeveralSchemes],
+    ['derived from the projections', o.derivedFromProjections],
+    ['of one scheme', o.derivedInOneScheme, 'sub'],
+    ['of two or more schemes', o.derivedThroughSeveralSchemes, 'sub'],
     ['lost', o.lost],
+    ['lossless join', j.lossless.verdict],
+    ['repair', !r.needed ? 'nothing to add' : !r.done ? 'not found within the work limit' :
+        'add ' + r.add.length + (r.add.length === 1 ? ' scheme' : ' schemes') +
+        (r.verified ? ', verified' : ', NOT verified')],
   ];
   const dl = Elem('dl', {className: 'summary'});
-  for (const [cimke, ertek] of sorok) dl.append(Elem('dt', {}, cimke), Elem('dd', {}, String(ertek)));
+  for (const [cimke, ertek, osztaly = ''] of sorok) {
+    dl.append(Elem('dt', {className: osztaly}, cimke), Elem('dd', {}, String(ertek)));
+  }
   jelentesTorzs.append(Elem('h3', {}, 'Summary'), dl);
 }
 
@@ -716,7 +733,7 @@ function Tablazat(osztaly, nevek, sorok, sorDb = sorok.length, nevDb = nevek.len
                    ...nevek.slice(0, oszlop).map((n) => Elem('th', {scope: 'col'}, Kod(Lista([n])))));
   const torzs = Elem('tbody');
   for (const sor of sorok.slice(0, TABLA)) {
-    torzs.append(Elem('tr', {}, Elem('th', {scope: 'row'}, sor.cim),
+    torzs.append(Elem('tr', {}, Elem('th', {scope: 'row'}, ...[].concat(sor.cim)),
                       ...sor.cellak.slice(0, oszlop).map((c) => Elem('td', {className: 'v-' + c},
                                                                      c))));
   }
@@ -732,9 +749,13 @@ function Tablazat(osztaly, nevek, sorok, sorDb = sorok.length, nevDb = nevek.len
   return resz;
 }
 
-// A scheme as the report names it: its text and its line.
+// A scheme as the report names it: its text (cut to its first names, with
+// how many more) and its line.
 function Sema(s) {
-  return [Kod(s.scheme), ' (line ' + s.schemeLine + ')'];
+  const tobbi = s.schemeCount ? s.schemeCount - jelentesBelul : 0;
+  return [Kod(s.scheme), ...(tobbi > 0 ? [Elem('span', {className: 'cut'},
+                                               ' … and ' + Szam(tobbi) + ' more names')] : []),
+          ' (line ' + s.schemeLine + ')'];
 }
 
 // Under a lost dependency: two rows that every scheme accepts and that break
@@ -748,24 +769,22 @@ function KetSor(v) {
                     Elem('p', {}, 'two rows that every scheme accepts (1 in every name; the ' +
                          'second row 2 outside what the schemes give from its left side):'));
   for (const sema of r.schemes) {
-    const nevek = [...sema.agree, ...sema.differ];
     const miert = !sema.differ.length ? 'the same row twice, which every check accepts' :
         !sema.agree.length ? 'they agree on no name, so no dependency of the scheme applies' :
                              ['they agree only on ', Kod(Lista(sema.agree)), ', from which the ' +
                               'schemes give no other name of it, so its checks pass'];
     resz.append(Elem('p', {}, 'in ', ...Sema(sema), ': ', ...[].concat(miert)),
-                ...Tablazat('pair', nevek, [
-                  {cim: '1', cellak: nevek.map(() => '1')},
-                  {cim: '2', cellak: [...sema.agree.map(() => '1'), ...sema.differ.map(() => '2')]},
-                ]));
+                ...Tablazat('pair', sema.names, sema.values.map((ertekek, i) => ({
+                  cim: String(i + 1), cellak: ertekek.map(String)})), 2,
+                            sema.namesCount || sema.names.length));
   }
   if (r.schemeCount > r.schemes.length) {
     resz.append(Elem('p', {}, '(' + Szam(r.schemeCount - r.schemes.length) + ' more schemes ' +
                      'hold its names; each accepts the rows for the same reason)'));
   }
-  resz.append(Elem('p', {}, 'joined, the rows agree on what the schemes give from its left ' +
-                   'side and differ on ', Kod(Lista(r.differ)), ', so ', Kod(v.dependency),
-                   ' fails'));
+  resz.append(Elem('p', {}, 'joined, the rows agree on ',
+                   r.agreeOn.length ? Kod(Lista(r.agreeOn)) : 'the (empty) left side',
+                   ' and differ on ', Kod(Lista(r.differ)), ', so ', Kod(v.dependency), ' fails'));
   return [resz];
 }
 
@@ -969,7 +988,7 @@ function JelentestMutat(r) {
                               Elem('code', {}, 'fdpreserve-explain'),
                               ' reports on the same input; long lists are cut here. ', gomb,
                               ' gives all of it, as the command line prints it.'));
-    Osszegzest(j.summary);
+    Osszegzest(j);
     Vesztettek(j.lost);
     Lancok(j.chains);
     Osszekapcsolas(j);

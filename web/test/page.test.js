@@ -138,6 +138,30 @@ function Reszek(szoveg) {
     }
     reszek[sorok[0].replace(/: none$/, '')] = {cim: sorok[0], sorok: sorok.slice(1), bejegyzesek};
   }
+  // The page shows a lost dependency's two rows apart from its three lines.
+  if (reszek[VESZTES]) {
+    reszek[VESZTES].bejegyzesek = reszek[VESZTES].bejegyzesek
+        .map((b) => b.replace(/ {4}two rows that every scheme accepts[\s\S]*$/, ''));
+  }
+  // A chain that takes steps another printed refers to them
+  // ("3-4. as steps 1-2 for line 7"); the page shows every step.
+  if (reszek[LANC]) {
+    const lepesek = new Map();  // first line -> its steps' texts
+    reszek[LANC].bejegyzesek = reszek[LANC].bejegyzesek.map((b) => {
+      const [fej, ...sorok] = b.replace(/\n$/, '').split('\n');
+      const sajat = [];
+      for (const sor of sorok) {
+        const m = /^ {4}(\d+)(?:-(\d+))?\. as steps? (\d+)(?:-(\d+))? for line (\d+)$/.exec(sor);
+        if (m) {
+          sajat.push(...lepesek.get(Number(m[5])).slice(Number(m[3]) - 1, Number(m[4] || m[3])));
+        } else {
+          sajat.push(sor.replace(/^ {4}\d+\. /, ''));
+        }
+      }
+      lepesek.set(Number(/^ {2}lines? (\d+)/.exec(fej)[1]), sajat);
+      return fej + '\n' + sajat.map((l, i) => '    ' + (i + 1) + '. ' + l + '\n').join('');
+    });
+  }
   return reszek;
 }
 
@@ -169,12 +193,15 @@ async function OldalJelentes(lap) {
     }
     const osszegzes = {};
     for (const dt of torzs.querySelectorAll('dl.summary dt')) {
-      osszegzes[dt.textContent] = Number(dt.nextElementSibling.textContent);
+      osszegzes[dt.textContent] = dt.nextElementSibling.textContent;
     }
+    const javitas = torzs.querySelector('.panel.repair');
     return {
       cimek: [...torzs.querySelectorAll('h3')].map((h) => h.textContent),
       osszegzes,
       sorok,
+      javitas: javitas ? [...javitas.querySelectorAll('ul.add > li > code')].map((c) => c.textContent) :
+                         null,
       listak: {
         'Lost dependencies': lista(vesztes, [...(vesztes ? vesztes.children : [])].map((li) => {
           const [mi, z, hianyzo] = bekezdesek(li);
@@ -207,14 +234,29 @@ async function JelentestOsszevet(lap, fajl, legtobb = LEGTOBB) {
   szoveg = szoveg.replaceAll('holds "\u00e2\u0086\u0092": a dependency', 'holds "→": a dependency');
   const vart = Reszek(szoveg);
   const oldal = await OldalJelentes(lap);
-  assert.deepEqual(oldal.cimek, ['Summary', vart[VESZTES].cim, vart[LANC].cim, vart[INTES].cim], eset);
+  // The panels' headings are the sections' up to what follows in brackets.
+  const panel = (eleje) => Object.values(vart).find((r) => r.cim.startsWith(eleje));
+  const rovid = (cim) => cim.replace(/ \(.*|;.*/, '');
+  assert.deepEqual(oldal.cimek, ['Summary', vart[VESZTES].cim, vart[LANC].cim,
+                                 rovid(panel('Lossless join: ').cim), rovid(panel('Repair').cim),
+                                 vart[INTES].cim], eset);
+  // Every line of the summary but the verdict's two, which the answer shows.
   const osszegzes = {};
-  for (const sor of vart.Summary.sorok.slice(0, 7)) {
-    const [, cimke, szam] = /^ {2}([^:]+):\s+(\d+)/.exec(sor);
-    osszegzes[cimke + (cimke === 'trivially preserved' ? ' (right side within left side)' : '')] =
-        Number(szam);
+  for (const sor of vart.Summary.sorok) {
+    const [, cimke, ertek] = /^ +([^:]+):\s+(.*)$/.exec(sor);
+    if (cimke === 'verdict' || cimke === 'fdpreserve writes') continue;
+    if (cimke === 'trivially preserved') {
+      osszegzes[cimke + ' (right side within left side)'] = ertek.replace(/ \(.*/, '');
+    } else {
+      osszegzes[cimke] = ertek;
+    }
   }
   assert.deepEqual(oldal.osszegzes, osszegzes, eset + ': summary');
+  // The repair's scheme lines, as the text writes them under its heading.
+  const javitas = panel('Repair');
+  assert.deepEqual(oldal.javitas, javitas.cim.startsWith('Repair: add') ?
+                       javitas.sorok.filter((sor) => !sor.startsWith('  ')) : [],
+                   eset + ': the repair');
   for (const cim of [VESZTES, LANC, INTES]) {
     const o = oldal.listak[cim];
     const v = vart[cim].bejegyzesek;
@@ -492,13 +534,88 @@ describe('the companion\'s report in the page', () => {
     assert.deepEqual(oldal.sorok, GYAKORLAT.split('\n').slice(0, -1)
         .map((sor, i) => [i + 1, sor, i + 1 === 3 || i + 1 === 8]));
     assert.deepEqual(oldal.osszegzes, {
-      'scheme lines': 3, 'dependency lines': 4, 'distinct names': 5,
-      'trivially preserved (right side within left side)': 0, 'inside one scheme': 2,
-      'through two or more schemes': 1, 'lost': 1,
+      'scheme lines': '3', 'dependency lines': '4', 'distinct names': '5',
+      'trivially preserved (right side within left side)': '0', 'inside one scheme': '2',
+      'derived from the projections': '1', 'of one scheme': '0', 'of two or more schemes': '1',
+      'lost': '1', 'lossless join': 'lossy', 'repair': 'add 1 scheme, verified',
     });
     // The name's space shows: the text keeps its white space.
     assert.equal(await lap.$eval('#report ol.listing li[data-line="3"] code',
                                  (e) => getComputedStyle(e).whiteSpace), 'pre-wrap');
+    await Tiszta(lap, cim);
+  });
+
+  // The lossless-join panel's table and steps, a lost dependency's rows per
+  // scheme, and the repair's lines, as the page shows them.
+  const Panelek = (lap) => lap.evaluate(() => {
+    const szovegek = (elemek) => [...elemek].map((e) => e.textContent);
+    const tablak = (hol) => [...hol.querySelectorAll('table')].map((t) => [...t.rows]
+        .map((tr) => szovegek(tr.cells)));
+    const l = document.querySelector('#report .panel.lossless');
+    return {
+      osszekapcsolas: l.dataset.verdict,
+      tabla: tablak(l)[0] || null,
+      lepesek: szovegek(l.querySelectorAll('ol.steps > li')),
+      sorok: [...document.querySelectorAll('#report ul.lost > li div.pair')].map(tablak),
+      javitas: szovegek(document.querySelectorAll('#report .panel.repair h3, #report ul.add code')),
+    };
+  });
+
+  // The companion's JSON report on `fajl`.
+  const NativJson = (fajl) => JSON.parse(NativJelentes(fajl, ['--json']).ki.toString());
+
+  it('shows the lossless join with its witness, the rows under a lost dependency and a repair ' +
+         'that checks again', async () => {
+    const cim = cimek['from disk (file://)']();
+    const lap = await Megnyit(cim);
+    // Lossy and preserving: B, which the schemes share, decides neither A nor C.
+    const veszteseges = 'A,B\nB,C\n\nA->B\n';
+    await Beir(lap, veszteseges);
+    const fajl = Iras('typed-lossy.txt', veszteseges);
+    await Osszevet(lap, fajl, await Valasz(lap, () => CtrlEnter(lap)));
+    let p = await Panelek(lap);
+    const w = NativJson(fajl).lossless.witness;
+    assert.deepEqual(p.tabla, [['row', ...w.names],
+                               ...w.rows.map((r) => [r.scheme + ' (line ' + r.schemeLine + ')', ...r.cells])]);
+    assert.deepEqual(p.tabla, [['row', 'A', 'B', 'C'], ['A,B (line 1)', 'a', 'a', '-'],
+                               ['B,C (line 2)', '-', 'a', 'a']]);
+    assert.deepEqual(p.javitas, ['Repair: add these scheme lines', 'A,C']);
+    // The button puts the line into the text and checks it: preserving and lossless.
+    let valasz = await Valasz(lap, () => lap.click('#repair'));
+    assert.equal(await lap.$eval('#text', (e) => e.value), veszteseges + 'A,C\n');
+    await Osszevet(lap, Iras('typed-lossy-repaired.txt', veszteseges + 'A,C\n'), valasz);
+    p = await Panelek(lap);
+    assert.deepEqual([valasz.itelet, p.osszekapcsolas, p.javitas], [IGEN, 'lossless', ['Repair: nothing to add']]);
+
+    // A lost dependency in a file in ISO 8859-2: the two rows in each scheme,
+    // the steps that make the join lossless, and the repair added in the
+    // file's own encoding.
+    const szoveg = 'Név,Kor\nNév,Cím\n\nNév->Kor\nKor->Cím\n';
+    const latin2 = (t) => Buffer.from([...t].map((c) => ({'é': 0xe9, 'í': 0xed}[c] || c.charCodeAt(0))));
+    const elveszett = Iras('lost-latin2.txt', latin2(szoveg));
+    await FajltNyit(lap, elveszett);
+    await Osszevet(lap, elveszett, await Valasz(lap, () => lap.click('#check')));
+    p = await Panelek(lap);
+    const j = NativJson(elveszett);
+    assert.deepEqual(p.sorok, [j.lost.items[0].rows.schemes.map((s) => [
+      ['row', ...s.names], ...s.values.map((v, i) => [String(i + 1), ...v.map(String)])])]);
+    // Every scheme accepts them: they agree on Kor alone, and differ on Cím.
+    assert.deepEqual(p.sorok, [[[['row', 'Név', 'Kor'], ['1', '1', '1'], ['2', '2', '1']],
+                                [['row', 'Név', 'Cím'], ['1', '1', '1'], ['2', '2', '2']]]]);
+    const lepesek = NativJelentes(elveszett).ki.toString('latin1').split('\n')
+        .filter((s) => /^ {4}\d+\. .* now a in the row of /.test(s)).map((s) => s.replace(/^ {4}\d+\. /, ''));
+    assert.equal(p.osszekapcsolas, 'lossless');
+    assert.deepEqual(p.lepesek, lepesek.map((s) => new TextDecoder('iso-8859-2').decode(Buffer.from(s, 'latin1'))));
+    assert.equal(p.lepesek.length, 2);
+    assert.deepEqual(p.javitas, ['Repair: add these scheme lines', j.repair.lines[0]]);
+    valasz = await Valasz(lap, () => lap.click('#repair'));
+    // (under its own name, which the output keeps)
+    fs.mkdirSync(path.join(munka, 'repaired'), {recursive: true});
+    const javitott = Iras('repaired/lost-latin2.txt', latin2(szoveg + j.repair.lines[0] + '\n'));
+    await Osszevet(lap, javitott, valasz);
+    p = await Panelek(lap);
+    assert.deepEqual([valasz.itelet, p.osszekapcsolas, p.javitas], [IGEN, 'lossless', ['Repair: nothing to add']]);
+    assert.match(await lap.$eval('#source', (e) => e.textContent), /lost-latin2\.txt with the repair/);
     await Tiszta(lap, cim);
   });
 
@@ -640,8 +757,11 @@ describe('the companion\'s report in the page', () => {
     assert.equal(sor, 'line 2' + (' Q,' + sema).slice(0, 2000) + ' … and ' +
                  (sema.length + 3 - 2000).toLocaleString('en-US') + ' more characters' +
                  'the name " Q" begins with a space (names keep their spaces)');
+    // (each entry a few kilobytes: Z's start, and the two rows in each scheme)
     const meret = await lap.$eval('#report', (e) => e.textContent.length);
-    assert.ok(meret < 1000000, 'the report holds ' + meret + ' characters');
+    const bemenet = fs.statSync(fajl).size;
+    assert.ok(meret < 3 * bemenet, 'the report holds ' + meret + ' characters, the input ' +
+              bemenet + ' bytes');
     await Tiszta(lap, cim);
   });
 });
@@ -751,8 +871,9 @@ describe('the page used by keyboard alone', () => {
     // The companion's report: a region named Why, a heading for each part,
     // and each line number of the listing read out as "line N".
     assert.ok(szerep('region').some((c) => c.name === 'Why'), 'no region named Why');
-    assert.deepEqual(szerep('heading').map((c) => c.name).slice(-5),
-                     ['Why', 'Summary', VESZTES, LANC + ': none', INTES + ': none']);
+    assert.deepEqual(szerep('heading').map((c) => c.name).slice(-7),
+                     ['Why', 'Summary', VESZTES, LANC + ': none', 'Lossless join: lossless',
+                      'Repair: add these scheme lines', INTES + ': none']);
     await Beir(lap, GYAKORLAT);
     await Valasz(lap, () => CtrlEnter(lap));
     assert.deepEqual(await lap.$$eval('#report ol.listing .num', (n) => n.map((e) => e.textContent)),
