@@ -1172,7 +1172,7 @@ std::string_view SemaEleje(std::string_view szoveg, std::uint64_t legtobb, std::
 std::pair<std::size_t, std::size_t> Bejegyzesek(const JsonBeallitas& beallitas,
                                                 std::string_view kulcs, std::size_t db) {
   if (!beallitas.csak.empty() && beallitas.csak != kulcs) return {0, 0};
-  const std::size_t eleje = static_cast<std::size_t>(std::min<std::uint64_t>(beallitas.kezdet, db));
+  const auto eleje = static_cast<std::size_t>(std::min<std::uint64_t>(beallitas.kezdet, db));
   return {eleje,
           eleje + static_cast<std::size_t>(std::min<std::uint64_t>(db - eleje, beallitas.legtobb))};
 }
@@ -1209,7 +1209,7 @@ void JsonSorpar(Iro& ki, JsonSzoveg& s, Magyarazat& m, std::size_t i, std::size_
                 std::uint64_t belul) {
   const Ellenpelda e = m.Sorpar(i, legtobb);
   const Felbontas& f = m.Bontas();
-  ki << ",\"rows\":{\"schemeCount\":";
+  ki << R"(,"rows":{"schemeCount":)";
   ki.Szam(e.semaDb);
   ki << ",\"schemes\":[";
   std::vector<std::int32_t> egyezo;
@@ -1307,8 +1307,8 @@ void JsonHajszaLepesek(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Hajsza
 // (JsonBeallitas::belulLegtobb).
 void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTabla& t,
                      std::uint64_t belul) {
-  const std::size_t nevDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.nevDb, belul));
-  const std::size_t sorDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.SorDb(), belul));
+  const auto nevDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.nevDb, belul));
+  const auto sorDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.SorDb(), belul));
   ki << "{\"names\":[";
   for (std::size_t a = 0; a < nevDb; ++a) {
     if (a > 0) ki << ",";

@@ -1348,7 +1348,8 @@ std::string Vagotte(const Json& egesz, const Json& vagott, std::uint64_t n,
   if (vagott.tipus != Json::Objektum) return hol + " is no object";
   std::size_t vartMezok = egesz.mezok.size();
   for (const auto& [kulcs, ertek] : egesz.mezok) {
-    const std::string itt = hol + "." + kulcs;
+    std::string itt = hol;
+    itt.append(".").append(kulcs);
     const Json* v = nullptr;
     for (const auto& [k, e] : vagott.mezok) {
       if (k == kulcs) v = &e;
@@ -1356,9 +1357,13 @@ std::string Vagotte(const Json& egesz, const Json& vagott, std::uint64_t n,
     if (v == nullptr) return itt + " is missing";
     const auto szamlalo = [&](const std::string& k, std::uint64_t db) -> std::string {
       for (const auto& [kk, e] : vagott.mezok) {
-        if (kk == k) return e.tipus == Json::Szam && e.szam == db ? "" : itt + ": wrong " + k;
+        if (kk == k) {
+          return e.tipus == Json::Szam && e.szam == db
+                     ? ""
+                     : std::string(itt).append(": wrong ").append(k);
+        }
       }
-      return itt + ": no " + k;
+      return std::string(itt).append(": no ").append(k);
     };
     if (ertek.tipus == Json::Objektum) {  // the two rows of a lost dependency
       if (std::string baj = Vagotte(ertek, *v, n, itt); !baj.empty()) return baj;
@@ -1391,7 +1396,9 @@ std::string Vagotte(const Json& egesz, const Json& vagott, std::uint64_t n,
       std::string eleje;
       for (std::size_t i = 0; i < nevek.size() && i < n; ++i)
         eleje += (i > 0 ? "," : "") + nevek[i];
-      if (v->szoveg != eleje) return itt + " is " + v->szoveg + ", not " + eleje;
+      if (v->szoveg != eleje) {
+        return std::string(itt).append(" is ").append(v->szoveg).append(", not ").append(eleje);
+      }
       if (nevek.size() > n) {
         ++vartMezok;
         if (std::string baj = szamlalo("schemeCount", nevek.size()); !baj.empty()) return baj;
