@@ -211,12 +211,6 @@ void Magyarazat::Dont() {
       case Sors::Levezetett: {
         osszesites_.levezetett += sorok;
         lanc_.push_back(d);
-        // The schemes its derivation uses: one, or two and more.
-        const std::vector<Lepes> lepesek = motor_->Levezetes(d);
-        const bool egy = std::all_of(lepesek.begin(), lepesek.end(), [&](const Lepes& l) {
-          return l.sema == lepesek.front().sema;
-        });
-        (egy ? osszesites_.egySemabol : osszesites_.tobbSemabol) += sorok;
         break;
       }
       case Sors::Elveszett:
@@ -252,6 +246,7 @@ void Magyarazat::Dont() {
   std::inplace_merge(
       intesek_.begin(), intesek_.begin() + static_cast<std::ptrdiff_t>(elotte), intesek_.end(),
       [](const Figyelmeztetes& a, const Figyelmeztetes& b) { return a.sor < b.sor; });
+  semaDb_.assign(lanc_.size(), 0);
   // An input without a name has nothing to join, and nothing to repair.
   if (osszesites_.nevDb == 0) {
     javitas_.kesz = javitas_.ellenorizve = true;
@@ -295,7 +290,21 @@ Lanc Magyarazat::Lancolt(std::size_t i) {
   l.fugg = lanc_[i];
   l.sorok = Sorai(l.fugg);
   l.lepesek = motor_->Levezetes(l.fugg);
+  if (semaDb_[i] == 0) {
+    // The schemes its derivation uses: one, or two and more.
+    const bool egy = std::all_of(l.lepesek.begin(), l.lepesek.end(), [&l](const Lepes& lepes) {
+      return lepes.sema == l.lepesek.front().sema;
+    });
+    semaDb_[i] = egy ? 1 : 2;
+    (egy ? osszesites_.egySemabol : osszesites_.tobbSemabol) += l.sorok.size();
+  }
   return l;
+}
+
+void Magyarazat::LancokatSzamol() {
+  for (std::size_t i = 0; i < lanc_.size(); ++i) {
+    if (semaDb_[i] == 0) Lancolt(i);
+  }
 }
 
 std::string_view Magyarazat::FuggosegSzoveg(std::uint32_t d) const {
@@ -545,11 +554,38 @@ void SemaNev(Iro& ki, const Magyarazat& m, std::uint32_t s) {
   ki << ")";
 }
 
+// The longest dependency text that a step names; a longer one is named by its line.
+constexpr std::size_t kRovidFuggoseg = 100;
+
 // A dependency as the report names it: its first line's text and the line.
+// A longer one, which a report could repeat many times (a line of a thousand
+// names behind every step), is named by its line alone.
 void FuggosegNev(Iro& ki, const Magyarazat& m, std::uint32_t d) {
+  if (m.FuggosegSzoveg(d).size() > kRovidFuggoseg) {
+    ki << "the dependency of line ";
+    ki.Szam(m.FuggosegSora(d));
+    return;
+  }
   ki << m.FuggosegSzoveg(d) << " (line ";
   ki.Szam(m.FuggosegSora(d));
   ki << ")";
+}
+
+// The part of dependency d that a step of the chase uses, in the input's
+// syntax: its left side and the names the step makes equal.
+template <typename Ki>
+void LepesFuggoseg(Ki& ki, const Magyarazat& m, const HajszaLepes& l) {
+  bool elso = true;
+  for (const std::int32_t a : m.Bontas().Bal(l.fuggoseg)) {
+    ki.Szoveg(elso ? "" : ",").Nev(m.Nev(a));
+    elso = false;
+  }
+  ki.Szoveg("->");
+  elso = true;
+  for (const std::int32_t a : l.nevek) {
+    ki.Szoveg(elso ? "" : ",").Nev(m.Nev(a));
+    elso = false;
+  }
 }
 
 // The symbol of a cell of the chase's final rows: a the distinguished
@@ -642,8 +678,10 @@ void HajszaLepesIr(Iro& ki, const Magyarazat& m, std::size_t j, const HajszaLepe
   ki << "    ";
   ki.Szam(j + 1);
   ki << ". ";
-  FuggosegNev(ki, m, l.fuggoseg);
-  ki << ": the rows of ";
+  LepesFuggoseg(ki, m, l);
+  ki << " (line ";
+  ki.Szam(m.FuggosegSora(l.fuggoseg));
+  ki << "): rows ";
   SemaNev(ki, m, l.sor);
   ki << " and ";
   SemaNev(ki, m, l.masik);
@@ -653,13 +691,13 @@ void HajszaLepesIr(Iro& ki, const Magyarazat& m, std::size_t j, const HajszaLepe
   } else {
     Lista(ki, m, f.Bal(l.fuggoseg));
   }
-  ki << ", so they agree on ";
+  ki << ", so on ";
   Lista(ki, m, l.nevek);
   const std::vector<std::pair<std::uint32_t, std::vector<std::int32_t>>> sorok = Kituntetettek(l);
   for (const auto& [sor, nevek] : sorok) {
     ki << (sorok.size() == 1 ? ": " : "; ");
     Lista(ki, m, nevek);
-    ki << " now a in the row of ";
+    ki << " now a in row ";
     SemaNev(ki, m, sor);
   }
   ki << "\n";
@@ -787,13 +825,13 @@ void SorparIr(Iro& ki, Magyarazat& m, std::size_t i) {
       }
     }
     if (eltero.empty()) {
-      ki << ": the same row twice, which every check accepts\n";
+      ki << ": the same row twice: every check passes\n";
     } else if (egyezo.empty()) {
-      ki << ": they agree on no name, so no dependency of the scheme applies\n";
+      ki << ": they agree on no name: no check applies\n";
     } else {
       ki << ": they agree only on ";
       Lista(ki, m, egyezo);
-      ki << ", from which the schemes give no other name of it, so its checks pass\n";
+      ki << ", which gives nothing more in it: its checks pass\n";
     }
   }
   if (e.semaDb > e.semak.size()) {
@@ -960,10 +998,44 @@ void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
   }
 }
 
+// A section of the report written ahead into a temporary file, so that the
+// chains are derived once: the summary before them counts them by their
+// derivations. Without a temporary file the section is written in its place,
+// and the chains derived twice.
+class Elore {
+ public:
+  Elore() : f_(std::tmpfile()) {}
+  ~Elore() {
+    if (f_ != nullptr) std::fclose(f_);
+  }
+  Elore(const Elore&) = delete;
+  Elore& operator=(const Elore&) = delete;
+  std::FILE* Fajl() const { return f_; }
+  // Copies what was written to `ki`.
+  void Atmasol(Iro& ki) {
+    if (std::fflush(f_) != 0 || std::fseek(f_, 0, SEEK_SET) != 0) throw WriteError;
+    char puffer[1 << 14];
+    for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, f_)) > 0;) {
+      ki << std::string_view(puffer, n);
+    }
+    if (std::ferror(f_) != 0) throw WriteError;
+  }
+
+ private:
+  std::FILE* f_;
+};
+
 }  // namespace
 
 void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* kimenet) {
   Iro ki(kimenet);
+  Elore lancok;
+  if (!beallitas.csakVesztes && lancok.Fajl() != nullptr) {
+    Iro elore(lancok.Fajl());
+    LancokIr(elore, m, beallitas.miert);
+    elore.Urit();
+  }
+  m.LancokatSzamol();
   const Osszesites& o = m.Osszegzes();
   ki << "Summary\n";
   Szamlalo(ki, "scheme lines", o.semaSor);
@@ -999,7 +1071,13 @@ void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* kimene
     SorparIr(ki, m, i);
   }
 
-  if (!beallitas.csakVesztes) LancokIr(ki, m, beallitas.miert);
+  if (!beallitas.csakVesztes) {
+    if (lancok.Fajl() != nullptr) {
+      lancok.Atmasol(ki);
+    } else {
+      LancokIr(ki, m, beallitas.miert);
+    }
+  }
 
   const std::vector<Figyelmeztetes>& intesek = m.Figyelmeztetesek();
   ki << "\nWarnings";
@@ -1250,7 +1328,11 @@ void JsonMiert(Iro& ki, JsonSzoveg& s, Magyarazat& m, const Lepes& l, std::uint6
   ki << ",\"why\":[";
   for (std::size_t i = 0; i < fuggosegek.size() && i < belul; ++i) {
     ki << (i > 0 ? ",{\"dependency\":" : "{\"dependency\":");
-    s.Teljes(m.FuggosegSzoveg(fuggosegek[i]));
+    if (m.FuggosegSzoveg(fuggosegek[i]).size() > kRovidFuggoseg) {
+      ki << "null";
+    } else {
+      s.Teljes(m.FuggosegSzoveg(fuggosegek[i]));
+    }
     JsonSzamlalo(ki, "line", m.FuggosegSora(fuggosegek[i]));
     ki << "}";
   }
@@ -1275,7 +1357,9 @@ void JsonHajszaLepesek(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Hajsza
   for (std::size_t j = 0; j < lepesek.size() && j < belul; ++j) {
     const HajszaLepes& l = lepesek[j];
     ki << (j > 0 ? ",\n{\"dependency\":" : "\n{\"dependency\":");
-    s.Teljes(m.FuggosegSzoveg(l.fuggoseg));
+    ki << "\"";
+    LepesFuggoseg(s, m, l);
+    ki << "\"";
     JsonSzamlalo(ki, "line", m.FuggosegSora(l.fuggoseg));
     ki << ",\"rows\":[";
     JsonSema(ki, s, m, l.sor, belul);
@@ -1395,6 +1479,44 @@ void JsonJavitas(Iro& ki, JsonSzoveg& s, const Magyarazat& m) {
   ki << "],\"verified\":" << (j.ellenorizve && j.kesz ? "true" : "false") << "}";
 }
 
+// "chains": the count, and the first beallitas.legtobb chains whole.
+void JsonLancok(Iro& ki, JsonSzoveg& s, Magyarazat& m, const JsonBeallitas& beallitas) {
+  const std::uint64_t belul = beallitas.belulLegtobb;
+  ki << ",\n\"chains\":{\"count\":";
+  ki.Szam(m.LancDb());
+  ki << ",\"items\":[";
+  const auto [lancEleje, lancVege] = Bejegyzesek(beallitas, "chains", m.LancDb());
+  // As for the lost dependencies, the entries before the first one written
+  // are made all the same.
+  for (std::size_t i = 0; i < lancVege; ++i) {
+    const Lanc l = m.Lancolt(i);
+    if (i < lancEleje) continue;
+    ki << (i > lancEleje ? ",\n{" : "\n{");
+    JsonSorok(ki, l.sorok, belul);
+    ki << ",\"dependency\":";
+    s.Teljes(m.FuggosegSzoveg(l.fugg));
+    ki << ",\"steps\":[";
+    for (std::size_t j = 0; j < l.lepesek.size() && j < belul; ++j) {
+      const Lepes& lepes = l.lepesek[j];
+      ki << (j > 0 ? ",{\"scheme\":" : "{\"scheme\":");
+      std::uint64_t semaDb = 0;
+      s.Teljes(SemaEleje(m.SemaSzoveg(lepes.sema), belul, semaDb));
+      if (semaDb > belul) JsonSzamlalo(ki, "schemeCount", semaDb);
+      JsonSzamlalo(ki, "schemeLine", m.SemaSora(lepes.sema));
+      ki << ",";
+      JsonLista(ki, s, m, "from", lepes.ebbol, belul);
+      ki << ",";
+      JsonLista(ki, s, m, "gives", lepes.ad, belul);
+      if (beallitas.miert) JsonMiert(ki, s, m, lepes, belul);
+      ki << "}";
+    }
+    ki << "]";
+    if (belul < l.lepesek.size()) JsonSzamlalo(ki, "stepsCount", l.lepesek.size());
+    ki << "}";
+  }
+  ki << "]}";
+}
+
 }  // namespace
 
 void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
@@ -1408,6 +1530,14 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
     utf8 = Utf8(nevek[static_cast<std::int32_t>(a)]);
   }
   JsonSzoveg s(ki, utf8);
+  Elore lancok;
+  if (lancok.Fajl() != nullptr) {
+    Iro elore(lancok.Fajl());
+    JsonSzoveg es(elore, utf8);
+    JsonLancok(elore, es, m, beallitas);
+    elore.Urit();
+  }
+  m.LancokatSzamol();
   const Osszesites& o = m.Osszegzes();
   ki << "{\"encoding\":" << (utf8 ? "\"UTF-8\"" : "\"ISO-8859-2\"");
   ki << ",\n\"summary\":{\"schemeLines\":";
@@ -1454,37 +1584,11 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   }
   ki << "]}";
 
-  ki << ",\n\"chains\":{\"count\":";
-  ki.Szam(m.LancDb());
-  ki << ",\"items\":[";
-  const auto [lancEleje, lancVege] = Bejegyzesek(beallitas, "chains", m.LancDb());
-  for (std::size_t i = 0; i < lancVege; ++i) {
-    const Lanc l = m.Lancolt(i);
-    if (i < lancEleje) continue;
-    ki << (i > lancEleje ? ",\n{" : "\n{");
-    JsonSorok(ki, l.sorok, belul);
-    ki << ",\"dependency\":";
-    s.Teljes(m.FuggosegSzoveg(l.fugg));
-    ki << ",\"steps\":[";
-    for (std::size_t j = 0; j < l.lepesek.size() && j < belul; ++j) {
-      const Lepes& lepes = l.lepesek[j];
-      ki << (j > 0 ? ",{\"scheme\":" : "{\"scheme\":");
-      std::uint64_t semaDb = 0;
-      s.Teljes(SemaEleje(m.SemaSzoveg(lepes.sema), belul, semaDb));
-      if (semaDb > belul) JsonSzamlalo(ki, "schemeCount", semaDb);
-      JsonSzamlalo(ki, "schemeLine", m.SemaSora(lepes.sema));
-      ki << ",";
-      JsonLista(ki, s, m, "from", lepes.ebbol, belul);
-      ki << ",";
-      JsonLista(ki, s, m, "gives", lepes.ad, belul);
-      if (beallitas.miert) JsonMiert(ki, s, m, lepes, belul);
-      ki << "}";
-    }
-    ki << "]";
-    if (belul < l.lepesek.size()) JsonSzamlalo(ki, "stepsCount", l.lepesek.size());
-    ki << "}";
+  if (lancok.Fajl() != nullptr) {
+    lancok.Atmasol(ki);
+  } else {
+    JsonLancok(ki, s, m, beallitas);
   }
-  ki << "]}";
 
   const std::vector<Figyelmeztetes>& intesek = m.Figyelmeztetesek();
   ki << ",\n\"warnings\":{\"count\":";

@@ -39,7 +39,8 @@ struct Osszesites {
   std::uint64_t semaban = 0;      // all names inside one scheme
   // Derived from the schemes' projections (neither trivial nor inside one
   // scheme), and of them those whose derivation uses one scheme alone (A,C->B
-  // from A->B in A,B) and those whose derivation uses two or more.
+  // from A->B in A,B) and those whose derivation uses two or more: these two
+  // are whole once every chain has been derived (Magyarazat::LancokatSzamol).
   std::uint64_t levezetett = 0;
   std::uint64_t egySemabol = 0;
   std::uint64_t tobbSemabol = 0;
@@ -111,18 +112,22 @@ class Magyarazat {
   void Sor(std::uint64_t szam, std::string_view line);
   // After the last line: decides every dependency, whether the decomposition
   // is a lossless join (the chase, hajsza.h) and the repair (javitas.h).
-  // The lines cannot be added to afterwards. Costs the engine's test, one
-  // derivation per dependency preserved through a chain (to count its
-  // schemes), the chase and the repair, each within its limits.
+  // The lines cannot be added to afterwards. Costs the engine's test, the
+  // chase and the repair, each within its limits.
   void Dont();
 
   const Osszesites& Osszegzes() const { return osszesites_; }
   // The lost dependencies and the chains, one entry per distinct dependency,
-  // in the order of their first lines. Each entry is computed when asked for.
+  // in the order of their first lines. Each entry is computed when asked for;
+  // a chain asked for is counted by the schemes its derivation uses.
   std::size_t VesztesDb() const { return vesztes_.size(); }
   Vesztes Vesztett(std::size_t i);
   std::size_t LancDb() const { return lanc_.size(); }
   Lanc Lancolt(std::size_t i);
+  // Derives the chains not asked for yet, so that the summary's split of the
+  // derived dependencies is whole. A writer asks for the chains it shows
+  // first, so that each is derived once.
+  void LancokatSzamol();
   // The lossless-join answer with its witness, and the repair.
   const HajszaEredmeny& Hajszolt() const { return hajsza_; }
   const Javitas& Javitott() const { return javitas_; }
@@ -173,6 +178,8 @@ class Magyarazat {
   std::vector<std::size_t> semaEleje_{0};  // scheme s is [semaEleje_[s], semaEleje_[s+1])
   std::vector<std::uint32_t> vesztes_;     // lost distinct dependencies
   std::vector<std::uint32_t> lanc_;        // those preserved through a chain
+  // Per chain: 0 not derived yet, 1 its derivation uses one scheme, 2 more.
+  std::vector<std::uint8_t> semaDb_;
   std::vector<Figyelmeztetes> intesek_;
   // Per name: the last line that warned about its spaces, so that a line
   // warns once per name however often it repeats it.

@@ -176,20 +176,20 @@ TEST(ExplainTest, LostAndChains) {
        "    missing from its right side: D\n"
        "    two rows that every scheme accepts (1 in every name; the second row 2\n"
        "    outside what the schemes give from the left side):\n"
-       "      in C,B,A (line 1): C=1,B=1,A=1 and C=1,B=1,A=1: the same row twice, which every "
-       "check accepts\n"
-       "      in D,E (line 2): D=1,E=1 and D=2,E=2: they agree on no name, so no dependency of "
-       "the scheme applies\n"
+       "      in C,B,A (line 1): C=1,B=1,A=1 and C=1,B=1,A=1: the same row twice: every check "
+       "passes\n"
+       "      in D,E (line 2): D=1,E=1 and D=2,E=2: they agree on no name: no check "
+       "applies\n"
        "      joined, the rows agree on A and differ on D, so A->D fails\n"
        "  line 6: B,A->E,C\n"
        "    the schemes give from its left side: C,B,A\n"
        "    missing from its right side: E\n"
        "    two rows that every scheme accepts (1 in every name; the second row 2\n"
        "    outside what the schemes give from the left side):\n"
-       "      in C,B,A (line 1): C=1,B=1,A=1 and C=1,B=1,A=1: the same row twice, which every "
-       "check accepts\n"
-       "      in D,E (line 2): D=1,E=1 and D=2,E=2: they agree on no name, so no dependency of "
-       "the scheme applies\n"
+       "      in C,B,A (line 1): C=1,B=1,A=1 and C=1,B=1,A=1: the same row twice: every check "
+       "passes\n"
+       "      in D,E (line 2): D=1,E=1 and D=2,E=2: they agree on no name: no check "
+       "applies\n"
        "      joined, the rows agree on B,A and differ on E, so B,A->E,C fails\n",
        "Preserved only through a chain of schemes: none\n"},
       {{"A,B", "B,C", "A->B", "B->C", "A->C"},
@@ -1051,12 +1051,12 @@ std::string SorparSzoveg(const Json& v, const std::string& fugg, Nev nev, Lista 
       }
     }
     if (s["differ"].elemek.empty()) {
-      ki += ": the same row twice, which every check accepts\n";
+      ki += ": the same row twice: every check passes\n";
     } else if (s["agree"].elemek.empty()) {
-      ki += ": they agree on no name, so no dependency of the scheme applies\n";
+      ki += ": they agree on no name: no check applies\n";
     } else {
       ki += ": they agree only on " + lista(s["agree"]) +
-            ", from which the schemes give no other name of it, so its checks pass\n";
+            ", which gives nothing more in it: its checks pass\n";
     }
   }
   if (r["schemeCount"].szam > r["schemes"].elemek.size()) {
@@ -1133,14 +1133,13 @@ std::string HajszaSzoveg(const Json& h, Bajtok bajtok, Nev nev, Lista lista, Sem
   for (std::size_t i = 0; i < lepesek.size(); ++i) {
     const Json& l = lepesek[i];
     ki += "    " + std::to_string(i + 1) + ". " + bajtok(l["dependency"]) + " (line " +
-          std::to_string(l["line"].szam) + "): the rows of " + sema(l["rows"].elemek[0]) + " and " +
+          std::to_string(l["line"].szam) + "): rows " + sema(l["rows"].elemek[0]) + " and " +
           sema(l["rows"].elemek[1]) + " agree on " +
           (l["agreeOn"].elemek.empty() ? std::string("nothing") : lista(l["agreeOn"])) +
-          ", so they agree on " + lista(l["equal"]);
+          ", so on " + lista(l["equal"]);
     const std::vector<Json>& sorok = l["distinguished"].elemek;
     for (const Json& d : sorok) {
-      ki +=
-          (sorok.size() == 1 ? ": " : "; ") + lista(d["names"]) + " now a in the row of " + sema(d);
+      ki += (sorok.size() == 1 ? ": " : "; ") + lista(d["names"]) + " now a in row " + sema(d);
     }
     ki += "\n";
   }
@@ -1286,10 +1285,15 @@ std::string SzovegkentJson(const Json& j) {
       }
       const std::string tol = std::to_string(it->second.second);
       const std::string ig = std::to_string(it->second.second + (k - n) - 1);
-      ki += "    " + std::to_string(n + 1) +
-            (k - n > 1 ? "-" + std::to_string(k) + ". as steps " + tol + "-" + ig
-                       : ". as step " + tol) +
-            " for line " + std::to_string(it->second.first) + "\n";
+      ki += "    " + std::to_string(n + 1);
+      if (k - n > 1) {
+        ki += "-" + std::to_string(k);
+        ki += ". as steps " + tol;
+        ki += "-" + ig;
+      } else {
+        ki += ". as step " + tol;
+      }
+      ki += " for line " + std::to_string(it->second.first) + "\n";
       n = k;
     }
   }
@@ -1497,6 +1501,50 @@ TEST(ExplainTest, JsonBoundsListsInsideEntries) {
     } catch (const std::exception& e) {
       FAIL() << e.what() << "\n" << hol;
     }
+  }
+}
+
+// On random inputs every chain step's dependencies, applied in their order
+// from the names the step is from, each with its left side already there,
+// give the names the step gives; and the summary's split of the derived
+// dependencies adds up, one scheme counted exactly where every step of the
+// derivation lies in one scheme.
+TEST(ExplainTest, WhyJustifiesEveryStep) {
+  std::mt19937 gen(23);
+  for (int kor = 0; kor < 500; ++kor) {
+    const std::vector<std::string> sorok = Veletlen(gen);
+    const std::string hol = ::testing::PrintToString(sorok);
+    Magyarazat m(Szuk());
+    Betolt(m, sorok);
+    m.Dont();
+    const Felbontas& f = m.Bontas();
+    std::uint64_t egy = 0;
+    std::uint64_t tobb = 0;
+    for (std::size_t i = 0; i < m.LancDb(); ++i) {
+      const Lanc l = m.Lancolt(i);
+      ASSERT_FALSE(l.lepesek.empty()) << hol;
+      const bool egySema = std::all_of(l.lepesek.begin(), l.lepesek.end(), [&l](const Lepes& x) {
+        return x.sema == l.lepesek.front().sema;
+      });
+      (egySema ? egy : tobb) += l.sorok.size();
+      for (const Lepes& lepes : l.lepesek) {
+        std::set<std::int32_t> van(lepes.ebbol.begin(), lepes.ebbol.end());
+        for (const std::uint32_t d : m.Indokai(lepes)) {
+          for (const std::int32_t a : f.Bal(d)) {
+            ASSERT_EQ(van.count(a), 1u) << "a left side not yet reached, " << hol;
+          }
+          van.insert(f.Jobb(d).begin(), f.Jobb(d).end());
+        }
+        for (const std::int32_t b : lepes.ad) {
+          EXPECT_EQ(van.count(b), 1u) << "a name the step gives is not reached, " << hol;
+        }
+      }
+    }
+    m.LancokatSzamol();
+    EXPECT_EQ(m.Osszegzes().egySemabol, egy) << hol;
+    EXPECT_EQ(m.Osszegzes().tobbSemabol, tobb) << hol;
+    EXPECT_EQ(m.Osszegzes().egySemabol + m.Osszegzes().tobbSemabol, m.Osszegzes().levezetett)
+        << hol;
   }
 }
 

@@ -95,8 +95,9 @@ Parancssor Ertelmez(int argc, const char* const* argv) {
       opciok = false;
     } else if (arg[1] == '-') {
       const std::size_t egyenlo = arg.find('=');
-      const Leiras* l =
-          Hosszu(p, arg.substr(2, egyenlo == std::string_view::npos ? arg.npos : egyenlo - 2));
+      const Leiras* l = Hosszu(
+          p,
+          arg.substr(2, egyenlo == std::string_view::npos ? std::string_view::npos : egyenlo - 2));
       if (l == nullptr) break;
       const std::string_view nev = l->nev;
       if (egyenlo != std::string_view::npos) {

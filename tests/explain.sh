@@ -145,7 +145,11 @@ cp "$cases/mixed.in" in.txt
 "${runner[@]}" "$bin" - <in.txt >stdout 2>stderr
 got=$?
 runner_chatter
-[ $got = 1 ] && [ ! -s stderr ] && same "- (standard input)" stdout "$cases/mixed.out" && ok
+if [ $got = 1 ] && [ ! -s stderr ]; then
+  same "- (standard input)" stdout "$cases/mixed.out" && ok
+else
+  fail "- (standard input): status $got, $(cat stderr)"
+fi
 
 # --json: one object holding the three answers; -h is --help.
 run --json in.txt
