@@ -790,11 +790,11 @@ function KetSor(v) {
 
 // One step of the lossless witness, in the input's own words.
 function HajszaLepes(l) {
-  const lett = l.distinguished.flatMap((d, i) => [i ? '; ' : ': ', Kod(Lista(d.names)),
-                                                 ' now a in the row of ', ...Sema(d)]);
-  return Elem('li', {}, Kod(l.dependency), ' (line ' + l.line + '): the rows of ',
-              ...Sema(l.rows[0]), ' and ', ...Sema(l.rows[1]), ' agree on ',
-              l.agreeOn.length ? Kod(Lista(l.agreeOn)) : 'nothing', ', so they agree on ',
+  const lett = l.distinguished.flatMap((d) => [l.distinguished.length === 1 ? ': ' : '; ',
+                                               Kod(Lista(d.names)), ' now a in row ', ...Sema(d)]);
+  return Elem('li', {}, Kod(l.dependency), ' (line ' + l.line + '): rows ', ...Sema(l.rows[0]),
+              ' and ', ...Sema(l.rows[1]), ' agree on ',
+              l.agreeOn.length ? Kod(Lista(l.agreeOn)) : 'nothing', ', so on ',
               Kod(Lista(l.equal)), ...lett);
 }
 

@@ -603,7 +603,7 @@ describe('the companion\'s report in the page', () => {
     assert.deepEqual(p.sorok, [[[['row', 'Név', 'Kor'], ['1', '1', '1'], ['2', '2', '1']],
                                 [['row', 'Név', 'Cím'], ['1', '1', '1'], ['2', '2', '2']]]]);
     const lepesek = NativJelentes(elveszett).ki.toString('latin1').split('\n')
-        .filter((s) => /^ {4}\d+\. .* now a in the row of /.test(s)).map((s) => s.replace(/^ {4}\d+\. /, ''));
+        .filter((s) => /^ {4}\d+\. .* now a in row /.test(s)).map((s) => s.replace(/^ {4}\d+\. /, ''));
     assert.equal(p.osszekapcsolas, 'lossless');
     assert.deepEqual(p.lepesek, lepesek.map((s) => new TextDecoder('iso-8859-2').decode(Buffer.from(s, 'latin1'))));
     assert.equal(p.lepesek.length, 2);
