@@ -1386,13 +1386,19 @@ void JsonHajszaLepesek(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Hajsza
   ki << "}";
 }
 
+// The most cells of the lossy witness the JSON report writes (a value per row
+// and name, most of them "-").
+constexpr std::size_t kJsonCellak = std::size_t{1} << 22;
+
 // The lossy witness: every name, and the chase's final rows; at most `belul`
-// of each, the whole counts beside ("namesCount", "rowsCount") when cut
-// (JsonBeallitas::belulLegtobb).
+// names ("namesCount" beside when cut) and rows (JsonBeallitas::belulLegtobb),
+// and the rows whole unless rows times names pass kJsonCellak: then the
+// first rows, "abridged" says so, and "rowCount" how many there are.
 void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTabla& t,
                      std::uint64_t belul) {
   const auto nevDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.nevDb, belul));
-  const auto sorDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.SorDb(), belul));
+  const auto sorDb = static_cast<std::size_t>(std::min<std::uint64_t>(
+      {t.SorDb(), belul, std::max<std::size_t>(1, kJsonCellak / std::max<std::size_t>(1, nevDb))}));
   ki << "{\"names\":[";
   for (std::size_t a = 0; a < nevDb; ++a) {
     if (a > 0) ki << ",";
@@ -1400,6 +1406,8 @@ void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTa
   }
   ki << "]";
   if (nevDb < t.nevDb) JsonSzamlalo(ki, "namesCount", t.nevDb);
+  JsonSzamlalo(ki, "rowCount", t.SorDb());
+  ki << ",\"abridged\":" << (sorDb < t.SorDb() ? "true" : "false");
   ki << ",\"rows\":[";
   for (std::uint32_t r = 0; r < sorDb; ++r) {
     ki << (r > 0 ? ",\n{" : "\n{");
@@ -1410,9 +1418,7 @@ void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTa
     }
     ki << "]}";
   }
-  ki << "]";
-  if (sorDb < t.SorDb()) JsonSzamlalo(ki, "rowsCount", t.SorDb());
-  ki << "}";
+  ki << "]}";
 }
 
 // "lossless": the verdict, its reason, and the witness, its lists of at most

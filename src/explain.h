@@ -231,7 +231,8 @@ struct JsonBeallitas {
   // the dependencies behind it;
   // and in the lossless join's witness, its steps, their names, and the
   // rows and names of its table. A list cut short has its whole length
-  // beside it, under its key and "Count" ("zCount", "stepsCount", "rowsCount";
+  // beside it, under its key and "Count" ("zCount", "stepsCount"; the table's
+  // rows under "rowCount", always there, with "abridged";
   // a scheme's text, which is its line's, "schemeCount" for its names). One
   // entry whose Z has 100,000 names is otherwise 700 kB of JSON. The repair
   // is always whole: its lines are what a reader pastes.

@@ -1118,9 +1118,9 @@ std::string HajszaSzoveg(const Json& h, Bajtok bajtok, Nev nev, Lista lista, Sem
       for (std::size_t a = 0; a < oszlopDb; ++a) ki += cella(sorok[r]["cells"].elemek[a].szoveg, a);
       ki += "\n";
     }
-    if (sorDb < sorok.size() || oszlopDb < t["names"].elemek.size()) {
+    if (sorDb < t["rowCount"].szam || oszlopDb < t["names"].elemek.size()) {
       ki += "    (abridged: the first " + std::to_string(sorDb) + " of " +
-            std::to_string(sorok.size()) + " rows and " + std::to_string(oszlopDb) + " of " +
+            std::to_string(t["rowCount"].szam) + " rows and " + std::to_string(oszlopDb) + " of " +
             std::to_string(t["names"].elemek.size()) +
             " names; fdpreserve-explain --json gives them all)\n";
     }
@@ -1443,7 +1443,8 @@ TEST(ExplainTest, JsonBoundsTheWitness) {
   EXPECT_EQ(tabla["rows"].elemek[0]["cells"].elemek.size(), 1u);
   EXPECT_EQ(tabla["rows"].elemek[0]["scheme"].szoveg, "A");
   EXPECT_EQ(tabla["rows"].elemek[0]["schemeCount"].szam, 2u);
-  EXPECT_EQ(tabla["rowsCount"].szam, 2u);
+  EXPECT_EQ(tabla["rowCount"].szam, 2u);
+  EXPECT_TRUE(tabla["abridged"].logikai);
   EXPECT_EQ(vesztes["repair"]["lines"].elemek[0].szoveg, "A,C,D");
   // Lossless in two steps by two dependencies.
   const Json lepesek =

@@ -833,7 +833,7 @@ function Osszekapcsolas(j) {
                       'b2, …: a value that the cells so marked share; -: a value no other ' +
                       'cell holds):'),
                  ...Tablazat('chase', w.names, w.rows.map((r) => ({cim: Sema(r), cellak: r.cells})),
-                             w.rowsCount || w.rows.length, w.namesCount || w.names.length));
+                             w.rowCount, w.namesCount || w.names.length));
   } else if (!w.steps.length) {
     panel.append(Elem('p', {}, 'the row of ', ...Sema(w.row), ' holds every name: it is a in ' +
                       'every name from the start'));
