@@ -1206,7 +1206,28 @@ class JsonSzoveg {
   bool utf8_;
 };
 
-// Names as a JSON array of strings.
+void JsonSzamlalo(Iro& ki, std::string_view kulcs, std::uint64_t n) {
+  ki << ",\"" << kulcs << "\":";
+  ki.Szam(n);
+}
+
+// Names as a JSON array of strings under `kulcs`, at most `legtobb` of them;
+// a list cut short has its whole length beside it (JsonBeallitas).
+template <typename Nevek>
+void JsonLista(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::string_view kulcs,
+               const Nevek& nevek, std::uint64_t legtobb) {
+  ki << "\"" << kulcs << "\":[";
+  std::uint64_t db = 0;
+  for (std::int32_t a : nevek) {
+    if (db == legtobb) break;
+    if (db++ > 0) ki << ",";
+    s.Teljes(m.Nev(a));
+  }
+  ki << "]";
+  if (db < nevek.size()) JsonSzamlalo(ki, std::string(kulcs) + "Count", nevek.size());
+}
+
+// Names as a JSON array of strings, every one of them.
 template <typename Nevek>
 void JsonLista(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Nevek& nevek) {
   ki << "[";
@@ -1219,18 +1240,38 @@ void JsonLista(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Nevek& nevek) 
   ki << "]";
 }
 
-void JsonSorok(Iro& ki, const std::vector<std::uint64_t>& sorok) {
+void JsonSorok(Iro& ki, const std::vector<std::uint64_t>& sorok, std::uint64_t legtobb) {
   ki << "\"lines\":[";
-  for (std::size_t i = 0; i < sorok.size(); ++i) {
+  for (std::size_t i = 0; i < sorok.size() && i < legtobb; ++i) {
     if (i > 0) ki << ",";
     ki.Szam(sorok[i]);
   }
   ki << "]";
+  if (legtobb < sorok.size()) JsonSzamlalo(ki, "linesCount", sorok.size());
 }
 
-void JsonSzamlalo(Iro& ki, std::string_view kulcs, std::uint64_t n) {
-  ki << ",\"" << kulcs << "\":";
-  ki.Szam(n);
+// A scheme's line text with at most `legtobb` of its names: the text up to
+// the comma after the last of them. Sets `db` to how many names the whole
+// text has. O(its length).
+std::string_view SemaEleje(std::string_view szoveg, std::uint64_t legtobb, std::uint64_t& db) {
+  db = 1;
+  std::size_t vege = szoveg.size();
+  for (std::size_t i = 0; i < szoveg.size(); ++i) {
+    if (szoveg[i] != ',') continue;
+    if (db == legtobb) vege = std::min(vege, i);
+    ++db;
+  }
+  return szoveg.substr(0, vege);
+}
+
+// The entries [eleje, vege) of the list `kulcs` of `db` entries that the
+// report writes (JsonBeallitas: kezdet, legtobb, csak).
+std::pair<std::size_t, std::size_t> Bejegyzesek(const JsonBeallitas& beallitas,
+                                                std::string_view kulcs, std::size_t db) {
+  if (!beallitas.csak.empty() && beallitas.csak != kulcs) return {0, 0};
+  const auto eleje = static_cast<std::size_t>(std::min<std::uint64_t>(beallitas.kezdet, db));
+  return {eleje,
+          eleje + static_cast<std::size_t>(std::min<std::uint64_t>(db - eleje, beallitas.legtobb))};
 }
 
 // The kinds of warning as JSON names them, in the order of Intes.
@@ -1239,15 +1280,30 @@ constexpr std::string_view kIntesFajta[] = {"space",     "arrowLookalike", "notI
                                             "nulInName"};
 
 // A scheme as a JSON object's two fields.
-void JsonSema(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::uint32_t sema) {
-  ki << "{\"scheme\":";
-  s.Teljes(m.SemaSzoveg(sema));
+// A scheme's fields "scheme", its text with at most `belul` names (when cut,
+// "schemeCount" says how many the whole has: JsonBeallitas::belulLegtobb),
+// and "schemeLine".
+void JsonSemaMezok(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::uint32_t sema,
+                   std::uint64_t belul) {
+  ki << "\"scheme\":";
+  std::uint64_t db = 0;
+  s.Teljes(SemaEleje(m.SemaSzoveg(sema), belul, db));
+  if (db > belul) JsonSzamlalo(ki, "schemeCount", db);
   JsonSzamlalo(ki, "schemeLine", m.SemaSora(sema));
+}
+
+// A scheme as a JSON object of those two fields.
+void JsonSema(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::uint32_t sema,
+              std::uint64_t belul) {
+  ki << "{";
+  JsonSemaMezok(ki, s, m, sema, belul);
   ki << "}";
 }
 
-// The two rows of lost dependency i, per scheme, as "rows".
-void JsonSorpar(Iro& ki, JsonSzoveg& s, Magyarazat& m, std::size_t i, std::size_t legtobb) {
+// The two rows of lost dependency i, per scheme, as "rows"; each list in it
+// of at most `belul` names (JsonBeallitas::belulLegtobb).
+void JsonSorpar(Iro& ki, JsonSzoveg& s, Magyarazat& m, std::size_t i, std::size_t legtobb,
+                std::uint64_t belul) {
   const Ellenpelda e = m.Sorpar(i, legtobb);
   const Felbontas& f = m.Bontas();
   ki << R"(,"rows":{"schemeCount":)";
@@ -1255,40 +1311,41 @@ void JsonSorpar(Iro& ki, JsonSzoveg& s, Magyarazat& m, std::size_t i, std::size_
   ki << ",\"schemes\":[";
   std::vector<std::int32_t> egyezo;
   std::vector<std::int32_t> eltero;
-  for (std::size_t k = 0; k < e.semak.size(); ++k) {
+  // (the first `belul` of the schemes the whole report lists)
+  for (std::size_t k = 0; k < e.semak.size() && k < belul; ++k) {
     e.Vetit(f, e.semak[k], egyezo, eltero);
-    ki << (k > 0 ? ",{\"scheme\":" : "{\"scheme\":");
-    s.Teljes(m.SemaSzoveg(e.semak[k]));
-    JsonSzamlalo(ki, "schemeLine", m.SemaSora(e.semak[k]));
-    ki << ",\"names\":";
-    JsonLista(ki, s, m, f.Sema(e.semak[k]));
-    // The two rows projected, a value per name.
+    ki << (k > 0 ? ",{" : "{");
+    JsonSemaMezok(ki, s, m, e.semak[k], belul);
+    ki << ",";
+    const Szelet<std::int32_t> sema = f.Sema(e.semak[k]);
+    JsonLista(ki, s, m, "names", sema, belul);
+    // The two rows projected, a value per name listed.
     for (int sor = 1; sor <= 2; ++sor) {
       ki << (sor == 1 ? ",\"values\":[[" : "],[");
-      bool elso = true;
-      for (const std::int32_t a : f.Sema(e.semak[k])) {
-        ki << (elso ? "" : ",") << (sor == 2 && !e.Egyezik(a) ? "2" : "1");
-        elso = false;
+      std::uint64_t db = 0;
+      for (const std::int32_t a : sema) {
+        if (db == belul) break;
+        ki << (db++ > 0 ? "," : "") << (sor == 2 && !e.Egyezik(a) ? "2" : "1");
       }
     }
-    ki << "]],\"agree\":";
-    JsonLista(ki, s, m, egyezo);
-    ki << ",\"differ\":";
-    JsonLista(ki, s, m, eltero);
+    ki << "]],";
+    JsonLista(ki, s, m, "agree", egyezo, belul);
+    ki << ",";
+    JsonLista(ki, s, m, "differ", eltero, belul);
     ki << "}";
   }
-  ki << "],\"agreeOn\":";
-  JsonLista(ki, s, m, f.Bal(e.fuggoseg));
-  ki << ",\"differ\":";
-  JsonLista(ki, s, m, e.hianyzo);
+  ki << "],";
+  JsonLista(ki, s, m, "agreeOn", f.Bal(e.fuggoseg), belul);
+  ki << ",";
+  JsonLista(ki, s, m, "differ", e.hianyzo, belul);
   ki << "}";
 }
 
 // The dependencies behind a chain step, as "why".
-void JsonMiert(Iro& ki, JsonSzoveg& s, Magyarazat& m, const Lepes& l) {
+void JsonMiert(Iro& ki, JsonSzoveg& s, Magyarazat& m, const Lepes& l, std::uint64_t belul) {
   const std::vector<std::uint32_t> fuggosegek = m.Indokai(l);
   ki << ",\"why\":[";
-  for (std::size_t i = 0; i < fuggosegek.size(); ++i) {
+  for (std::size_t i = 0; i < fuggosegek.size() && i < belul; ++i) {
     ki << (i > 0 ? ",{\"dependency\":" : "{\"dependency\":");
     if (m.FuggosegSzoveg(fuggosegek[i]).size() > kRovidFuggoseg) {
       ki << "null";
@@ -1299,6 +1356,7 @@ void JsonMiert(Iro& ki, JsonSzoveg& s, Magyarazat& m, const Lepes& l) {
     ki << "}";
   }
   ki << "]";
+  if (belul < fuggosegek.size()) JsonSzamlalo(ki, "whyCount", fuggosegek.size());
 }
 
 // The words JSON gives the reasons of the chase (HajszaOk), in its order.
@@ -1306,14 +1364,16 @@ constexpr std::string_view kHajszaOk[] = {"chase",     "noSchemes",         "nam
                                           "noKey",     "preservingWithKey", "workLimit",
                                           "cellLimit", "selfCheck"};
 
-// The lossless witness.
-void JsonHajszaLepesek(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaEredmeny& h) {
+// The lossless witness: at most `belul` steps, each list in them of at most
+// `belul` names (JsonBeallitas::belulLegtobb).
+void JsonHajszaLepesek(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaEredmeny& h,
+                       std::uint64_t belul) {
   const Felbontas& f = m.Bontas();
   ki << "{\"row\":";
-  JsonSema(ki, s, m, h.sor);
+  JsonSema(ki, s, m, h.sor, belul);
   ki << ",\"steps\":[";
   const std::vector<HajszaLepes> lepesek = Osszevon(h.lepesek);
-  for (std::size_t j = 0; j < lepesek.size(); ++j) {
+  for (std::size_t j = 0; j < lepesek.size() && j < belul; ++j) {
     const HajszaLepes& l = lepesek[j];
     ki << (j > 0 ? ",\n{\"dependency\":" : "\n{\"dependency\":");
     ki << "\"";
@@ -1321,53 +1381,58 @@ void JsonHajszaLepesek(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const Hajsza
     ki << "\"";
     JsonSzamlalo(ki, "line", m.FuggosegSora(l.fuggoseg));
     ki << ",\"rows\":[";
-    JsonSema(ki, s, m, l.sor);
+    JsonSema(ki, s, m, l.sor, belul);
     ki << ",";
-    JsonSema(ki, s, m, l.masik);
-    ki << "],\"agreeOn\":";
-    JsonLista(ki, s, m, f.Bal(l.fuggoseg));
-    ki << ",\"equal\":";
-    JsonLista(ki, s, m, l.nevek);
+    JsonSema(ki, s, m, l.masik, belul);
+    ki << "],";
+    JsonLista(ki, s, m, "agreeOn", f.Bal(l.fuggoseg), belul);
+    ki << ",";
+    JsonLista(ki, s, m, "equal", l.nevek, belul);
     ki << ",\"distinguished\":[";
     bool elso = true;
     for (const auto& [sor, nevek] : Kituntetettek(l)) {
-      ki << (elso ? "{\"scheme\":" : ",{\"scheme\":");
+      ki << (elso ? "{" : ",{");
       elso = false;
-      s.Teljes(m.SemaSzoveg(sor));
-      JsonSzamlalo(ki, "schemeLine", m.SemaSora(sor));
-      ki << ",\"names\":";
-      JsonLista(ki, s, m, nevek);
+      JsonSemaMezok(ki, s, m, sor, belul);
+      ki << ",";
+      JsonLista(ki, s, m, "names", nevek, belul);
       ki << "}";
     }
     ki << "]}";
   }
-  ki << "]}";
+  ki << "]";
+  if (belul < lepesek.size()) JsonSzamlalo(ki, "stepsCount", lepesek.size());
+  ki << "}";
 }
 
 // The most cells of the lossy witness the JSON report writes (a value per row
 // and name, most of them "-").
 constexpr std::size_t kJsonCellak = std::size_t{1} << 22;
 
-// The lossy witness: every name, and the chase's final rows.
-void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTabla& t) {
+// The lossy witness: every name, and the chase's final rows; at most `belul`
+// names ("namesCount" beside when cut) and rows (JsonBeallitas::belulLegtobb),
+// and the rows whole unless rows times names pass kJsonCellak: then the
+// first rows, "abridged" says so, and "rowCount" how many there are.
+void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTabla& t,
+                     std::uint64_t belul) {
+  const auto nevDb = static_cast<std::size_t>(std::min<std::uint64_t>(t.nevDb, belul));
+  const auto sorDb = static_cast<std::size_t>(std::min<std::uint64_t>(
+      {t.SorDb(), belul, std::max<std::size_t>(1, kJsonCellak / std::max<std::size_t>(1, nevDb))}));
   ki << "{\"names\":[";
-  for (std::size_t a = 0; a < t.nevDb; ++a) {
+  for (std::size_t a = 0; a < nevDb; ++a) {
     if (a > 0) ki << ",";
     s.Teljes(m.Nev(static_cast<std::int32_t>(a)));
   }
-  // Whole unless rows times names pass kJsonCellak: then the first rows.
-  const std::size_t sorDb = std::min<std::size_t>(
-      t.SorDb(), std::max<std::size_t>(1, kJsonCellak / std::max<std::size_t>(1, t.nevDb)));
-  ki << "],\"rowCount\":";
-  ki.Szam(t.SorDb());
+  ki << "]";
+  if (nevDb < t.nevDb) JsonSzamlalo(ki, "namesCount", t.nevDb);
+  JsonSzamlalo(ki, "rowCount", t.SorDb());
   ki << ",\"abridged\":" << (sorDb < t.SorDb() ? "true" : "false");
   ki << ",\"rows\":[";
   for (std::uint32_t r = 0; r < sorDb; ++r) {
-    ki << (r > 0 ? ",\n{\"scheme\":" : "\n{\"scheme\":");
-    s.Teljes(m.SemaSzoveg(r));
-    JsonSzamlalo(ki, "schemeLine", m.SemaSora(r));
+    ki << (r > 0 ? ",\n{" : "\n{");
+    JsonSemaMezok(ki, s, m, r, belul);
     ki << ",\"cells\":[";
-    for (std::size_t a = 0; a < t.nevDb; ++a) {
+    for (std::size_t a = 0; a < nevDb; ++a) {
       ki << (a > 0 ? ",\"" : "\"") << Jel(t.Jel(r, static_cast<std::int32_t>(a))) << "\"";
     }
     ki << "]}";
@@ -1375,8 +1440,9 @@ void JsonHajszaTabla(Iro& ki, JsonSzoveg& s, const Magyarazat& m, const HajszaTa
   ki << "]}";
 }
 
-// "lossless": the verdict, its reason, and the witness whole.
-void JsonHajsza(Iro& ki, JsonSzoveg& s, const Magyarazat& m) {
+// "lossless": the verdict, its reason, and the witness, its lists of at most
+// `belul` items (JsonBeallitas::belulLegtobb).
+void JsonHajsza(Iro& ki, JsonSzoveg& s, const Magyarazat& m, std::uint64_t belul) {
   const HajszaEredmeny& h = m.Hajszolt();
   ki << ",\n\"lossless\":{\"verdict\":\"" << HajszaValasz(m) << "\"";
   if (m.Osszegzes().nevDb == 0) {
@@ -1389,8 +1455,8 @@ void JsonHajsza(Iro& ki, JsonSzoveg& s, const Magyarazat& m) {
     KeretOk(s, h, h.ok);
     ki << "\"";
   }
-  ki << ",\"namesInNoScheme\":";
-  JsonLista(ki, s, m, h.hianyzoNevek);
+  ki << ",";
+  JsonLista(ki, s, m, "namesInNoScheme", h.hianyzoNevek, belul);
   ki << ",\"witness\":";
   if (!h.tanuKesz) {
     ki << "null";
@@ -1401,9 +1467,9 @@ void JsonHajsza(Iro& ki, JsonSzoveg& s, const Magyarazat& m) {
       ki << "\"";
     }
   } else if (h.valasz == Osszekapcsolas::Veszteseges) {
-    JsonHajszaTabla(ki, s, m, h.tabla);
+    JsonHajszaTabla(ki, s, m, h.tabla, belul);
   } else {
-    JsonHajszaLepesek(ki, s, m, h);
+    JsonHajszaLepesek(ki, s, m, h, belul);
   }
   ki << "}";
 }
@@ -1440,29 +1506,38 @@ void JsonJavitas(Iro& ki, JsonSzoveg& s, const Magyarazat& m) {
 
 // "chains": the count, and the first beallitas.legtobb chains whole.
 void JsonLancok(Iro& ki, JsonSzoveg& s, Magyarazat& m, const JsonBeallitas& beallitas) {
+  const std::uint64_t belul = beallitas.belulLegtobb;
   ki << ",\n\"chains\":{\"count\":";
   ki.Szam(m.LancDb());
   ki << ",\"items\":[";
-  for (std::size_t i = 0; i < m.LancDb() && i < beallitas.legtobb; ++i) {
+  const auto [lancEleje, lancVege] = Bejegyzesek(beallitas, "chains", m.LancDb());
+  // As for the lost dependencies, the entries before the first one written
+  // are made all the same.
+  for (std::size_t i = 0; i < lancVege; ++i) {
     const Lanc l = m.Lancolt(i);
-    ki << (i > 0 ? ",\n{" : "\n{");
-    JsonSorok(ki, l.sorok);
+    if (i < lancEleje) continue;
+    ki << (i > lancEleje ? ",\n{" : "\n{");
+    JsonSorok(ki, l.sorok, belul);
     ki << ",\"dependency\":";
     s.Teljes(m.FuggosegSzoveg(l.fugg));
     ki << ",\"steps\":[";
-    for (std::size_t j = 0; j < l.lepesek.size(); ++j) {
+    for (std::size_t j = 0; j < l.lepesek.size() && j < belul; ++j) {
       const Lepes& lepes = l.lepesek[j];
       ki << (j > 0 ? ",{\"scheme\":" : "{\"scheme\":");
-      s.Teljes(m.SemaSzoveg(lepes.sema));
+      std::uint64_t semaDb = 0;
+      s.Teljes(SemaEleje(m.SemaSzoveg(lepes.sema), belul, semaDb));
+      if (semaDb > belul) JsonSzamlalo(ki, "schemeCount", semaDb);
       JsonSzamlalo(ki, "schemeLine", m.SemaSora(lepes.sema));
-      ki << ",\"from\":";
-      JsonLista(ki, s, m, lepes.ebbol);
-      ki << ",\"gives\":";
-      JsonLista(ki, s, m, lepes.ad);
-      if (beallitas.miert) JsonMiert(ki, s, m, lepes);
+      ki << ",";
+      JsonLista(ki, s, m, "from", lepes.ebbol, belul);
+      ki << ",";
+      JsonLista(ki, s, m, "gives", lepes.ad, belul);
+      if (beallitas.miert) JsonMiert(ki, s, m, lepes, belul);
       ki << "}";
     }
-    ki << "]}";
+    ki << "]";
+    if (belul < l.lepesek.size()) JsonSzamlalo(ki, "stepsCount", l.lepesek.size());
+    ki << "}";
   }
   ki << "]}";
 }
@@ -1513,17 +1588,23 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   ki << ",\n\"lost\":{\"count\":";
   ki.Szam(m.VesztesDb());
   ki << ",\"items\":[";
-  for (std::size_t i = 0; i < m.VesztesDb() && i < beallitas.legtobb; ++i) {
+  const std::uint64_t belul = beallitas.belulLegtobb;
+  const auto [vesztesEleje, vesztesVege] = Bejegyzesek(beallitas, "lost", m.VesztesDb());
+  // The entries before the first one written are made all the same: the
+  // engine's derivations depend on the ones it made before, and an entry
+  // asked for alone must be the one the whole report gives.
+  for (std::size_t i = 0; i < vesztesVege; ++i) {
     const Vesztes v = m.Vesztett(i);
-    ki << (i > 0 ? ",\n{" : "\n{");
-    JsonSorok(ki, v.sorok);
+    if (i < vesztesEleje) continue;
+    ki << (i > vesztesEleje ? ",\n{" : "\n{");
+    JsonSorok(ki, v.sorok, belul);
     ki << ",\"dependency\":";
     s.Teljes(m.FuggosegSzoveg(v.fugg));
-    ki << ",\"z\":";
-    JsonLista(ki, s, m, v.z);
-    ki << ",\"missing\":";
-    JsonLista(ki, s, m, v.hianyzo);
-    JsonSorpar(ki, s, m, i, beallitas.legtobbSema);
+    ki << ",";
+    JsonLista(ki, s, m, "z", v.z, belul);
+    ki << ",";
+    JsonLista(ki, s, m, "missing", v.hianyzo, belul);
+    JsonSorpar(ki, s, m, i, beallitas.legtobbSema, belul);
     ki << "}";
   }
   ki << "]}";
@@ -1538,9 +1619,10 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   ki << ",\n\"warnings\":{\"count\":";
   ki.Szam(intesek.size());
   ki << ",\"items\":[";
-  for (std::size_t i = 0; i < intesek.size() && i < beallitas.legtobb; ++i) {
+  const auto [intesEleje, intesVege] = Bejegyzesek(beallitas, "warnings", intesek.size());
+  for (std::size_t i = intesEleje; i < intesVege; ++i) {
     const Figyelmeztetes& f = intesek[i];
-    ki << (i > 0 ? ",\n{\"line\":" : "\n{\"line\":");
+    ki << (i > intesEleje ? ",\n{\"line\":" : "\n{\"line\":");
     ki.Szam(f.sor);
     ki << R"(,"kind":")" << kIntesFajta[static_cast<std::size_t>(f.fajta)] << "\"";
     switch (f.fajta) {
@@ -1569,7 +1651,7 @@ void JsonIr(Magyarazat& m, const JsonBeallitas& beallitas, std::FILE* kimenet,
   }
   ki << "]}";
 
-  JsonHajsza(ki, s, m);
+  JsonHajsza(ki, s, m, belul);
   JsonJavitas(ki, s, m);
 
   if (sorok != nullptr) {
@@ -1647,7 +1729,7 @@ std::uint64_t Olvas(const std::string& path, Sor sor) {
 
 // The lines of `path` that a report on its `sorDb` lines lists beside the
 // warnings of `m`: all of them when there are at most beallitas.listazhato,
-// else those that the first beallitas.legtobb warnings are about. Reads the
+// else those that the warnings the report lists are about. Reads the
 // file again, only as far as the last line listed.
 Sorlista Kivalaszt(const std::string& path, const Magyarazat& m, std::uint64_t sorDb,
                    const JsonBeallitas& beallitas) {
@@ -1657,7 +1739,8 @@ Sorlista Kivalaszt(const std::string& path, const Magyarazat& m, std::uint64_t s
   std::vector<std::uint64_t> kellenek;  // ascending, as the warnings are
   if (!mind) {
     const std::vector<Figyelmeztetes>& intesek = m.Figyelmeztetesek();
-    for (std::size_t i = 0; i < intesek.size() && i < beallitas.legtobb; ++i) {
+    const auto [eleje, vege] = Bejegyzesek(beallitas, "warnings", intesek.size());
+    for (std::size_t i = eleje; i < vege; ++i) {
       if (kellenek.empty() || kellenek.back() != intesek[i].sor) kellenek.push_back(intesek[i].sor);
     }
     if (kellenek.empty()) return lista;

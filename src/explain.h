@@ -225,6 +225,24 @@ struct JsonBeallitas {
   // JsonMagyaraz lists an input of at most this many lines whole beside the
   // warnings; a longer one, only the lines its listed warnings are about.
   std::uint64_t listazhato = 0;
+  // At most this many items in each list inside an entry: a lost
+  // dependency's lines, Z and missing names, its two rows' schemes and their
+  // names, a chain's lines and steps, a step's names, its scheme's names and
+  // the dependencies behind it;
+  // and in the lossless join's witness, its steps, their names, and the
+  // rows and names of its table. A list cut short has its whole length
+  // beside it, under its key and "Count" ("zCount", "stepsCount"; the table's
+  // rows under "rowCount", always there, with "abridged";
+  // a scheme's text, which is its line's, "schemeCount" for its names). One
+  // entry whose Z has 100,000 names is otherwise 700 kB of JSON. The repair
+  // is always whole: its lines are what a reader pastes.
+  std::uint64_t belulLegtobb = UINT64_MAX;
+  // The entries of each list from this one on (0: from the first), and, when
+  // not empty, the key of the one list ("lost", "chains", "warnings") that
+  // has its entries written: the others keep their counts and no entry. A
+  // reader that asks for one entry whole gets it so.
+  std::uint64_t kezdet = 0;
+  std::string_view csak = {};
   // The two rows of a lost dependency are shown in at most this many of the
   // schemes that hold its names ("schemeCount" says how many do).
   std::size_t legtobbSema = 100;

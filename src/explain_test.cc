@@ -1340,6 +1340,171 @@ TEST(ExplainTest, JsonAgreesWithTextOnRandomInputs) {
   }
 }
 
+// `vagott` is `egesz` with every list inside it cut to its first `n` items and
+// the whole length beside each cut one (JsonBeallitas::belulLegtobb): under
+// key + "Count", and for a step's scheme text, its first n names and
+// "schemeCount". Returns what differs, or "" when nothing does.
+std::string Vagotte(const Json& egesz, const Json& vagott, std::uint64_t n,
+                    const std::string& hol) {
+  if (egesz.tipus != Json::Objektum) {
+    return egesz == vagott ? "" : hol + " differs";
+  }
+  if (vagott.tipus != Json::Objektum) return hol + " is no object";
+  std::size_t vartMezok = egesz.mezok.size();
+  for (const auto& [kulcs, ertek] : egesz.mezok) {
+    std::string itt = hol;
+    itt.append(".").append(kulcs);
+    const Json* v = nullptr;
+    for (const auto& [k, e] : vagott.mezok) {
+      if (k == kulcs) v = &e;
+    }
+    if (v == nullptr) return itt + " is missing";
+    const auto szamlalo = [&](const std::string& k, std::uint64_t db) -> std::string {
+      for (const auto& [kk, e] : vagott.mezok) {
+        if (kk == k) {
+          return e.tipus == Json::Szam && e.szam == db
+                     ? ""
+                     : std::string(itt).append(": wrong ").append(k);
+        }
+      }
+      return std::string(itt).append(": no ").append(k);
+    };
+    if (ertek.tipus == Json::Objektum) {  // the two rows of a lost dependency
+      if (std::string baj = Vagotte(ertek, *v, n, itt); !baj.empty()) return baj;
+    } else if (kulcs == "values") {  // the two rows, each as long as its names
+      if (v->elemek.size() != ertek.elemek.size()) return itt + " has other rows";
+      for (std::size_t i = 0; i < ertek.elemek.size(); ++i) {
+        const std::vector<Json>& e = ertek.elemek[i].elemek;
+        const std::vector<Json>& ve = v->elemek[i].elemek;
+        if (ve.size() != std::min<std::size_t>(e.size(), n) ||
+            !std::equal(ve.begin(), ve.end(), e.begin()))
+          return itt + " differs";
+      }
+    } else if (kulcs == "schemes") {  // "schemeCount" beside them says how many
+      const std::size_t db = std::min<std::size_t>(ertek.elemek.size(), n);
+      if (v->elemek.size() != db)
+        return itt + " has " + std::to_string(v->elemek.size()) + " items";
+      for (std::size_t i = 0; i < db; ++i) {
+        std::string baj =
+            Vagotte(ertek.elemek[i], v->elemek[i], n, itt + "[" + std::to_string(i) + "]");
+        if (!baj.empty()) return baj;
+      }
+    } else if (kulcs == "scheme") {
+      std::vector<std::string> nevek = {""};
+      for (char c : ertek.szoveg) {
+        if (c == ',')
+          nevek.emplace_back();
+        else
+          nevek.back() += c;
+      }
+      std::string eleje;
+      for (std::size_t i = 0; i < nevek.size() && i < n; ++i)
+        eleje += (i > 0 ? "," : "") + nevek[i];
+      if (v->szoveg != eleje) {
+        return std::string(itt).append(" is ").append(v->szoveg).append(", not ").append(eleje);
+      }
+      if (nevek.size() > n) {
+        ++vartMezok;
+        if (std::string baj = szamlalo("schemeCount", nevek.size()); !baj.empty()) return baj;
+      }
+    } else if (ertek.tipus == Json::Tomb) {
+      const std::size_t db = std::min<std::size_t>(ertek.elemek.size(), n);
+      if (v->elemek.size() != db)
+        return itt + " has " + std::to_string(v->elemek.size()) + " items";
+      for (std::size_t i = 0; i < db; ++i) {
+        std::string baj =
+            Vagotte(ertek.elemek[i], v->elemek[i], n, itt + "[" + std::to_string(i) + "]");
+        if (!baj.empty()) return baj;
+      }
+      if (ertek.elemek.size() > n) {
+        ++vartMezok;
+        if (std::string baj = szamlalo(kulcs + "Count", ertek.elemek.size()); !baj.empty())
+          return baj;
+      }
+    } else if (!(ertek == *v)) {
+      return itt + " differs";
+    }
+  }
+  return vagott.mezok.size() == vartMezok ? "" : hol + " has other fields";
+}
+
+// The lossless join's witness is cut as the lists inside an entry are: its
+// table's rows and names, its steps and their names, each with its whole
+// length beside; the repair stays whole.
+TEST(ExplainTest, JsonBoundsTheWitness) {
+  JsonBeallitas beallitas;
+  beallitas.belulLegtobb = 1;
+  // Lossy: the chase's table has two rows over four names.
+  const Json vesztes = JsonOlvaso::Olvas(JsonJelentes({"A,B", "C,D", "A->B"}, beallitas));
+  const Json& tabla = vesztes["lossless"]["witness"];
+  EXPECT_EQ(tabla["names"].elemek.size(), 1u);
+  EXPECT_EQ(tabla["namesCount"].szam, 4u);
+  ASSERT_EQ(tabla["rows"].elemek.size(), 1u);
+  EXPECT_EQ(tabla["rows"].elemek[0]["cells"].elemek.size(), 1u);
+  EXPECT_EQ(tabla["rows"].elemek[0]["scheme"].szoveg, "A");
+  EXPECT_EQ(tabla["rows"].elemek[0]["schemeCount"].szam, 2u);
+  EXPECT_EQ(tabla["rowCount"].szam, 2u);
+  EXPECT_TRUE(tabla["abridged"].logikai);
+  EXPECT_EQ(vesztes["repair"]["lines"].elemek[0].szoveg, "A,C,D");
+  // Lossless in two steps by two dependencies.
+  const Json lepesek =
+      JsonOlvaso::Olvas(JsonJelentes({"A,B", "A,C,D", "A->B", "B->C,D"}, beallitas));
+  const Json& tanu = lepesek["lossless"]["witness"];
+  ASSERT_EQ(tanu["steps"].elemek.size(), 1u);
+  EXPECT_EQ(tanu["stepsCount"].szam, 2u);
+  EXPECT_EQ(tanu["row"]["schemeCount"].szam, 2u);
+}
+
+// Inside each entry every list is cut to its start with its whole length
+// beside it; and one entry asked for alone (kezdet, csak) is that entry of the
+// whole report, the other lists keeping their counts and no entry.
+TEST(ExplainTest, JsonBoundsListsInsideEntries) {
+  std::mt19937 gen(23);
+  for (int kor = 0; kor < 600; ++kor) {
+    const std::vector<std::string> sorok = Veletlen(gen);
+    const std::string hol = ::testing::PrintToString(sorok);
+    Json teljes;
+    try {
+      teljes = JsonOlvaso::Olvas(JsonJelentes(sorok));
+      for (std::uint64_t n : {1, 2}) {
+        JsonBeallitas beallitas;
+        beallitas.belulLegtobb = n;
+        const Json vagott = JsonOlvaso::Olvas(JsonJelentes(sorok, beallitas));
+        for (const char* lista : {"lost", "chains", "warnings"}) {
+          const std::vector<Json>& mind = teljes[lista]["items"].elemek;
+          ASSERT_EQ(vagott[lista]["items"].elemek.size(), mind.size()) << lista << " " << hol;
+          for (std::size_t i = 0; i < mind.size(); ++i) {
+            EXPECT_EQ(Vagotte(mind[i], vagott[lista]["items"].elemek[i], n, lista), "")
+                << "at most " << n << ", entry " << i << " " << hol;
+          }
+        }
+      }
+      for (const char* lista : {"lost", "chains", "warnings"}) {
+        const std::vector<Json>& mind = teljes[lista]["items"].elemek;
+        for (std::size_t i = 0; i <= mind.size(); ++i) {
+          JsonBeallitas beallitas;
+          beallitas.kezdet = i;
+          beallitas.legtobb = 1;
+          beallitas.csak = lista;
+          const Json egy = JsonOlvaso::Olvas(JsonJelentes(sorok, beallitas));
+          for (const char* masik : {"lost", "chains", "warnings"}) {
+            const std::vector<Json>& kapott = egy[masik]["items"].elemek;
+            EXPECT_EQ(egy[masik]["count"].szam, teljes[masik]["count"].szam) << masik << " " << hol;
+            if (masik != std::string_view(lista) || i == mind.size()) {
+              EXPECT_TRUE(kapott.empty()) << lista << " " << i << ": " << masik << " " << hol;
+            } else {
+              ASSERT_EQ(kapott.size(), 1U) << lista << " " << i << " " << hol;
+              EXPECT_TRUE(kapott[0] == mind[i]) << lista << " " << i << " " << hol;
+            }
+          }
+        }
+      }
+    } catch (const std::exception& e) {
+      FAIL() << e.what() << "\n" << hol;
+    }
+  }
+}
+
 // On random inputs every chain step's dependencies, applied in their order
 // from the names the step is from, each with its left side already there,
 // give the names the step gives; and the summary's split of the derived

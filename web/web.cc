@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "explain.h"
+#include "linefile.h"
 #include "preserve.h"
 #include "run.h"
 
@@ -37,12 +39,15 @@ EMSCRIPTEN_KEEPALIVE int OldalFuttat(const char* be, const char* ki) {
 EMSCRIPTEN_KEEPALIVE const char* OldalItelet(int orzo) { return Itelet(orzo != 0).c_str(); }
 
 // The companion's report on `be`, as JSON in the file `ki` with at most
-// `legtobb` entries a list and the input's lines beside the warnings (all of
-// them when there are at most `listazhato`; explain.h, JsonMagyaraz), and its
-// one-line reason for trouble in the file `hiba`; returns its exit status (0
-// preserved, 1 not, 2 trouble).
+// `legtobb` entries a list from entry `kezdet` on, only the list `csak`'s
+// entries when it is not empty, at most `belul` items in each list inside an
+// entry, and the input's lines beside the warnings (all of them when there are
+// at most `listazhato`); explain.h, JsonBeallitas and JsonMagyaraz. Its
+// one-line reason for trouble goes in the file `hiba`; returns its exit status
+// (0 preserved, 1 not, 2 trouble).
 EMSCRIPTEN_KEEPALIVE int OldalMagyaraz(const char* be, const char* ki, const char* hiba,
-                                       double legtobb, double listazhato) {
+                                       double legtobb, double listazhato, double belul,
+                                       double kezdet, const char* csak) {
   std::FILE* jelentes = std::fopen(ki, "wb");
   std::FILE* uzenet = std::fopen(hiba, "wb");
   int status = 2;
@@ -50,10 +55,44 @@ EMSCRIPTEN_KEEPALIVE int OldalMagyaraz(const char* be, const char* ki, const cha
     JsonBeallitas beallitas;
     beallitas.legtobb = Korlat(legtobb);
     beallitas.listazhato = Korlat(listazhato);
+    beallitas.belulLegtobb = Korlat(belul);
+    beallitas.kezdet = kezdet > 0 ? Korlat(kezdet) : 0;
+    beallitas.csak = csak;
+    // The page shows no dependencies behind a chain's steps, so none are
+    // looked for.
+    beallitas.miert = false;
     status = JsonMagyaraz(be, beallitas, jelentes, uzenet);
   }
   if (jelentes != nullptr) std::fclose(jelentes);
   if (uzenet != nullptr) std::fclose(uzenet);
   return status;
+}
+
+// `fdpreserve-explain be`: its text report in the file `ki` and its messages
+// in `hiba`, the bytes the command line prints; returns its exit status.
+EMSCRIPTEN_KEEPALIVE int OldalSzoveg(const char* be, const char* ki, const char* hiba) {
+  std::FILE* jelentes = std::fopen(ki, "wb");
+  std::FILE* uzenet = std::fopen(hiba, "wb");
+  int status = 2;
+  if (jelentes != nullptr && uzenet != nullptr) {
+    const char* const argv[] = {"fdpreserve-explain", be};
+    status = Magyaraz(2, argv, jelentes, uzenet);
+  }
+  if (jelentes != nullptr) std::fclose(jelentes);
+  if (uzenet != nullptr) std::fclose(uzenet);
+  return status;
+}
+
+// 1 when the tool refuses the file `be` as UTF-16 text (it starts with a
+// UTF-16 byte-order mark), else 0: the library's reader decides, the page
+// only offers to convert it.
+EMSCRIPTEN_KEEPALIVE int OldalUtf16(const char* be) {
+  try {
+    const Input bemenet{std::string(be)};
+  } catch (Exception e) {
+    return e == EncodingError ? 1 : 0;
+  } catch (...) {
+  }
+  return 0;
 }
 }

@@ -5,25 +5,38 @@
 //
 // Messages from the page:
 //   {tipus: 'betolt', wasm: ArrayBuffer}        instantiate the module once
-//   {tipus: 'futtat', bajtok: ArrayBuffer, nev, legtobb}
+//   {tipus: 'futtat', bajtok: ArrayBuffer, nev, legtobb, belul}
 //       one run of the tool on these bytes, then one of its companion; `nev`
 //       is the file's name (null for typed text), `legtobb` how many entries
-//       of each list the report keeps
+//       of each list the report keeps, `belul` how many items of each list
+//       inside an entry (the rest are counted: JsonBeallitas in explain.h)
+//   {tipus: 'egesz', bajtok: ArrayBuffer, nev, lista, index, sorszam}
+//       the companion on these bytes again for entry `index` of its list
+//       `lista` ('lost', 'chains') alone, with every list inside it whole
+//   {tipus: 'szoveg', bajtok: ArrayBuffer, nev, sorszam}
+//       the companion's whole text report on these bytes, for download
 // Messages to the page:
 //   {tipus: 'kesz', bemelegites}                 ready for runs, after warming up for so many ms
 //   {tipus: 'halad', olvasva, meret, jelentes}   bytes of the input read so far, by the
 //                                                tool or (jelentes true) by the companion
-//   {tipus: 'eredmeny', allapot, kimenet, orzo, ms, ok}
+//   {tipus: 'eredmeny', allapot, kimenet, orzo, ures, ms, ok, utf16}
 //       the exit status, the output file's bytes (null after status 1), whether
 //       it ends with the preserving verdict (null when neither verdict ends it),
-//       the run's time in the worker, and when the tool refused the input, the
-//       companion's one-line reason for it (else null)
+//       whether the input had no line to check (the output is the empty line
+//       and the verdict alone; no report follows), the run's time in the
+//       worker, and when the tool refused the input, the companion's one-line
+//       reason for it (else null) and whether the library refused it as UTF-16
 //   {tipus: 'jelentes', allapot, jelentes, sorok, sorDb, ms, ok}
 //       after a run with status 0: the companion's status and report (its JSON,
 //       parsed), the input lines the report shows as [number, text] pairs (all
 //       of them when there are at most LISTAZHATO, else those with warnings;
 //       the library reads and numbers them, the report's "input"), how many
 //       lines the input has, the time it took, and its reason when it failed
+//   {tipus: 'egesz', sorszam, lista, index, bejegyzes, ok}
+//       the entry asked for, whole (null when the companion failed: `ok` says why)
+//   {tipus: 'szoveg', sorszam, allapot, bajtok, ok}
+//       the companion's status and its text report's bytes (null after
+//       trouble: `ok` says why)
 //   {tipus: 'hiba', szoveg}                      the module failed; the page starts a new worker
 'use strict';
 
@@ -42,7 +55,7 @@ const HALAD_LEPES = 1 << 20;
 const LISTAZHATO = 300;
 
 let modul = null;
-let iteletek = null;  // [not preserving, preserving]: the bytes that end the output
+let iteletek = null;  // [not preserving, preserving]: the bytes that end the output, the empty line's included
 let bemelegites = 0;  // ms spent warming up
 // The input being read, and whether by the companion, for the progress notes;
 // only the first pass over it in each of the two is reported (the companion
@@ -116,11 +129,15 @@ function Torol(path) {
 // The companion on the file `nev` (in MAPPA): its status, its report parsed
 // (null after trouble) and its reason for trouble ('' when none). The report
 // carries the input's lines that the page lists, as the library reads them.
-function Magyaraz(nev, legtobb) {
+// `reszek`: {belul, kezdet, csak, listazhato} as JsonBeallitas takes them
+// (-1: no limit), by default the whole of every entry and LISTAZHATO.
+function Magyaraz(nev, legtobb, reszek = {}) {
   const FS = modul.FS;
-  const allapot = modul.ccall('OldalMagyaraz', 'number',
-                              ['string', 'string', 'string', 'number', 'number'],
-                              [nev, JELENTES, HIBA, legtobb, LISTAZHATO]);
+  const {belul = -1, kezdet = 0, csak = '', listazhato = LISTAZHATO} = reszek;
+  const allapot = modul.ccall(
+      'OldalMagyaraz', 'number',
+      ['string', 'string', 'string', 'number', 'number', 'number', 'number', 'string'],
+      [nev, JELENTES, HIBA, legtobb, listazhato, belul, kezdet, csak]);
   let jelentes = null;
   let ok = '';
   try {
@@ -206,16 +223,22 @@ function Futtat(kerdes) {
       }
     }
     Torol(KI);
-    // A refused input: the companion says why, in its own words.
+    // A refused input: the companion says why, in its own words, and the
+    // library's reader whether it is UTF-16.
     const ok = allapot === 0 ? null : Magyaraz(nev, 0).ok || null;
-    const valasz = {tipus: 'eredmeny', allapot, kimenet: kimenet && kimenet.buffer, orzo, ms, ok};
+    const utf16 = allapot !== 0 && modul.ccall('OldalUtf16', 'number', ['string'], [nev]) === 1;
+    // The tool echoes every line that is not empty, so an output of the empty
+    // line and the verdict alone (the bytes iteletek holds) had none to echo.
+    const ures = orzo === true && kimenet.length === iteletek[1].length;
+    const valasz = {tipus: 'eredmeny', allapot, kimenet: kimenet && kimenet.buffer, orzo, ures, ms,
+                    ok, utf16};
     self.postMessage(valasz, kimenet ? [kimenet.buffer] : []);
-    if (allapot !== 0) return;
+    if (allapot !== 0 || ures) return;
 
     jelentesFut = true;
     figyeltFolyam = null;
     const jelentesKezdet = performance.now();
-    const m = Magyaraz(nev, kerdes.legtobb);
+    const m = Magyaraz(nev, kerdes.legtobb, {belul: kerdes.belul});
     let sorok = [];
     let sorDb = 0;
     if (m.jelentes) {
@@ -230,6 +253,42 @@ function Futtat(kerdes) {
   }
 }
 
+// One entry of the report whole, for the page's "show all".
+function Egesz(kerdes) {
+  const nev = FajlNev(kerdes.nev);
+  modul.FS.writeFile(nev, new Uint8Array(kerdes.bajtok), {canOwn: true});
+  try {
+    const m = Magyaraz(nev, 1, {kezdet: kerdes.index, csak: kerdes.lista, listazhato: 0});
+    const bejegyzes = m.jelentes ? m.jelentes[kerdes.lista].items[0] || null : null;
+    self.postMessage({tipus: 'egesz', sorszam: kerdes.sorszam, lista: kerdes.lista,
+                      index: kerdes.index, bejegyzes, ok: m.ok || null});
+  } finally {
+    Torol(nev);
+  }
+}
+
+// The companion's whole text report, as the command line prints it.
+function Szoveg(kerdes) {
+  const FS = modul.FS;
+  const nev = FajlNev(kerdes.nev);
+  FS.writeFile(nev, new Uint8Array(kerdes.bajtok), {canOwn: true});
+  let bajtok = null;
+  let ok = '';
+  try {
+    const allapot = modul.ccall('OldalSzoveg', 'number', ['string', 'string', 'string'],
+                                [nev, JELENTES, HIBA]);
+    ok = FS.readFile(HIBA, {encoding: 'utf8'}).trim();
+    if (allapot !== 2) bajtok = FS.readFile(JELENTES);
+    self.postMessage({tipus: 'szoveg', sorszam: kerdes.sorszam, allapot,
+                      bajtok: bajtok && bajtok.buffer, ok: ok || null},
+                     bajtok ? [bajtok.buffer] : []);
+  } finally {
+    Torol(JELENTES);
+    Torol(HIBA);
+    Torol(nev);
+  }
+}
+
 self.onmessage = async (esemeny) => {
   const kerdes = esemeny.data;
   try {
@@ -238,6 +297,10 @@ self.onmessage = async (esemeny) => {
       self.postMessage({tipus: 'kesz', bemelegites});
     } else if (kerdes.tipus === 'futtat') {
       Futtat(kerdes);
+    } else if (kerdes.tipus === 'egesz') {
+      Egesz(kerdes);
+    } else if (kerdes.tipus === 'szoveg') {
+      Szoveg(kerdes);
     }
   } catch (e) {
     // An abort inside the module leaves it unusable: the page replaces the worker.

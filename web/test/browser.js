@@ -106,8 +106,8 @@ function Nativ(bemenet) {
 
 // The native companion on `bemenet`, run in the file's folder on its bare name
 // (as the page names it): its exit status, its report's bytes and its message.
-function NativJelentes(bemenet) {
-  const futas = childProcess.spawnSync(beallitas.magyarazo, [path.basename(bemenet)],
+function NativJelentes(bemenet, opciok = []) {
+  const futas = childProcess.spawnSync(beallitas.magyarazo, [...opciok, path.basename(bemenet)],
                                        {cwd: path.dirname(bemenet), maxBuffer: 1 << 30});
   if (futas.error) throw futas.error;
   return {allapot: futas.status, ki: futas.stdout, hiba: futas.stderr.toString()};
@@ -157,6 +157,8 @@ async function Valasz(lap, inditas, idokorlat = 30000) {
     letoltheto: (await Latszik(lap, '#download')) &&
         (await lap.$eval('#download', (e) => e.hasAttribute('href'))),
     jelentes: await Latszik(lap, '#report'),
+    // The answer offers to convert the input from UTF-16.
+    atalakito: (await lap.$$('#detail button.convert')).length > 0,
     leallito: await Latszik(lap, '#stop'),
   };
 }

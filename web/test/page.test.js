@@ -23,6 +23,7 @@ const KEPEK = path.resolve(process.env.FDPRESERVE_SHOTS || path.join(FORRAS, 'bu
 const IGEN = 'Dependency preserving';
 const NEM = 'Not dependency preserving';
 const OLVASHATATLAN = 'The input cannot be read';
+const SEMMI = 'Nothing to check';
 // How many entries of each list the page shows, and up to how many lines it
 // lists the whole input beside the warnings (page.js, worker.js).
 const LEGTOBB = 500;
@@ -137,6 +138,30 @@ function Reszek(szoveg) {
     }
     reszek[sorok[0].replace(/: none$/, '')] = {cim: sorok[0], sorok: sorok.slice(1), bejegyzesek};
   }
+  // The page shows a lost dependency's two rows apart from its three lines.
+  if (reszek[VESZTES]) {
+    reszek[VESZTES].bejegyzesek = reszek[VESZTES].bejegyzesek
+        .map((b) => b.replace(/ {4}two rows that every scheme accepts[\s\S]*$/, ''));
+  }
+  // A chain that takes steps another printed refers to them
+  // ("3-4. as steps 1-2 for line 7"); the page shows every step.
+  if (reszek[LANC]) {
+    const lepesek = new Map();  // first line -> its steps' texts
+    reszek[LANC].bejegyzesek = reszek[LANC].bejegyzesek.map((b) => {
+      const [fej, ...sorok] = b.replace(/\n$/, '').split('\n');
+      const sajat = [];
+      for (const sor of sorok) {
+        const m = /^ {4}(\d+)(?:-(\d+))?\. as steps? (\d+)(?:-(\d+))? for line (\d+)$/.exec(sor);
+        if (m) {
+          sajat.push(...lepesek.get(Number(m[5])).slice(Number(m[3]) - 1, Number(m[4] || m[3])));
+        } else {
+          sajat.push(sor.replace(/^ {4}\d+\. /, ''));
+        }
+      }
+      lepesek.set(Number(/^ {2}lines? (\d+)/.exec(fej)[1]), sajat);
+      return fej + '\n' + sajat.map((l, i) => '    ' + (i + 1) + '. ' + l + '\n').join('');
+    });
+  }
   return reszek;
 }
 
@@ -168,12 +193,15 @@ async function OldalJelentes(lap) {
     }
     const osszegzes = {};
     for (const dt of torzs.querySelectorAll('dl.summary dt')) {
-      osszegzes[dt.textContent] = Number(dt.nextElementSibling.textContent);
+      osszegzes[dt.textContent] = dt.nextElementSibling.textContent;
     }
+    const javitas = torzs.querySelector('.panel.repair');
     return {
       cimek: [...torzs.querySelectorAll('h3')].map((h) => h.textContent),
       osszegzes,
       sorok,
+      javitas: javitas ? [...javitas.querySelectorAll('ul.add > li > code')].map((c) => c.textContent) :
+                         null,
       listak: {
         'Lost dependencies': lista(vesztes, [...(vesztes ? vesztes.children : [])].map((li) => {
           const [mi, z, hianyzo] = bekezdesek(li);
@@ -206,14 +234,29 @@ async function JelentestOsszevet(lap, fajl, legtobb = LEGTOBB) {
   szoveg = szoveg.replaceAll('holds "\u00e2\u0086\u0092": a dependency', 'holds "→": a dependency');
   const vart = Reszek(szoveg);
   const oldal = await OldalJelentes(lap);
-  assert.deepEqual(oldal.cimek, ['Summary', vart[VESZTES].cim, vart[LANC].cim, vart[INTES].cim], eset);
+  // The panels' headings are the sections' up to what follows in brackets.
+  const panel = (eleje) => Object.values(vart).find((r) => r.cim.startsWith(eleje));
+  const rovid = (cim) => cim.replace(/ \(.*|;.*/, '');
+  assert.deepEqual(oldal.cimek, ['Summary', vart[VESZTES].cim, vart[LANC].cim,
+                                 rovid(panel('Lossless join: ').cim), rovid(panel('Repair').cim),
+                                 vart[INTES].cim], eset);
+  // Every line of the summary but the verdict's two, which the answer shows.
   const osszegzes = {};
-  for (const sor of vart.Summary.sorok.slice(0, 7)) {
-    const [, cimke, szam] = /^ {2}([^:]+):\s+(\d+)/.exec(sor);
-    osszegzes[cimke + (cimke === 'trivially preserved' ? ' (right side within left side)' : '')] =
-        Number(szam);
+  for (const sor of vart.Summary.sorok) {
+    const [, cimke, ertek] = /^ +([^:]+):\s+(.*)$/.exec(sor);
+    if (cimke === 'verdict' || cimke === 'fdpreserve writes') continue;
+    if (cimke === 'trivially preserved') {
+      osszegzes[cimke + ' (right side within left side)'] = ertek.replace(/ \(.*/, '');
+    } else {
+      osszegzes[cimke] = ertek;
+    }
   }
   assert.deepEqual(oldal.osszegzes, osszegzes, eset + ': summary');
+  // The repair's scheme lines, as the text writes them under its heading.
+  const javitas = panel('Repair');
+  assert.deepEqual(oldal.javitas, javitas.cim.startsWith('Repair: add') ?
+                       javitas.sorok.filter((sor) => !sor.startsWith('  ')) : [],
+                   eset + ': the repair');
   for (const cim of [VESZTES, LANC, INTES]) {
     const o = oldal.listak[cim];
     const v = vart[cim].bejegyzesek;
@@ -242,13 +285,22 @@ async function Osszevet(lap, fajl, valasz) {
     assert.equal(valasz.jelentes, false, eset + ': a report after a refused input');
     const tars = NativJelentes(fajl);
     assert.equal(tars.allapot, 2, eset + ': the companion\'s status');
-    assert.equal(valasz.ok, tars.hiba.replace(/\n$/, ''), eset + ': the companion\'s reason');
+    if (tars.hiba.includes('it is UTF-16 text')) {
+      // The page converts it instead of quoting the command line's advice.
+      assert.equal(valasz.ok, null, eset + ': the companion\'s reason quoted');
+      assert.equal(valasz.atalakito, true, eset + ': no button that converts it');
+    } else {
+      assert.equal(valasz.ok, tars.hiba.replace(/\n$/, ''), eset + ': the companion\'s reason');
+      assert.equal(valasz.atalakito, false, eset + ': a UTF-16 conversion offered');
+    }
     return valasz;
   }
   assert.equal(valasz.allapot, 0, eset + ': status');
   assert.equal(valasz.leallito, false, eset + ': Stop still shown after the run');
   const magyar = NativItelet(nativ.kimenet);
-  assert.equal(valasz.itelet, magyar.startsWith('nem') ? NEM : IGEN, eset + ': verdict');
+  // An output of the empty line and the verdict alone: the input had no line.
+  const ures = nativ.kimenet.length === magyar.length + 2;
+  assert.equal(valasz.itelet, ures ? SEMMI : magyar.startsWith('nem') ? NEM : IGEN, eset + ': verdict');
   // (the quotation marks around it are the style's)
   assert.equal(valasz.magyar, 'The tool writes ' + magyar + '.', eset + ': the tool\'s line');
   const {nev, bajtok} = await Letolt(lap);
@@ -256,6 +308,10 @@ async function Osszevet(lap, fajl, valasz) {
   assert.equal(nev, fajl.startsWith(munka + path.sep + 'typed') ? 'fdpreserve.out' : vart, eset);
   assert.ok(bajtok.equals(nativ.kimenet), eset + ': the downloaded output differs from the tool\'s (' +
             bajtok.length + ' bytes against ' + nativ.kimenet.length + ')');
+  if (ures) {
+    assert.equal(valasz.jelentes, false, eset + ': a report of nothing');
+    return valasz;
+  }
   assert.equal(valasz.jelentes, true, eset + ': no report');
   assert.equal(valasz.jelentesAllapot, valasz.orzo ? 0 : 1, eset + ': the companion\'s status');
   valasz.oldal = await JelentestOsszevet(lap, fajl);
@@ -366,33 +422,46 @@ for (const [mod, cim] of Object.entries(cimek)) {
       }
     });
 
-    it('refuses a UTF-16 file with the companion\'s reason, and warns about one without the mark', async () => {
-      const szoveg = 'A,B\nB,C\n\nA->B\nB->C\nA->C\n';
-      const le = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(szoveg, 'utf16le')]);
+    it('converts a UTF-16 file to UTF-8 in the page on request, with or without the mark', async () => {
+      const szoveg = 'Név,Kor\nKor,Cím\n\nNév->Kor\nKor->Cím\nNév->Cím\n';
+      const utf8 = Iras('converted.txt', Buffer.from(szoveg, 'utf8'));
+      const le = Buffer.from(szoveg, 'utf16le');
       const be = Buffer.from(le);
       be.swap16();
-      for (const fajl of [Iras('utf-16le.txt', le), Iras('utf-16be.txt', be)]) {
-        await FajltNyit(lap, fajl);
-        // Shown in the text area, decoded, but checked as the bytes it holds.
-        assert.equal(await lap.$eval('#text', (e) => e.value), szoveg);
-        const valasz = await Osszevet(lap, fajl, await Valasz(lap, () => lap.click('#check')));
-        assert.equal(valasz.allapot, 1, fajl);
-        const nev = path.basename(fajl);
-        assert.equal(valasz.ok, 'fdpreserve-explain: cannot read \'' + nev + '\': it is UTF-16 text; ' +
-                     'convert it first, e.g. iconv -f UTF-16 -t UTF-8 \'' + nev + '\' > utf8.txt', fajl);
-        assert.match(valasz.reszlet, /save it as UTF-8 or ISO 8859-2/, fajl);
-        assert.match(await lap.$eval('#progress', (e) => e.textContent), /cannot be read/);
-      }
-      // Without the mark the bytes are read as they are, and the warning says
-      // what they look like and how to convert them.
-      for (const rend of ['LE', 'BE']) {
-        const fajl = path.join(FORRAS, 'tests/explain_cases/utf16' + rend.toLowerCase() + '_nobom.in');
+      const jel = {LE: Buffer.from([0xff, 0xfe]), BE: Buffer.from([0xfe, 0xff])};
+      const esetek = [
+        {nev: 'utf-16le.txt', bajtok: Buffer.concat([jel.LE, le]), rend: 'LE', jellel: true},
+        {nev: 'utf-16be.txt', bajtok: Buffer.concat([jel.BE, be]), rend: 'BE', jellel: true},
+        {nev: 'utf-16le-nobom.txt', bajtok: le, rend: 'LE', jellel: false},
+        {nev: 'utf-16be-nobom.txt', bajtok: be, rend: 'BE', jellel: false},
+      ];
+      for (const eset of esetek) {
+        const fajl = Iras(eset.nev, eset.bajtok);
         await FajltNyit(lap, fajl);
         const valasz = await Osszevet(lap, fajl, await Valasz(lap, () => lap.click('#check')));
-        assert.deepEqual(valasz.oldal.listak[INTES].bejegyzesek, [
-          '  line 1: NUL bytes at every other position, as in UTF-16 text without a byte-order mark: ' +
-              'convert the file first, e.g. iconv -f UTF-16' + rend + ' -t UTF-8 IN > utf8.txt\n',
-        ], fajl);
+        if (eset.jellel) {
+          // Refused as the command line refuses it, shown decoded, and no
+          // command to type.
+          assert.equal(await lap.$eval('#text', (e) => e.value), szoveg, eset.nev);
+          assert.equal(valasz.itelet, OLVASHATATLAN, eset.nev);
+          assert.doesNotMatch(valasz.reszlet, /iconv/, eset.nev);
+        } else {
+          // Checked as the bytes it holds (names with NUL bytes), and said so.
+          assert.match(valasz.reszlet, new RegExp('looks like UTF-16' + eset.rend), eset.nev);
+        }
+        const gomb = await lap.$eval('#detail button.convert', (e) => e.textContent);
+        assert.equal(gomb, 'Convert it from UTF-16' + eset.rend + ' to UTF-8 and check', eset.nev);
+        const atalakitott = await Valasz(lap, () => lap.click('#detail button.convert'));
+        // Checked as the UTF-8 file would be on the command line: the
+        // verdict, the output and the report, the name kept for the output.
+        assert.equal(atalakitott.itelet, IGEN, eset.nev);
+        assert.equal(await lap.$eval('#text', (e) => e.value), szoveg, eset.nev);
+        assert.match(await lap.$eval('#source', (e) => e.textContent),
+                     new RegExp('converted in this page from UTF-16' + eset.rend + ' to UTF-8'));
+        const {nev, bajtok} = await Letolt(lap);
+        assert.equal(nev, eset.nev.replace(/\.txt$/, '.out'));
+        assert.ok(bajtok.equals(Nativ(utf8).kimenet), eset.nev + ': the output differs');
+        await JelentestOsszevet(lap, utf8);
       }
       // The next input is checked as usual.
       const fajl = path.join(FORRAS, 'examples/chain_lost.txt');
@@ -400,19 +469,32 @@ for (const [mod, cim] of Object.entries(cimek)) {
       await Osszevet(lap, fajl, await Valasz(lap, () => lap.click('#check')));
     });
 
-    it('answers an empty input, typed or as a file', async () => {
+    it('says there is nothing to check on an empty input, typed or as a file', async () => {
+      // Only the placeholder shows: nothing runs, nothing to download.
       await lap.$eval('#text', (e) => {
         e.value = '';
         e.dispatchEvent(new Event('input'));
       });
+      assert.notEqual(await lap.$eval('#text', (e) => e.placeholder), '');
       const typed = await Valasz(lap, () => lap.click('#check'));
-      assert.equal(typed.itelet, IGEN);
-      assert.match(typed.reszlet, /empty/);
-      await Osszevet(lap, Iras('typed-empty.txt', ''), typed);
+      assert.equal(typed.itelet, SEMMI);
+      assert.match(typed.reszlet, /text area is empty/);
+      assert.equal(typed.letoltheto, false);
+      assert.equal(typed.jelentes, false);
+      assert.equal(await lap.$eval('#answer', (e) => e.className), 'empty');
+      // Empty lines only, typed or in a file, and an empty file: the tool's
+      // output all the same, and no green verdict.
+      await Beir(lap, '\n\n\n');
+      const sorok = await Valasz(lap, () => CtrlEnter(lap));
+      assert.match(sorok.reszlet, /only empty lines/);
+      await Osszevet(lap, Iras('typed-empty-lines.txt', '\n\n\n'), sorok);
       const fajl = path.join(FORRAS, 'tests/cases/empty.in');
       await FajltNyit(lap, fajl);
       const valasz = await Osszevet(lap, fajl, await Valasz(lap, () => lap.click('#check')));
-      assert.match(valasz.reszlet, /empty/);
+      assert.match(valasz.reszlet, /input is empty/);
+      // A line of one space is a scheme of one name: checked.
+      await Beir(lap, ' \n');
+      assert.equal((await Valasz(lap, () => CtrlEnter(lap))).itelet, IGEN);
     });
   });
 }
@@ -452,13 +534,88 @@ describe('the companion\'s report in the page', () => {
     assert.deepEqual(oldal.sorok, GYAKORLAT.split('\n').slice(0, -1)
         .map((sor, i) => [i + 1, sor, i + 1 === 3 || i + 1 === 8]));
     assert.deepEqual(oldal.osszegzes, {
-      'scheme lines': 3, 'dependency lines': 4, 'distinct names': 5,
-      'trivially preserved (right side within left side)': 0, 'inside one scheme': 2,
-      'through two or more schemes': 1, 'lost': 1,
+      'scheme lines': '3', 'dependency lines': '4', 'distinct names': '5',
+      'trivially preserved (right side within left side)': '0', 'inside one scheme': '2',
+      'derived from the projections': '1', 'of one scheme': '0', 'of two or more schemes': '1',
+      'lost': '1', 'lossless join': 'lossy', 'repair': 'add 1 scheme, verified',
     });
     // The name's space shows: the text keeps its white space.
     assert.equal(await lap.$eval('#report ol.listing li[data-line="3"] code',
                                  (e) => getComputedStyle(e).whiteSpace), 'pre-wrap');
+    await Tiszta(lap, cim);
+  });
+
+  // The lossless-join panel's table and steps, a lost dependency's rows per
+  // scheme, and the repair's lines, as the page shows them.
+  const Panelek = (lap) => lap.evaluate(() => {
+    const szovegek = (elemek) => [...elemek].map((e) => e.textContent);
+    const tablak = (hol) => [...hol.querySelectorAll('table')].map((t) => [...t.rows]
+        .map((tr) => szovegek(tr.cells)));
+    const l = document.querySelector('#report .panel.lossless');
+    return {
+      osszekapcsolas: l.dataset.verdict,
+      tabla: tablak(l)[0] || null,
+      lepesek: szovegek(l.querySelectorAll('ol.steps > li')),
+      sorok: [...document.querySelectorAll('#report ul.lost > li div.pair')].map(tablak),
+      javitas: szovegek(document.querySelectorAll('#report .panel.repair h3, #report ul.add code')),
+    };
+  });
+
+  // The companion's JSON report on `fajl`.
+  const NativJson = (fajl) => JSON.parse(NativJelentes(fajl, ['--json']).ki.toString());
+
+  it('shows the lossless join with its witness, the rows under a lost dependency and a repair ' +
+         'that checks again', async () => {
+    const cim = cimek['from disk (file://)']();
+    const lap = await Megnyit(cim);
+    // Lossy and preserving: B, which the schemes share, decides neither A nor C.
+    const veszteseges = 'A,B\nB,C\n\nA->B\n';
+    await Beir(lap, veszteseges);
+    const fajl = Iras('typed-lossy.txt', veszteseges);
+    await Osszevet(lap, fajl, await Valasz(lap, () => CtrlEnter(lap)));
+    let p = await Panelek(lap);
+    const w = NativJson(fajl).lossless.witness;
+    assert.deepEqual(p.tabla, [['row', ...w.names],
+                               ...w.rows.map((r) => [r.scheme + ' (line ' + r.schemeLine + ')', ...r.cells])]);
+    assert.deepEqual(p.tabla, [['row', 'A', 'B', 'C'], ['A,B (line 1)', 'a', 'a', '-'],
+                               ['B,C (line 2)', '-', 'a', 'a']]);
+    assert.deepEqual(p.javitas, ['Repair: add these scheme lines', 'A,C']);
+    // The button puts the line into the text and checks it: preserving and lossless.
+    let valasz = await Valasz(lap, () => lap.click('#repair'));
+    assert.equal(await lap.$eval('#text', (e) => e.value), veszteseges + 'A,C\n');
+    await Osszevet(lap, Iras('typed-lossy-repaired.txt', veszteseges + 'A,C\n'), valasz);
+    p = await Panelek(lap);
+    assert.deepEqual([valasz.itelet, p.osszekapcsolas, p.javitas], [IGEN, 'lossless', ['Repair: nothing to add']]);
+
+    // A lost dependency in a file in ISO 8859-2: the two rows in each scheme,
+    // the steps that make the join lossless, and the repair added in the
+    // file's own encoding.
+    const szoveg = 'Név,Kor\nNév,Cím\n\nNév->Kor\nKor->Cím\n';
+    const latin2 = (t) => Buffer.from([...t].map((c) => ({'é': 0xe9, 'í': 0xed}[c] || c.charCodeAt(0))));
+    const elveszett = Iras('lost-latin2.txt', latin2(szoveg));
+    await FajltNyit(lap, elveszett);
+    await Osszevet(lap, elveszett, await Valasz(lap, () => lap.click('#check')));
+    p = await Panelek(lap);
+    const j = NativJson(elveszett);
+    assert.deepEqual(p.sorok, [j.lost.items[0].rows.schemes.map((s) => [
+      ['row', ...s.names], ...s.values.map((v, i) => [String(i + 1), ...v.map(String)])])]);
+    // Every scheme accepts them: they agree on Kor alone, and differ on Cím.
+    assert.deepEqual(p.sorok, [[[['row', 'Név', 'Kor'], ['1', '1', '1'], ['2', '2', '1']],
+                                [['row', 'Név', 'Cím'], ['1', '1', '1'], ['2', '2', '2']]]]);
+    const lepesek = NativJelentes(elveszett).ki.toString('latin1').split('\n')
+        .filter((s) => /^ {4}\d+\. .* now a in row /.test(s)).map((s) => s.replace(/^ {4}\d+\. /, ''));
+    assert.equal(p.osszekapcsolas, 'lossless');
+    assert.deepEqual(p.lepesek, lepesek.map((s) => new TextDecoder('iso-8859-2').decode(Buffer.from(s, 'latin1'))));
+    assert.equal(p.lepesek.length, 2);
+    assert.deepEqual(p.javitas, ['Repair: add these scheme lines', j.repair.lines[0]]);
+    valasz = await Valasz(lap, () => lap.click('#repair'));
+    // (under its own name, which the output keeps)
+    fs.mkdirSync(path.join(munka, 'repaired'), {recursive: true});
+    const javitott = Iras('repaired/lost-latin2.txt', latin2(szoveg + j.repair.lines[0] + '\n'));
+    await Osszevet(lap, javitott, valasz);
+    p = await Panelek(lap);
+    assert.deepEqual([valasz.itelet, p.osszekapcsolas, p.javitas], [IGEN, 'lossless', ['Repair: nothing to add']]);
+    assert.match(await lap.$eval('#source', (e) => e.textContent), /lost-latin2\.txt with the repair/);
     await Tiszta(lap, cim);
   });
 
@@ -474,8 +631,10 @@ describe('the companion\'s report in the page', () => {
     const fajl = Iras('long.txt', sorok.join('\n') + '\n');
     const cim = cimek['from disk (file://)']();
     const lap = await Megnyit(cim);
+    // (the lists inside an entry whole: Z holds 101 names here)
     await lap.evaluate(() => {
       window.Fdpreserve.beallitas.legtobb = 2;
+      window.Fdpreserve.beallitas.belul = 200;
     });
     await FajltNyit(lap, fajl);
     const valasz = await Valasz(lap, () => lap.click('#check'));
@@ -491,6 +650,118 @@ describe('the companion\'s report in the page', () => {
       'The first 2 of 8 warnings are shown; fdpreserve-explain lists them all.',
     ]);
     assert.match(await lap.$eval('#report', (e) => e.textContent), /of its 400 lines/);
+    await Tiszta(lap, cim);
+  });
+
+  it('shows the start of each list inside an entry, and the whole entry on request', async () => {
+    // A scheme of 30 names closed under a ring of dependencies, three lost
+    // dependencies into a name no scheme holds (Z is the 30 names and C), one of
+    // them on 15 lines; a path of 25 two-name schemes with a chain of 24
+    // steps; and a chain of 27 steps, each in the 30-name scheme but the last
+    // (four steps shown, each scheme cut, and the steps cut).
+    const sorok = [];
+    const a = [...Array(30).keys()].map((i) => 'A' + i);
+    sorok.push(a.join(','), 'A29,C');
+    for (let i = 0; i < 25; ++i) sorok.push('P' + i + ',P' + (i + 1), 'P' + i + '->P' + (i + 1));
+    for (let i = 0; i < 30; ++i) sorok.push(a[i] + '->' + a[(i + 1) % 30]);
+    for (let i = 0; i < 15; ++i) sorok.push('A0->B');
+    sorok.push('A5->B', 'A9->B', 'P0->P24', 'A3->C', 'A29->C');
+    const fajl = Iras('entries.txt', sorok.join('\n') + '\n');
+    const cim = cimek['from disk (file://)']();
+    const lap = await Megnyit(cim);
+    await lap.evaluate(() => {
+      window.Fdpreserve.beallitas.belul = 4;
+    });
+    await FajltNyit(lap, fajl);
+    const valasz = await Valasz(lap, () => lap.click('#check'));
+    assert.equal(valasz.itelet, NEM);
+    const vart = Reszek(NativJelentes(fajl).ki.toString());
+    // Each entry as shown: its paragraphs and steps, each text with what
+    // follows a cut list.
+    const bejegyzesek = () => lap.$$eval('#report li[data-list]', (lik) => lik.map((li) => ({
+      lista: li.dataset.list,
+      szovegek: [...li.querySelectorAll(':scope > p, ol.steps > li')].map((e) => e.textContent),
+      gombok: li.querySelectorAll('button.show-all').length,
+    })));
+    const elotte = await bejegyzesek();
+    assert.deepEqual(elotte.map((b) => [b.lista, b.gombok]),
+                     [['lost', 2], ['lost', 1], ['lost', 1], ['chains', 1], ['chains', 5]]);
+    // The lines, Z cut to its first names with how many more.
+    const z = /give from its left side: (.*)\n/.exec(vart[VESZTES].bejegyzesek[0])[1].split(',');
+    assert.equal(z.length, 31);
+    assert.deepEqual(elotte[0].szovegek, [
+      'lines 83, 84, 85, 86 … and 11 more lines Show all: A0->B',
+      'the schemes give from its left side: ' + z.slice(0, 4).join(',') +
+          ' … and 27 more names Show all',
+      'missing from its right side: B',
+    ]);
+    // A chain's steps cut, and a step's scheme cut to its first names.
+    assert.equal(elotte[3].szovegek.length, 1 + 4 + 1);
+    assert.equal(elotte[3].szovegek[5], ' … and 20 more steps Show all');
+    const a3 = (await lap.$$eval('#report ul.chains > li', (lik) => lik.map((li) => li.textContent)))
+        .find((t) => t.includes('A3->C'));
+    assert.match(a3, /in A0,A1,A2,A3 … and 26 more names Show all \(line 1\): /);
+    // The download holds it all, as the command line prints it.
+    const whole = await Letolt(lap, () => lap.click('#whole-report'));
+    assert.equal(whole.nev, 'entries.report.txt');
+    assert.ok(whole.bajtok.equals(NativJelentes(fajl).ki), 'the downloaded report differs');
+
+    // Show all, entry by entry, until nothing is cut: then the whole report
+    // is the companion's, entry for entry.
+    for (let n = 1; await lap.$('#report button.show-all'); ++n) {
+      await lap.click('#report button.show-all');
+      await lap.waitForFunction((k) => window.Fdpreserve.egeszek() >= k, {}, n);
+      assert.ok(n <= 5, 'Show all did not show it all');
+    }
+    assert.equal(await lap.evaluate(() => window.Fdpreserve.egeszek()), 5);
+    await JelentestOsszevet(lap, fajl);
+    assert.equal(await lap.$eval('#progress', (e) => e.textContent), 'The whole entry is shown.');
+
+    // Typed text edited after the check: Show all still shows the text that
+    // was checked.
+    await Beir(lap, sorok.join('\n'));
+    await Valasz(lap, () => CtrlEnter(lap));
+    await lap.$eval('#text', (e) => {
+      e.value = 'X->Y';
+      e.dispatchEvent(new Event('input'));
+    });
+    await lap.click('#report li[data-list="lost"] button.show-all');
+    await lap.waitForFunction(() => window.Fdpreserve.egeszek() === 6);
+    assert.deepEqual((await bejegyzesek())[0].szovegek.slice(1, 2),
+                     ['the schemes give from its left side: ' + z.join(',')]);
+    await Tiszta(lap, cim);
+  });
+
+  it('keeps the report in proportion when every lost dependency\'s Z is large', async () => {
+    // 500 lost dependencies, each Z the 20,000 names of one scheme (a ring of
+    // dependencies inside it): written whole, the report would be 500 times
+    // the scheme's line. The same scheme again with a name " Q" in front is
+    // warned about, and listed cut short.
+    const n = 20000;
+    const sema = [...Array(n).keys()].map((i) => 'A' + i).join(',');
+    const sorok = [sema, ' Q,' + sema, ''];
+    for (let i = 0; i < n; ++i) sorok.push('A' + i + '->A' + ((i + 1) % n));
+    for (let k = 0; k < 500; ++k) sorok.push('A' + k * 40 + '->B');
+    const fajl = Iras('large-z.txt', sorok.join('\n') + '\n');
+    const cim = cimek['from disk (file://)']();
+    const lap = await Megnyit(cim);
+    await FajltNyit(lap, fajl);
+    const valasz = await Valasz(lap, () => lap.click('#check'), 300000);
+    assert.equal(valasz.itelet, NEM);
+    const vesztes = await lap.$$eval('#report ul.lost > li', (lik) => lik.map((li) => li.textContent));
+    assert.equal(vesztes.length, 500);
+    for (const v of vesztes) assert.match(v, / … and 19,900 more names Show all/);
+    const [[szam, sor]] = await lap.$$eval('#report ol.listing > li', (lik) => lik.map((li) => [
+      li.dataset.line, li.textContent]));
+    assert.equal(szam, '2');
+    assert.equal(sor, 'line 2' + (' Q,' + sema).slice(0, 2000) + ' … and ' +
+                 (sema.length + 3 - 2000).toLocaleString('en-US') + ' more characters' +
+                 'the name " Q" begins with a space (names keep their spaces)');
+    // (each entry a few kilobytes: Z's start, and the two rows in each scheme)
+    const meret = await lap.$eval('#report', (e) => e.textContent.length);
+    const bemenet = fs.statSync(fajl).size;
+    assert.ok(meret < 3 * bemenet, 'the report holds ' + meret + ' characters, the input ' +
+              bemenet + ' bytes');
     await Tiszta(lap, cim);
   });
 });
@@ -535,14 +806,19 @@ describe('the page used by keyboard alone', () => {
     assert.equal(valasz.itelet, NEM);
     assert.equal(valasz.jelentes, true);
     await JelentestOsszevet(lap, Iras('typed-keyboard.txt', GYAKORLAT));
-    // The report takes no part in the tab order: Tab goes round the controls
-    // and never stops inside it.
+    // The report's text takes no part in the tab order: Tab goes round the
+    // controls and stops inside the report only at its buttons.
     const fokuszok = [];
     for (let i = 0; i < 20; ++i) {
       await lap.keyboard.press('Tab');
-      fokuszok.push(await lap.evaluate(() => document.activeElement.closest('#report') !== null));
+      fokuszok.push(await lap.evaluate(() => document.activeElement.closest('#report') !== null &&
+                                             document.activeElement.tagName !== 'BUTTON'));
     }
-    assert.ok(!fokuszok.includes(true), 'the focus went into the report');
+    assert.ok(!fokuszok.includes(true), 'the focus went into the report\'s text');
+    await Tabbal(lap, (f) => f.id === 'whole-report', 'the whole report\'s button');
+    const jelentes = await Letolt(lap, () => lap.keyboard.press('Enter'));
+    assert.equal(jelentes.nev, 'fdpreserve.report.txt');
+    assert.ok(jelentes.bajtok.equals(NativJelentes(Iras('typed-keyboard.txt', GYAKORLAT)).ki));
 
     await Tabbal(lap, (f) => f.cimke === 'Load the example teaching_lost.txt', 'an example');
     await lap.keyboard.press('Enter');
@@ -595,8 +871,9 @@ describe('the page used by keyboard alone', () => {
     // The companion's report: a region named Why, a heading for each part,
     // and each line number of the listing read out as "line N".
     assert.ok(szerep('region').some((c) => c.name === 'Why'), 'no region named Why');
-    assert.deepEqual(szerep('heading').map((c) => c.name).slice(-5),
-                     ['Why', 'Summary', VESZTES, LANC + ': none', INTES + ': none']);
+    assert.deepEqual(szerep('heading').map((c) => c.name).slice(-7),
+                     ['Why', 'Summary', VESZTES, LANC + ': none', 'Lossless join: lossless',
+                      'Repair: add these scheme lines', INTES + ': none']);
     await Beir(lap, GYAKORLAT);
     await Valasz(lap, () => CtrlEnter(lap));
     assert.deepEqual(await lap.$$eval('#report ol.listing .num', (n) => n.map((e) => e.textContent)),
