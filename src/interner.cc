@@ -87,7 +87,14 @@ void Hasitotabla::Urit() {
   db_ = 0;
 }
 
-Nevtar::Nevtar(HasitoKulcs kulcs) : kulcs_(kulcs) {}
+Nevtar::Nevtar(HasitoKulcs kulcs) : kulcs_(kulcs) { eleje_.push_back(0); }
+
+void Nevtar::Foglal(std::size_t db, std::size_t keret) {
+  Feltolt();
+  if (Hasitotabla::Bajtok(Meret() + db) > keret) return;
+  tabla_.Foglal(Meret() + db,
+                [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); });
+}
 
 std::uint64_t Nevtar::Hasit(std::string_view nev) const {
   return SipHash<1, 3>(nev.data(), nev.size(), kulcs_);
@@ -105,7 +112,7 @@ void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int
 }
 
 void Nevtar::Feltolt() {
-  if (eleje_.empty()) throw std::logic_error("Nevtar: the names were freed");
+  if (eleje_.size() == 0) throw std::logic_error("Nevtar: the names were freed");
   if (tabla_.Elengedve()) {
     tabla_.Visszatolt(
         [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); });
@@ -126,19 +133,18 @@ std::int32_t Nevtar::FelveszHasitva(std::string_view nev, std::uint64_t h) {
 void Nevtar::Elenged() {
   tabla_.Elenged();
   bajtok_.shrink_to_fit();
-  eleje_.shrink_to_fit();
 }
 
 void Nevtar::Elfelejt() {
   const std::size_t db = Meret();
   tabla_.Elenged();
   std::string().swap(bajtok_);
-  std::vector<std::size_t>().swap(eleje_);
+  eleje_ = Darabos<std::size_t>();
   elfelejtett_ = db;
 }
 
 std::int32_t Nevtar::Keres(std::string_view nev) const {
-  if (eleje_.empty()) throw std::logic_error("Nevtar: the names were freed");
+  if (eleje_.size() == 0) throw std::logic_error("Nevtar: the names were freed");
   if (tabla_.Elengedve()) {
     for (std::size_t k = 0; k < Meret(); ++k) {
       if ((*this)[static_cast<std::int32_t>(k)] == nev) return static_cast<std::int32_t>(k);
