@@ -75,6 +75,9 @@ void Felbontas::HalmazokBe() {
   halmazSzam_.resize(halmazDb_);
   halmazok_.FelveszMind(elemek_.data(), hatar_.data(), halmazDb_, halmazSzam_.data());
   elemek_.clear();
+  // A long line's set has been copied into halmazok_: its room here would
+  // only add to the peak while the rest is read.
+  if (elemek_.capacity() > kNagySorozat) std::vector<std::int32_t>().swap(elemek_);
   hatar_.assign(1, 0);
   halmazDb_ = 0;
   nyitott_ = 0;

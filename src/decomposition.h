@@ -94,6 +94,9 @@ class Felbontas {
   // name again.
   static constexpr std::size_t kFoglalSor = std::size_t{1} << 16;
   static constexpr std::size_t kFoglalasSzorzo = 4;
+  // Room for more names of a batch than this is given back once the batch is
+  // in: only a line of that many names fills it.
+  static constexpr std::size_t kNagySorozat = std::size_t{1} << 20;
   template <typename Forras>
   void Halmazba(Forras forras);
   void Nevbe(std::string_view nev);

@@ -202,8 +202,9 @@ class Nevtar {
   std::string bajtok_;  // every name, back to back
   // Name k is bajtok_[eleje_[k] .. eleje_[k+1]); empty after Elfelejt. In
   // blocks: a vector that doubled here would hold its old and new array at
-  // the peak of a run that reads millions of names.
-  Darabos<std::size_t> eleje_;
+  // the peak of a run that reads millions of names. 32-bit, as in
+  // Sorozattar: the names' bytes stay below 4 GiB.
+  Darabos<std::uint32_t> eleje_;
   std::size_t elfelejtett_ = 0;  // Meret after Elfelejt
   Hasitotabla tabla_;
 };

@@ -93,7 +93,13 @@ void Input::Read(std::string_view& line, Status& status) {
     std::string().swap(gyujto_);
     return;
   }
-  gyujto_.clear();
+  // The room of a line much longer than a block goes with it: the input's
+  // tables grow while the rest is read, and a run's peak is then.
+  if (gyujto_.capacity() > 4 * blokk_.size()) {
+    std::string().swap(gyujto_);
+  } else {
+    gyujto_.clear();
+  }
   for (;;) {
     if (eleje_ == vege_ && !Tolt()) {
       lezarva_ = true;
