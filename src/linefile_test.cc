@@ -71,14 +71,11 @@ class LineFileTest : public ::testing::Test {
     while (st == Ok) {
       std::string_view sor = "junk";
       be.Read(sor, st);
-      const bool soremeles = sor.data() != nullptr && sor.data()[sor.size()] == '\n';
-      if (st == Ok && !soremeles) {
-        sorok.emplace_back("no line feed after " + std::string(sor), st);
-      } else if (st == End && !sor.empty() && !soremeles) {
-        sorok.emplace_back("no line feed after " + std::string(sor), st);
-      } else {
-        sorok.emplace_back(std::string(sor), st);
-      }
+      // The byte after the view, which the writer sends with it.
+      const char* utana = sor.data() == nullptr ? nullptr : sor.data() + sor.size();
+      const bool soremeles = utana != nullptr && *utana == '\n';
+      const bool kell = st == Ok || !sor.empty();
+      sorok.emplace_back((kell && !soremeles ? "no line feed after " : "") + std::string(sor), st);
     }
     return sorok;
   }
@@ -166,7 +163,8 @@ TEST_F(LineFileTest, ViewsInPlaceAndGathered) {
   be.Read(masodik, st);
   EXPECT_EQ(masodik, "CD");
   EXPECT_EQ(masodik.data(), blokk + 3) << "a line inside the block is not copied";
-  EXPECT_EQ(masodik.data()[2], '\n') << "the CR became the line feed after the line";
+  const char* utana = masodik.data() + masodik.size();
+  EXPECT_EQ(*utana, '\n') << "the CR became the line feed after the line";
   std::string_view sor;
   be.Read(sor, st);
   EXPECT_EQ(sor, std::string(100, 'x'));
