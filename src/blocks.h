@@ -10,6 +10,7 @@
 #ifndef FDPRESERVE_BLOCKS_H_
 #define FDPRESERVE_BLOCKS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -18,6 +19,23 @@ template <typename T, unsigned kBit = 12>
 class Darabos {
  public:
   static constexpr std::size_t kBlokk = std::size_t{1} << kBit;
+
+  Darabos() = default;
+  // A copy holds the blocks the elements need, no spare one.
+  Darabos(const Darabos& masik) : db_(masik.db_) {
+    blokkok_.reserve(masik.blokkok_.size());
+    for (std::size_t b = 0; b * kBlokk < db_; ++b) {
+      blokkok_.push_back(std::make_unique<T[]>(kBlokk));
+      std::copy(masik.blokkok_[b].get(), masik.blokkok_[b].get() + kBlokk, blokkok_[b].get());
+    }
+  }
+  Darabos& operator=(const Darabos& masik) {
+    if (this != &masik) *this = Darabos(masik);
+    return *this;
+  }
+  Darabos(Darabos&&) noexcept = default;
+  Darabos& operator=(Darabos&&) noexcept = default;
+  ~Darabos() = default;
 
   std::size_t size() const { return db_; }
   // Empties the array; the blocks stay.

@@ -30,6 +30,29 @@ TEST(DarabosTest, ReadsBackAcrossBlocksAndRefills) {
   }
 }
 
+// A copy reads back every element and is apart from its source, at every
+// fill around the block boundaries; so is a copy assigned over a fuller one.
+TEST(DarabosTest, CopiesAreWholeAndApart) {
+  for (const std::size_t db : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{9}}) {
+    Darabos<std::uint32_t, 2> d;  // blocks of four
+    for (std::size_t i = 0; i < db; ++i) d.push_back(static_cast<std::uint32_t>(i + 1));
+    Darabos<std::uint32_t, 2> masolat(d);
+    Darabos<std::uint32_t, 2> felulirt;
+    for (std::uint32_t i = 0; i < 11; ++i) felulirt.push_back(99);
+    felulirt = d;
+    for (const Darabos<std::uint32_t, 2>* c : {&masolat, &felulirt}) {
+      ASSERT_EQ(c->size(), db) << "fill of " << db;
+      for (std::size_t i = 0; i < db; ++i) ASSERT_EQ((*c)[i], i + 1) << "fill of " << db;
+    }
+    if (db > 0) {
+      d[0] = 7;
+      EXPECT_EQ(masolat[0], 1u) << "fill of " << db;
+    }
+    masolat.push_back(5);  // grows past the blocks it copied
+    EXPECT_EQ(masolat[db], 5u) << "fill of " << db;
+  }
+}
+
 // Emptying keeps the blocks: filling again up to what was held, across every
 // boundary, allocates nothing (memory that has run out shows any allocation).
 // A block taken at each boundary would grow the array by a block per fill.

@@ -61,7 +61,10 @@ void Felbontas::Felold() {
 
 void Felbontas::LezarEddig(std::uint32_t halmaz) {
   while (hatar_.size() - 1 < halmaz) {
-    std::sort(elemek_.begin() + static_cast<std::ptrdiff_t>(hatar_.back()), elemek_.end());
+    // New names get ascending numbers, so a line of names never seen before
+    // (a long scheme line's, mostly) is in order already: O(n), not a sort.
+    const auto eleje = elemek_.begin() + static_cast<std::ptrdiff_t>(hatar_.back());
+    if (!std::is_sorted(eleje, elemek_.end())) std::sort(eleje, elemek_.end());
     hatar_.push_back(elemek_.size());
   }
 }
@@ -72,6 +75,9 @@ void Felbontas::HalmazokBe() {
   halmazSzam_.resize(halmazDb_);
   halmazok_.FelveszMind(elemek_.data(), hatar_.data(), halmazDb_, halmazSzam_.data());
   elemek_.clear();
+  // A long line's set has been copied into halmazok_: its room here would
+  // only add to the peak while the rest is read.
+  if (elemek_.capacity() > kNagySorozat) std::vector<std::int32_t>().swap(elemek_);
   hatar_.assign(1, 0);
   halmazDb_ = 0;
   nyitott_ = 0;
@@ -128,6 +134,13 @@ void Felbontas::HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* 
   auto szoveg = [](std::string_view t) { return [t](auto tesz) { Nevenkent(t, tesz); }; };
   nyilak_.resize(db);
   for (std::size_t i = 0; i < db; ++i) {
+    if (sorok[i].size() >= kFoglalSor) {
+      // Each name but the last of a side ends at a comma; an arrow makes two
+      // sides.
+      const auto vesszok =
+          static_cast<std::size_t>(std::count(sorok[i].begin(), sorok[i].end(), ','));
+      nevek_.Foglal(vesszok + 2, kFoglalasSzorzo * sorok[i].size());
+    }
     const std::size_t nyil = nyilak_[i] = Nyil(sorok[i]);
     if (nyil == std::string_view::npos) {
       Halmazba(szoveg(sorok[i]));

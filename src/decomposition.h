@@ -87,6 +87,16 @@ class Felbontas {
   // millions of names needs no more memory than its distinct names' numbers;
   // HalmazokBe then interns the batch's sets, their numbers in halmazSzam_.
   static constexpr std::size_t kNevKoteg = 4096;
+  // From this length on, a line's commas make room in the name table for
+  // its names before they are numbered (Nevtar::Foglal), for a room of at
+  // most kFoglalasSzorzo times the line's bytes: a line of a million names
+  // then grows the table once, not twenty times, each time hashing every
+  // name again.
+  static constexpr std::size_t kFoglalSor = std::size_t{1} << 16;
+  static constexpr std::size_t kFoglalasSzorzo = 4;
+  // Room for more names of a batch than this is given back once the batch is
+  // in: only a line of that many names fills it.
+  static constexpr std::size_t kNagySorozat = std::size_t{1} << 20;
   template <typename Forras>
   void Halmazba(Forras forras);
   void Nevbe(std::string_view nev);

@@ -1,5 +1,6 @@
 #include "interner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -35,6 +36,17 @@ std::uint64_t Szo(const unsigned char* p, std::size_t db) {
   std::uint64_t m = 0;
   for (std::size_t i = 0; i < db; ++i) m |= std::uint64_t{p[i]} << (8 * i);
   return m;
+}
+
+// Makes room in `v` for `db` more elements, growing it by a quarter (or to
+// what they need) rather than doubling: while it grows, the old and the new
+// array are held at once, and for the arrays that hold every name and every
+// set that moment is the peak of a run that reads millions of names. Still
+// geometric, so an element is copied at most four times over on average.
+template <typename V>
+void Helyet(V& v, std::size_t db) {
+  if (v.size() + db <= v.capacity()) return;
+  v.reserve(std::max(v.size() + db, v.size() + v.size() / 4 + 64));
 }
 
 }  // namespace
@@ -87,7 +99,14 @@ void Hasitotabla::Urit() {
   db_ = 0;
 }
 
-Nevtar::Nevtar(HasitoKulcs kulcs) : kulcs_(kulcs) {}
+Nevtar::Nevtar(HasitoKulcs kulcs) : kulcs_(kulcs) { eleje_.push_back(0); }
+
+void Nevtar::Foglal(std::size_t db, std::size_t keret) {
+  Feltolt();
+  if (Hasitotabla::Bajtok(Meret() + db) > keret) return;
+  tabla_.Foglal(Meret() + db,
+                [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); });
+}
 
 std::uint64_t Nevtar::Hasit(std::string_view nev) const {
   return SipHash<1, 3>(nev.data(), nev.size(), kulcs_);
@@ -105,7 +124,7 @@ void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int
 }
 
 void Nevtar::Feltolt() {
-  if (eleje_.empty()) throw std::logic_error("Nevtar: the names were freed");
+  if (eleje_.size() == 0) throw std::logic_error("Nevtar: the names were freed");
   if (tabla_.Elengedve()) {
     tabla_.Visszatolt(
         [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); });
@@ -117,8 +136,10 @@ std::int32_t Nevtar::FelveszHasitva(std::string_view nev, std::uint64_t h) {
   const std::size_t hely =
       tabla_.Hely(h, [&](std::uint32_t k) { return (*this)[static_cast<std::int32_t>(k)] == nev; });
   if (!tabla_.Szabad(hely)) return static_cast<std::int32_t>(tabla_.Szam(hely));
+  if (bajtok_.size() + nev.size() > UINT32_MAX) throw std::bad_alloc();
+  Helyet(bajtok_, nev.size());
   bajtok_.append(nev);
-  eleje_.push_back(bajtok_.size());
+  eleje_.push_back(static_cast<std::uint32_t>(bajtok_.size()));
   return static_cast<std::int32_t>(tabla_.Betesz(
       hely, h, [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); }));
 }
@@ -126,19 +147,18 @@ std::int32_t Nevtar::FelveszHasitva(std::string_view nev, std::uint64_t h) {
 void Nevtar::Elenged() {
   tabla_.Elenged();
   bajtok_.shrink_to_fit();
-  eleje_.shrink_to_fit();
 }
 
 void Nevtar::Elfelejt() {
   const std::size_t db = Meret();
   tabla_.Elenged();
   std::string().swap(bajtok_);
-  std::vector<std::size_t>().swap(eleje_);
+  eleje_ = Darabos<std::uint32_t>();
   elfelejtett_ = db;
 }
 
 std::int32_t Nevtar::Keres(std::string_view nev) const {
-  if (eleje_.empty()) throw std::logic_error("Nevtar: the names were freed");
+  if (eleje_.size() == 0) throw std::logic_error("Nevtar: the names were freed");
   if (tabla_.Elengedve()) {
     for (std::size_t k = 0; k < Meret(); ++k) {
       if ((*this)[static_cast<std::int32_t>(k)] == nev) return static_cast<std::int32_t>(k);
@@ -192,6 +212,7 @@ std::uint32_t Sorozattar::FelveszHasitva(const std::int32_t* elemek, std::size_t
   if (uj != nullptr) *uj = tabla_.Szabad(hely);
   if (!tabla_.Szabad(hely)) return tabla_.Szam(hely);
   if (tar_.size() + db > UINT32_MAX) throw std::bad_alloc();
+  Helyet(tar_, db);
   tar_.insert(tar_.end(), elemek, elemek + db);
   eleje_.push_back(static_cast<std::uint32_t>(tar_.size()));
   return tabla_.Betesz(hely, h, [this](std::uint32_t k) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "adjacency.h"
+#include "blocks.h"
 #include "port.h"
 
 // The 128-bit key of the hash.
@@ -62,16 +63,7 @@ class Hasitotabla {
   std::uint32_t Betesz(std::size_t hely, std::uint64_t h, Hasit hasit) {
     const auto k = static_cast<std::uint32_t>(db_++);
     helyek_[hely] = Cimke(h) | (std::uint64_t{k} + 1);
-    if (db_ * 4 > helyek_.size() * 3) {
-      helyek_.assign(helyek_.size() * 2, 0);
-      const std::size_t maszk = helyek_.size() - 1;
-      for (std::uint32_t e = 0; e < db_; ++e) {
-        const std::uint64_t he = hasit(e);
-        std::size_t i = he & maszk;
-        while (helyek_[i] != 0) i = (i + 1) & maszk;
-        helyek_[i] = Cimke(he) | (std::uint64_t{e} + 1);
-      }
-    }
+    if (db_ * 4 > helyek_.size() * 3) Novel(helyek_.size() * 2, hasit);
     return k;
   }
   std::size_t Meret() const { return db_; }
@@ -87,16 +79,17 @@ class Hasitotabla {
   bool Elengedve() const { return helyek_.empty(); }
   template <typename Hasit>
   void Visszatolt(Hasit hasit) {
-    std::size_t meret = 16;
-    while (db_ * 4 > meret * 3) meret *= 2;
-    helyek_.assign(meret, 0);
-    for (std::uint32_t e = 0; e < db_; ++e) {
-      const std::uint64_t he = hasit(e);
-      std::size_t i = he & (meret - 1);
-      while (helyek_[i] != 0) i = (i + 1) & (meret - 1);
-      helyek_[i] = Cimke(he) | (std::uint64_t{e} + 1);
-    }
+    Novel(Helyek(db_), hasit);
   }
+  // Makes room for `db` entries in all, so that adding up to that many grows
+  // the table at most once more; O(entries) when it grows now. The owner
+  // calls it where it knows how many entries are coming.
+  template <typename Hasit>
+  void Foglal(std::size_t db, Hasit hasit) {
+    if (!Elengedve() && Helyek(db) > helyek_.size()) Novel(Helyek(db), hasit);
+  }
+  // Bytes the slots for `db` entries take.
+  static std::size_t Bajtok(std::size_t db) { return Helyek(db) * sizeof(std::uint64_t); }
 
   // Look-ups of db keys in order, overlapped. At a million entries a look-up
   // waits on memory two or three times in a row (the slot, then the entry it
@@ -136,6 +129,29 @@ class Hasitotabla {
     const std::uint64_t s = helyek_[h & (helyek_.size() - 1)];
     return s != 0 && (s & kCimkeMaszk) == Cimke(h) ? static_cast<std::uint32_t>(s) - 1 : kNincs;
   }
+  // The slots for `db` entries: a power of two, at most 3/4 full.
+  static std::size_t Helyek(std::size_t db) {
+    std::size_t meret = 16;
+    while (db * 4 > meret * 3) meret *= 2;
+    return meret;
+  }
+  // Places every entry again by `hasit(number)` into `meret` slots. The old
+  // slots go first: the entries are placed from their hashes, not from the
+  // old slots, and the peak of a run that reads many names comes here, where
+  // the old and the new array would be held at once (a third more memory
+  // than the new one alone). When the new array cannot be had, the table is
+  // left freed (Elengedve), which its owner rebuilds before its next look-up.
+  template <typename Hasit>
+  void Novel(std::size_t meret, Hasit hasit) {
+    std::vector<std::uint64_t>().swap(helyek_);
+    helyek_.assign(meret, 0);
+    for (std::uint32_t e = 0; e < db_; ++e) {
+      const std::uint64_t he = hasit(e);
+      std::size_t i = he & (meret - 1);
+      while (helyek_[i] != 0) i = (i + 1) & (meret - 1);
+      helyek_[i] = Cimke(he) | (std::uint64_t{e} + 1);
+    }
+  }
   // The upper half of the hash, kept in the slot beside the number: a probe
   // then touches only the slots, and an entry only when its tag matches.
   static std::uint64_t Cimke(std::uint64_t h) { return h & kCimkeMaszk; }
@@ -157,6 +173,13 @@ class Nevtar {
   // The number of `nev`, or -1 when it was never added. After Elenged, a
   // search through every name.
   std::int32_t Keres(std::string_view nev) const;
+  // Makes room in the hash table for `db` more names, so that adding them
+  // grows it at most once more, unless that room would take more than
+  // `keret` bytes (`db` may count a name many times over, and is then only
+  // a bound). A caller that knows how many names are coming (the commas of
+  // a long line) saves the table's growing meanwhile. O(names) when the
+  // table grows now.
+  void Foglal(std::size_t db, std::size_t keret);
   // Frees the hash table and the spare room of the arrays, once every name
   // is in: a run keeps only the names. A later Felvesz builds the table
   // again.
@@ -168,7 +191,7 @@ class Nevtar {
   std::string_view operator[](std::int32_t szam) const {
     return std::string_view(bajtok_).substr(eleje_[szam], eleje_[szam + 1] - eleje_[szam]);
   }
-  std::size_t Meret() const { return eleje_.empty() ? elfelejtett_ : eleje_.size() - 1; }
+  std::size_t Meret() const { return eleje_.size() == 0 ? elfelejtett_ : eleje_.size() - 1; }
 
  private:
   std::uint64_t Hasit(std::string_view nev) const;
@@ -177,8 +200,11 @@ class Nevtar {
 
   HasitoKulcs kulcs_;
   std::string bajtok_;  // every name, back to back
-  std::vector<std::size_t> eleje_{
-      0};  // name k is bajtok_[eleje_[k] .. eleje_[k+1]); empty after Elfelejt
+  // Name k is bajtok_[eleje_[k] .. eleje_[k+1]); empty after Elfelejt. In
+  // blocks: a vector that doubled here would hold its old and new array at
+  // the peak of a run that reads millions of names. 32-bit, as in
+  // Sorozattar: the names' bytes stay below 4 GiB.
+  Darabos<std::uint32_t> eleje_;
   std::size_t elfelejtett_ = 0;  // Meret after Elfelejt
   Hasitotabla tabla_;
 };

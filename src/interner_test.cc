@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "alloc_failure.h"
 
 namespace {
 
@@ -43,6 +46,78 @@ TEST(NevtarTest, NumbersByFirstAppearanceUnderAnyKey) {
       EXPECT_EQ(tar[szam], nev);
     }
     EXPECT_EQ(tar.Keres("not there"), -1);
+  }
+}
+
+// Room made ahead for n entries takes them all without growing again (no
+// entry is hashed again); without it the table grows on the way.
+TEST(HasitotablaTest, RoomMadeAheadIsNotRegrown) {
+  for (const std::size_t db :
+       {std::size_t{1}, std::size_t{12}, std::size_t{13}, std::size_t{1000}}) {
+    for (const bool elore : {false, true}) {
+      Hasitotabla t;
+      std::size_t ujra = 0;  // hashes computed again by growing
+      const auto hasit = [&ujra](std::uint32_t k) {
+        ++ujra;
+        return std::uint64_t{k} * 0x9e3779b97f4a7c15ULL;
+      };
+      if (elore) t.Foglal(db, hasit);
+      ujra = 0;
+      for (std::uint32_t k = 0; k < db; ++k) {
+        const std::uint64_t h = std::uint64_t{k} * 0x9e3779b97f4a7c15ULL;
+        const std::size_t hely = t.Hely(h, [k](std::uint32_t masik) { return masik == k; });
+        ASSERT_TRUE(t.Szabad(hely)) << db << " entries, entry " << k;
+        ASSERT_EQ(t.Betesz(hely, h, hasit), k);
+      }
+      for (std::uint32_t k = 0; k < db; ++k) {
+        const std::uint64_t h = std::uint64_t{k} * 0x9e3779b97f4a7c15ULL;
+        const std::size_t hely = t.Hely(h, [k](std::uint32_t masik) { return masik == k; });
+        ASSERT_FALSE(t.Szabad(hely)) << db << " entries, entry " << k;
+        EXPECT_EQ(t.Szam(hely), k);
+      }
+      if (elore) {
+        EXPECT_EQ(ujra, 0u) << db << " entries after room for them was made";
+      } else if (db > 12) {
+        EXPECT_GT(ujra, 0u) << db << " entries with no room made";
+      }
+    }
+  }
+}
+
+// Room asked for beyond the bound in bytes is not made; under it, the names
+// number as before.
+TEST(NevtarTest, RoomAheadKeepsNumbers) {
+  Nevtar tar(HasitoKulcs{7, 8});
+  EXPECT_EQ(tar.Felvesz("a"), 0);
+  tar.Foglal(std::size_t{1} << 40, 1 << 20);  // would take terabytes: refused
+  tar.Foglal(5000, std::size_t{1} << 20);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(tar.Felvesz("n" + std::to_string(i)), i + 1);
+  EXPECT_EQ(tar.Felvesz("a"), 0);
+  EXPECT_EQ(tar.Keres("n4999"), 5000);
+}
+
+// A table whose growing runs out of memory is left for its owner to build
+// again: afterwards every name has one number, the one whose adding failed
+// too, whichever allocation failed.
+TEST(NevtarTest, GrowthOutOfMemoryKeepsEveryName) {
+  for (long k = 0; k < 6; ++k) {
+    Nevtar tar(HasitoKulcs{9, 10});
+    for (int i = 0; i < 12; ++i) ASSERT_EQ(tar.Felvesz("n" + std::to_string(i)), i);
+    const std::string tizenharmadik = "n12";  // its adding grows the table
+    bool elfogyott = false;
+    {
+      Hiany hiany(k);
+      try {
+        tar.Felvesz(tizenharmadik);
+      } catch (const std::bad_alloc&) {
+        elfogyott = true;
+      }
+    }
+    for (int i = 0; i < 13; ++i) {
+      EXPECT_EQ(tar.Felvesz("n" + std::to_string(i)), i)
+          << "allocation " << k << (elfogyott ? " failed" : " did not fail");
+    }
+    EXPECT_EQ(tar.Meret(), 13u) << "allocation " << k;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -48,14 +49,22 @@ class MegszakitasTest : public ::testing::Test {
   fs::path mappa_;
 };
 
-// Writes `sorok` to `ut` as the run does, closes it when `bezar`, and raises
-// SIGTERM: the handler ends the process.
+// Writes `sorok` to `ut` as the run does (with `helyben`, each line from
+// memory where a line feed follows it, as Input gives it), closes it when
+// `bezar`, and raises SIGTERM: the handler ends the process.
 [[noreturn]] void Megszakit(const std::string& ut, const std::vector<std::string>& sorok,
-                            bool bezar) {
+                            bool bezar, bool helyben) {
   MegszakitasKezelese();
   Output ki(ut, kLinux);
   ki.Megszakithato();
-  for (const std::string& sor : sorok) ki.Hiext(sor);
+  for (const std::string& sor : sorok) {
+    if (!helyben) {
+      ki.Hiext(sor);
+      continue;
+    }
+    const std::string soremelessel = sor + "\n";
+    ki.HiextHelyben(std::string_view(soremelessel.data(), sor.size()));
+  }
   if (bezar) ki.Bezar();
   std::raise(SIGTERM);
   std::_Exit(3);  // the handler did not end the process
@@ -82,11 +91,15 @@ TEST_F(MegszakitasTest, CutsBackToWholeLines) {
       {"a long line before the last", {hosszu, "A->B"}, false, 1, hosszu + "\n"},
       {"closed", {"A,B", "\nx"}, true, 0, "A,B\n\nx\n"},
   };
-  for (const Eset& e : esetek) {
-    const std::string ut = (mappa_ / "out").string();
-    fs::remove(ut);
-    EXPECT_EXIT(Megszakit(ut, e.sorok, e.bezar), ::testing::ExitedWithCode(e.status), "") << e.nev;
-    EXPECT_EQ(Olvas(ut), e.vart) << e.nev;
+  for (const bool helyben : {false, true}) {
+    for (const Eset& e : esetek) {
+      const std::string ut = (mappa_ / "out").string();
+      const std::string hol = std::string(e.nev) + (helyben ? " (in place)" : "");
+      fs::remove(ut);
+      EXPECT_EXIT(Megszakit(ut, e.sorok, e.bezar, helyben), ::testing::ExitedWithCode(e.status), "")
+          << hol;
+      EXPECT_EQ(Olvas(ut), e.vart) << hol;
+    }
   }
 }
 

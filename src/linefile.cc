@@ -106,33 +106,68 @@ bool Input::Tolt() {
   return vege_ > 0;
 }
 
-void Input::Read(std::string& line, Status& status) {
+void Input::Read(std::string_view& line, Status& status) {
   status = End;
-  if (lezarva_) return;
-  line.clear();
+  line = std::string_view();
+  if (lezarva_) {
+    std::string().swap(gyujto_);
+    return;
+  }
+  // The room of a line much longer than a block goes with it: the input's
+  // tables grow while the rest is read, and a run's peak is then.
+  if (gyujto_.capacity() > 4 * blokk_.size()) {
+    std::string().swap(gyujto_);
+  } else {
+    gyujto_.clear();
+  }
   for (;;) {
     if (eleje_ == vege_ && !Tolt()) {
       lezarva_ = true;
       // Nothing is read any more: the block goes before the analysis that
       // follows the last line needs the memory.
       std::vector<char>().swap(blokk_);
+      if (!gyujto_.empty()) {
+        gyujto_.push_back('\n');
+        line = std::string_view(gyujto_.data(), gyujto_.size() - 1);
+      }
       return;
     }
-    const char* kezdet = blokk_.data() + eleje_;
-    const void* lf = std::memchr(kezdet, '\n', vege_ - eleje_);
+    char* kezdet = blokk_.data() + eleje_;
+    auto* lf = static_cast<char*>(std::memchr(kezdet, '\n', vege_ - eleje_));
     if (lf == nullptr) {
-      line.append(kezdet, vege_ - eleje_);
+      gyujto_.append(kezdet, vege_ - eleje_);
       eleje_ = vege_;
       continue;
     }
-    const auto hossz = static_cast<std::size_t>(static_cast<const char*>(lf) - kezdet);
-    line.append(kezdet, hossz);
+    const auto hossz = static_cast<std::size_t>(lf - kezdet);
     eleje_ += hossz + 1;
-    // Checked on the line, not the block: the CR may end the previous block.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     status = Ok;
+    if (gyujto_.empty()) {
+      // Inside the block: a CR before the line feed becomes the line feed
+      // that follows the line, as the block is read past it anyway.
+      if (hossz > 0 && lf[-1] == '\r') {
+        lf[-1] = '\n';
+        line = std::string_view(kezdet, hossz - 1);
+      } else {
+        line = std::string_view(kezdet, hossz);
+      }
+      return;
+    }
+    gyujto_.append(kezdet, hossz);
+    // Checked on the line, not the block: the CR may end the previous block.
+    if (gyujto_.back() == '\r') gyujto_.pop_back();
+    gyujto_.push_back('\n');
+    line = std::string_view(gyujto_.data(), gyujto_.size() - 1);
     return;
   }
+}
+
+void Input::Read(std::string& line, Status& status) {
+  status = End;
+  if (lezarva_) return;
+  std::string_view nezet;
+  Read(nezet, status);
+  line.assign(nezet);
 }
 
 Output::Output(const std::string& path, Szovegmod mod)
@@ -185,15 +220,33 @@ bool Kiir(std::FILE* file, const char* adat, std::size_t db) {
 
 }  // namespace
 
-void Output::Hiext(const std::string& line) {
+void Output::Egyben(const char* adat, std::size_t db) {
   if (file_ == nullptr) throw WriteError;
   // An interruption from here on cuts this line, whether or not its write
-  // has begun or ended (the kernel ends a write to a pipe early, and the
-  // long path writes a line and its line feed apart).
+  // has begun or ended (the kernel ends a write to a pipe early).
   if (megszakithato_) MegszakitasHossza(hossz_);
+  if (!Kiir(file_, adat, db)) {
+    Visszavag();
+    throw WriteError;
+  }
+  hossz_ += db;
+}
+
+void Output::HiextHelyben(std::string_view line) {
+  if (mod_.crlf_) {
+    Hiext(line);
+    return;
+  }
+  Egyben(line.data(), line.size() + 1);
+}
+
+void Output::Hiext(std::string_view line) {
+  if (file_ == nullptr) throw WriteError;
   if (!mod_.crlf_ && line.size() >= kHosszuSor) {
     // A long line goes out as it is, its line feed after it: a copy of a
-    // line of many megabytes would double the memory it takes.
+    // line of many megabytes would double the memory it takes. Both writes
+    // are cut back as one line.
+    if (megszakithato_) MegszakitasHossza(hossz_);
     if (!Kiir(file_, line.data(), line.size()) || !Kiir(file_, "\n", 1)) {
       Visszavag();
       throw WriteError;
@@ -211,11 +264,7 @@ void Output::Hiext(const std::string& line) {
   } else {
     puffer_.assign(line).push_back('\n');
   }
-  if (!Kiir(file_, puffer_.data(), puffer_.size())) {
-    Visszavag();
-    throw WriteError;
-  }
-  hossz_ += puffer_.size();
+  Egyben(puffer_.data(), puffer_.size());
 }
 
 void Output::Visszavag() {

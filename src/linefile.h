@@ -61,12 +61,22 @@ class Input {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  // Replaces `line` with the next line, without its line end, and sets `status`.
-  // A UTF-8 byte-order mark stays in the first line (reading.h says what it
-  // means there).
-  // After End it leaves `line` as it is and reports End again; the read block
-  // is freed at End. Throws ReadError.
+  // Points `line` at the next line, without its line end, and sets `status`.
+  // The view is valid until the next call, and the byte after it is a line
+  // feed (the one that ended the line, or one put there), so the line can be
+  // written with its line end in one piece straight from where it was read
+  // (Output::HiextHelyben). A line inside one block is not copied; a line
+  // that crosses blocks, ends in CR LF across them or ends the input is
+  // gathered first. A UTF-8 byte-order mark stays in the first line
+  // (reading.h says what it means there). After End `line` is empty, and
+  // reading on frees the room the last line took; the read block is freed
+  // at End. Throws ReadError. O(1) per byte, copies only of gathered lines.
+  void Read(std::string_view& line, Status& status);
+  // As above, the line copied into `line`; after End it leaves `line` as it
+  // is and reports End again.
   void Read(std::string& line, Status& status);
+  // Bytes of memory the reader holds for its block and gathered lines.
+  std::size_t Tarolt() const { return blokk_.capacity() + gyujto_.capacity(); }
 
   // True when `path` names the file this input reads, by any spelling or link:
   // writing there would destroy the input (a file) or feed the output back
@@ -90,6 +100,7 @@ class Input {
   bool fajlvege_ = false;  // the file has no more bytes to give
   bool lezarva_ = false;   // End has been reported
   bool sajat_ = true;      // file_ is closed with the Input
+  std::string gyujto_;     // a gathered line and the line feed after it
 };
 
 // From this length on, Output writes a line without copying it: two writes
@@ -112,7 +123,11 @@ class Output {
   // failed write cuts the file back to its length before the line, closes it
   // and throws WriteError, and every later call throws WriteError too. (A pipe
   // or a device cannot be cut; there the part already written stays.)
-  void Hiext(const std::string& line);
+  void Hiext(std::string_view line);
+  // As Hiext, for a line the byte after which is a line feed (Input::Read
+  // gives such lines): where a line ends in a lone line feed the line goes
+  // out with it in one write straight from the caller's memory, uncopied.
+  void HiextHelyben(std::string_view line);
   // Closes the file; a failed close (data the system could not store) throws
   // WriteError.
   void Bezar();
@@ -128,6 +143,8 @@ class Output {
  private:
   // Cuts the file back to hossz_ bytes where the system can, and closes it.
   void Visszavag();
+  // Writes db bytes that hold whole lines, as one line for the cut.
+  void Egyben(const char* adat, std::size_t db);
 
   std::FILE* file_;
   Szovegmod mod_;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -47,7 +48,7 @@ class LineFileTest : public ::testing::Test {
     std::ifstream be(ut, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(be), {});
   }
-  // Every read up to and including the one that reports End.
+  // Every read up to and including the one that reports End, into a string.
   static std::vector<std::pair<std::string, Status>> Sorok(const std::string& ut, Szovegmod mod,
                                                            std::size_t blokk = kOlvasoBlokk) {
     Input be(ut, mod, blokk);
@@ -57,6 +58,24 @@ class LineFileTest : public ::testing::Test {
       std::string sor = "junk";
       be.Read(sor, st);
       sorok.emplace_back(sor, st);
+    }
+    return sorok;
+  }
+  // The same, read as views; a view that is not followed by a line feed in
+  // memory is given as "no line feed after <line>".
+  static std::vector<std::pair<std::string, Status>> Nezetek(const std::string& ut, Szovegmod mod,
+                                                             std::size_t blokk = kOlvasoBlokk) {
+    Input be(ut, mod, blokk);
+    std::vector<std::pair<std::string, Status>> sorok;
+    Status st = Ok;
+    while (st == Ok) {
+      std::string_view sor = "junk";
+      be.Read(sor, st);
+      // The byte after the view, which the writer sends with it.
+      const char* utana = sor.data() == nullptr ? nullptr : sor.data() + sor.size();
+      const bool soremeles = utana != nullptr && *utana == '\n';
+      const bool kell = st == Ok || !sor.empty();
+      sorok.emplace_back((kell && !soremeles ? "no line feed after " : "") + std::string(sor), st);
     }
     return sorok;
   }
@@ -110,9 +129,13 @@ TEST_F(LineFileTest, ReadTable) {
       {"ABCDEF", kLinux, {{"ABCDEF", End}}, 3},
   };
   for (const Eset& e : esetek) {
-    EXPECT_EQ(Sorok(Ir("be", e.tartalom), e.mod, e.blokk), e.vart)
+    const std::string ut = Ir("be", e.tartalom);
+    EXPECT_EQ(Sorok(ut, e.mod, e.blokk), e.vart)
         << ::testing::PrintToString(e.tartalom) << (e.mod.ctrl_z_vege_ ? " (Windows)" : "")
         << " in blocks of " << e.blokk;
+    EXPECT_EQ(Nezetek(ut, e.mod, e.blokk), e.vart)
+        << "as views: " << ::testing::PrintToString(e.tartalom)
+        << (e.mod.ctrl_z_vege_ ? " (Windows)" : "") << " in blocks of " << e.blokk;
   }
 }
 
@@ -125,6 +148,34 @@ TEST_F(LineFileTest, LongLinesAcrossBlocks) {
   EXPECT_EQ(sorok[0].first, hosszu);
   EXPECT_EQ(sorok[1].first, std::string((1 << 18) - 1, 'y'));
   EXPECT_EQ(sorok[2], std::make_pair(std::string("z"), End));
+}
+
+// A view points into the block it was read into unless the line had to be
+// gathered; the room of a gathered last line is given back by reading on.
+TEST_F(LineFileTest, ViewsInPlaceAndGathered) {
+  const std::string tartalom = "AB\nCD\r\n" + std::string(100, 'x') + "\nlast";
+  Input be(Ir("be", tartalom), kLinux, 64);
+  std::string_view elso;
+  std::string_view masodik;
+  Status st = Ok;
+  be.Read(elso, st);
+  const char* const blokk = elso.data();
+  be.Read(masodik, st);
+  EXPECT_EQ(masodik, "CD");
+  EXPECT_EQ(masodik.data(), blokk + 3) << "a line inside the block is not copied";
+  const char* utana = masodik.data() + masodik.size();
+  EXPECT_EQ(*utana, '\n') << "the CR became the line feed after the line";
+  std::string_view sor;
+  be.Read(sor, st);
+  EXPECT_EQ(sor, std::string(100, 'x'));
+  be.Read(sor, st);
+  EXPECT_EQ(st, End);
+  EXPECT_EQ(sor, "last");
+  EXPECT_GE(be.Tarolt(), std::size_t{100});
+  be.Read(sor, st);
+  EXPECT_EQ(st, End);
+  EXPECT_TRUE(sor.empty());
+  EXPECT_LT(be.Tarolt(), std::size_t{64});
 }
 
 TEST_F(LineFileTest, ReadAfterEndKeepsLine) {
@@ -236,6 +287,32 @@ TEST_F(LineFileTest, OutputLineEnds) {
       ki.Bezar();
     }
     EXPECT_EQ(Olvas(ut), mod.crlf_ ? "A\r\n\r\n\r\nX\r\nB\r\r\n" : "A\n\n\nX\nB\r\n");
+  }
+}
+
+// A line written in place goes out as Hiext writes it, in either line-end
+// mode, with nothing of the caller's memory beyond its line feed.
+TEST_F(LineFileTest, OutputInPlace) {
+  const std::string sorok[] = {"A", "", "B\r", std::string(kHosszuSor + 3, 'L')};
+  for (const Szovegmod mod : {kLinux, kWindows}) {
+    const std::string helyben = (mappa_ / "helyben").string();
+    const std::string masolva = (mappa_ / "masolva").string();
+    {
+      Output h(helyben, mod);
+      Output m(masolva, mod);
+      for (const std::string& sor : sorok) {
+        const std::string tarolva = sor + "\nJUNK";
+        h.HiextHelyben(std::string_view(tarolva.data(), sor.size()));
+        m.Hiext(sor);
+        EXPECT_EQ(Olvas(helyben), Olvas(masolva)) << "after a line of " << sor.size() << " bytes";
+      }
+      h.Bezar();
+      m.Bezar();
+    }
+    EXPECT_EQ(Olvas(helyben), Olvas(masolva));
+    if (!mod.crlf_) {
+      EXPECT_EQ(Olvas(helyben), "A\n\nB\r\n" + sorok[3] + "\n");
+    }
   }
 }
 

@@ -1,13 +1,14 @@
 #include "reading.h"
 
-std::size_t Sorolvaso::Jel(const std::string& sor) {
-  return sor.compare(0, kUtf8Jel.size(), kUtf8Jel) == 0 ? kUtf8Jel.size() : 0;
+std::size_t Sorolvaso::Jel(std::string_view sor) {
+  return sor.substr(0, kUtf8Jel.size()) == kUtf8Jel ? kUtf8Jel.size() : 0;
 }
 
 bool Sorolvaso::Vege() {
   // The analysis that follows the last line does not need the longest line's
-  // room.
-  std::string().swap(sor_);
+  // room: reading past the end gives it back.
+  Status status = Ok;
+  be_.Read(sor_, status);
   eleje_ = 0;
   uresElotte_ = false;
   return false;

@@ -37,7 +37,8 @@ class Sorolvaso {
   explicit Sorolvaso(Input& be) : be_(be) {}
 
   // Moves to the next non-empty line; false at the end of the input, when the
-  // room the longest line took is freed. Throws what Input::Read throws.
+  // room the longest line took is freed. The line read before is no longer
+  // valid afterwards. Throws what Input::Read throws.
   // Inline: the tool calls it once a line.
   bool Kovetkezo() {
     uresElotte_ = false;
@@ -59,13 +60,12 @@ class Sorolvaso {
     return Vege();
   }
 
-  // The line as read, without its line end: what the echo copies.
-  const std::string& Sor() const { return sor_; }
+  // The line as read, without its line end: what the echo copies. The byte
+  // after it is a line feed (Input::Read), so Output::HiextHelyben writes it.
+  std::string_view Sor() const { return sor_; }
   // Its text to parse: Sor() without the byte-order mark on the first line.
   // Empty only for a first line of nothing but the mark.
-  std::string_view Szoveg() const {
-    return std::string_view(sor_.data() + eleje_, sor_.size() - eleje_);
-  }
+  std::string_view Szoveg() const { return sor_.substr(eleje_); }
   // Its number among all lines, empty ones included.
   std::uint64_t Szam() const { return szam_; }
   // True when a run of empty lines comes before it: the echo writes one empty
@@ -77,12 +77,12 @@ class Sorolvaso {
 
  private:
   // kUtf8Jel.size() when `sor` starts with the mark, else 0.
-  static std::size_t Jel(const std::string& sor);
+  static std::size_t Jel(std::string_view sor);
   // Frees the line's room; false.
   bool Vege();
 
   Input& be_;
-  std::string sor_;         // reused for every line
+  std::string_view sor_;    // the line, where Input holds it
   std::size_t eleje_ = 0;   // where the text of sor_ starts
   std::uint64_t szam_ = 0;  // lines read, empty ones too
   bool uresElotte_ = false;

@@ -43,7 +43,7 @@ class ReadingTest : public ::testing::Test {
     Olvasas o;
     while (olvaso.Kovetkezo()) {
       if (olvaso.UresElotte()) o.echo.emplace_back();
-      o.echo.push_back(olvaso.Sor());
+      o.echo.emplace_back(olvaso.Sor());
       o.szovegek.emplace_back(olvaso.Szam(), olvaso.Szoveg());
     }
     o.sorDb = olvaso.SorDb();
@@ -136,7 +136,8 @@ TEST_F(ReadingTest, LongestLineFreedAtTheEnd) {
   ASSERT_TRUE(olvaso.Kovetkezo());
   EXPECT_EQ(olvaso.Sor(), "A");
   EXPECT_FALSE(olvaso.Kovetkezo());
-  EXPECT_LT(olvaso.Sor().capacity(), std::size_t{1} << 10);
+  EXPECT_TRUE(olvaso.Sor().empty());
+  EXPECT_LT(be.Tarolt(), std::size_t{1} << 10);
   EXPECT_EQ(olvaso.SorDb(), 3u);
 }
 

@@ -33,7 +33,7 @@ int Korul(int argc, const char* const* argv, const Sor& sor, const Itelet& itele
     Sorolvaso olvaso(be);
     while (olvaso.Kovetkezo()) {
       if (olvaso.UresElotte()) ki.Hiext("");
-      ki.Hiext(olvaso.Sor());
+      ki.HiextHelyben(olvaso.Sor());
       const std::string_view szoveg = olvaso.Szoveg();
       if (!szoveg.empty()) sor(szoveg);
     }
