@@ -138,6 +138,38 @@ TEST(KotegeloTest, Table) {
   }
 }
 
+// The pass reaches what lies near the left sides first: a question one rule
+// past the left side is answered before the long chain that also starts
+// there, and leads to the same name, is walked (in the order of the parts,
+// the whole chain would come first, since every link of it leads to the
+// name). The answers are those of the whole closure either way.
+TEST(KotegeloTest, StopsNearTheLeftSide) {
+  const int lanc = 500;
+  std::vector<std::string> sorok = {"S->A", "A->T", "S->C0"};
+  for (int i = 0; i + 1 < lanc; ++i) {
+    sorok.push_back("C" + std::to_string(i) + "->C" + std::to_string(i + 1));
+  }
+  sorok.push_back("C" + std::to_string(lanc - 1) + "->A");
+  sorok.push_back("?S->T");
+  // Sixty-four of them, so that every bit of the word is in use.
+  for (int j = 1; j < 64; ++j) {
+    sorok.push_back("S" + std::to_string(j) + "->S");
+    sorok.push_back("?S" + std::to_string(j) + "->T");
+  }
+  for (const MotorBeallitas& beallitas : {MotorBeallitas{}, Allomasokkal()}) {
+    Bemenet be;
+    Olvas(sorok, be);
+    ASSERT_EQ(be.csoportok.size(), 64u);
+    Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), beallitas);
+    kotegelo.Kotegel(be.csoportok);
+    for (std::size_t j = 0; j < 64; ++j) {
+      EXPECT_FALSE(kotegelo.Beir(j)) << "group " << j << " stations " << beallitas.allomasMin;
+    }
+    // S1..S63, S, then A and C0: the chain is never walked.
+    EXPECT_LT(kotegelo.Kifejtett(), 100u) << "stations " << beallitas.allomasMin;
+  }
+}
+
 // Stations hold their class and nothing outside its Z; where every left
 // side has one class, they hold the whole Z, also through the stations made
 // before them. Over more than 64 classes, so that a station takes several
