@@ -13,7 +13,7 @@ Kotegelo::Kotegelo(const Kerdesek& k, std::vector<Sors>& sors,
   const Szabalyok& osz = k_.osztalySzabalyok;
   osztalyCsoportjai_ = Szomszedsag<std::uint32_t>::Epit(osz.nevDb, [&](auto tesz) {
     for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
-      if (osz.jobb[g].empty()) continue;
+      if (osz.jobb[g].empty() || Meddo(osz, g)) continue;
       for (std::int32_t c : osz.bal[g]) tesz(static_cast<std::size_t>(c), g);
     }
   });
@@ -60,7 +60,7 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, bool szintenkent, Kezd kezd, Uj uj, K
   // Rules learnt since the lists of the classes were made join them here.
   for (; csoportDb_ < osz.bal.Meret(); ++csoportDb_) {
     const auto h = static_cast<std::uint32_t>(csoportDb_);
-    if (osz.jobb[h].empty()) continue;
+    if (osz.jobb[h].empty() || Meddo(osz, h)) continue;
     for (std::int32_t c : osz.bal[h]) {
       const auto ci = static_cast<std::size_t>(c);
       kesoi_.push_back({h, kesoiElso_[ci]});
