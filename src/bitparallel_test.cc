@@ -170,6 +170,37 @@ TEST(KotegeloTest, StopsNearTheLeftSide) {
   }
 }
 
+// A class sought far down a chain of one-class rules is answered where the
+// closure reaches a class of that chain, without walking the classes nearer
+// to the left side first (a fan of 500 here); an open link of the chain is
+// not followed, and its class sought stays open.
+TEST(KotegeloTest, AnswersAtForerunners) {
+  for (const bool nyitottLanc : {false, true}) {
+    std::vector<std::string> sorok = {"S,U->K", "K->L0"};
+    for (int i = 0; i < 20; ++i) {
+      const std::string sor = "L" + std::to_string(i) + "->L" + std::to_string(i + 1);
+      sorok.push_back(nyitottLanc && i == 10 ? "?" + sor : sor);
+    }
+    sorok.push_back("L20->T");
+    for (int i = 0; i < 500; ++i) {
+      sorok.push_back("S,U->F" + std::to_string(i));
+      sorok.push_back("F" + std::to_string(i) + "->G" + std::to_string(i));
+    }
+    sorok.push_back("?S,U->T");
+    Bemenet be;
+    Olvas(sorok, be);
+    // The question of S,U->T only.
+    be.csoportok.assign(1, be.csoportok.back());
+    Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), MotorBeallitas{});
+    kotegelo.Kotegel(be.csoportok);
+    EXPECT_EQ(Valaszok(be, kotegelo), nyitottLanc ? "T?" : "T") << "open link " << nyitottLanc;
+    if (!nyitottLanc) {
+      // Only S and U: K, a forerunner of T, answers it as S,U->K fires.
+      EXPECT_LT(kotegelo.Kifejtett(), 10u);
+    }
+  }
+}
+
 // Stations hold their class and nothing outside its Z; where every left
 // side has one class, they hold the whole Z, also through the stations made
 // before them. Over more than 64 classes, so that a station takes several
