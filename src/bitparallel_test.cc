@@ -150,7 +150,7 @@ TEST(KotegeloTest, StopsNearTheLeftSide) {
     sorok.push_back("C" + std::to_string(i) + "->C" + std::to_string(i + 1));
   }
   sorok.push_back("C" + std::to_string(lanc - 1) + "->A");
-  sorok.push_back("?S->T");
+  sorok.emplace_back("?S->T");
   // Sixty-four of them, so that every bit of the word is in use.
   for (int j = 1; j < 64; ++j) {
     sorok.push_back("S" + std::to_string(j) + "->S");
@@ -181,12 +181,12 @@ TEST(KotegeloTest, AnswersAtForerunners) {
       const std::string sor = "L" + std::to_string(i) + "->L" + std::to_string(i + 1);
       sorok.push_back(nyitottLanc && i == 10 ? "?" + sor : sor);
     }
-    sorok.push_back("L20->T");
+    sorok.emplace_back("L20->T");
     for (int i = 0; i < 500; ++i) {
       sorok.push_back("S,U->F" + std::to_string(i));
       sorok.push_back("F" + std::to_string(i) + "->G" + std::to_string(i));
     }
-    sorok.push_back("?S,U->T");
+    sorok.emplace_back("?S,U->T");
     Bemenet be;
     Olvas(sorok, be);
     // The question of S,U->T only.

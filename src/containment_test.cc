@@ -151,6 +151,7 @@ TEST(TartalmazasTest, ManySchemesAgreeWithTheDefinition) {
       return s;
     };
     std::vector<std::string> sorok;
+    sorok.reserve(static_cast<std::size_t>(semaDb) + 61);
     for (int i = 0; i < semaDb; ++i) sorok.push_back(lista(2 + static_cast<int>(gen() % 5)));
     for (int i = static_cast<int>(gen() % 60); i >= 0; --i) {
       sorok.push_back(lista(1 + static_cast<int>(gen() % 3)) + "->" +
