@@ -94,12 +94,7 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, bool szintenkent, Kezd kezd, Uj uj, K
   // the number of rule steps from the start comes before the part: the
   // closures reach what lies near first, and stop as soon as they have what
   // they seek, instead of after everything that leads to it; a class may then
-  // be looked at again when bits reach it later, once per bit at most. A
-  // pass that has looked at a quarter of the classes by levels goes on in
-  // the order of the parts (the classes already waiting first): its closures
-  // span the input (syntheses, wide left sides), and there each class is
-  // best looked at once.
-  const std::size_t szintHatar = osz.nevDb / 4 + 1024;
+  // be looked at again when bits reach it later, once per bit at most.
   using Varo = std::pair<std::uint64_t, std::int32_t>;
   std::priority_queue<Varo> varo;
   constexpr std::uint64_t kLegmelyebb = 0xFFFFFFFFu;
@@ -135,7 +130,7 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, bool szintenkent, Kezd kezd, Uj uj, K
     varo.pop();
     sorban_.Kivesz(static_cast<std::size_t>(c));
     if ((maszk_[static_cast<std::size_t>(c)] & aktiv) == 0 || !kifejt(c)) continue;
-    if (++kifejtett_ > szintHatar) szintenkent = false;
+    ++kifejtett_;
     auto nez = [&](std::uint32_t h) {
       std::uint64_t bitek = aktiv;
       for (std::int32_t u : osz.bal[h]) {
