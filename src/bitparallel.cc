@@ -70,7 +70,7 @@ void Kotegelo::Valaszt(std::size_t halmazTarolt) {
 }
 
 template <typename Kezd, typename Uj, typename Kifejt>
-void Kotegelo::Atfut(std::uint64_t& aktiv, bool szintenkent, Kezd kezd, Uj uj, Kifejt kifejt) {
+void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
   const Szabalyok& osz = k_.osztalySzabalyok;
   // Rules learnt since the lists of the classes were made join them here.
   for (; csoportDb_ < osz.bal.Meret(); ++csoportDb_) {
@@ -84,21 +84,14 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, bool szintenkent, Kezd kezd, Uj uj, K
   }
   tuz_.resize(osz.bal.Meret());
   tuzJel_.Meretez(osz.bal.Meret());
-  kifejtett_ = 0;
   maszkJel_.Urit();
   tuzJel_.Urit();
   sorban_.Urit();
   // Classes wait in a heap by their strongly connected part, sources first
   // (edges lead to parts of the same or a lower number), so that a class is
-  // mostly looked at once, after everything that leads to it. By levels,
-  // the number of rule steps from the start comes before the part: the
-  // closures reach what lies near first, and stop as soon as they have what
-  // they seek, instead of after everything that leads to it; a class may then
-  // be looked at again when bits reach it later, once per bit at most.
-  using Varo = std::pair<std::uint64_t, std::int32_t>;
+  // mostly looked at once, after everything that leads to it.
+  using Varo = std::pair<std::uint32_t, std::int32_t>;
   std::priority_queue<Varo> varo;
-  constexpr std::uint64_t kLegmelyebb = 0xFFFFFFFFu;
-  std::uint64_t szint = 0;  // the level of the classes the current one reaches
   auto tesz = [&](std::int32_t c, std::uint64_t bitek) {
     const auto ci = static_cast<std::size_t>(c);
     if (maszkJel_.Betesz(ci)) maszk_[ci] = 0;
@@ -106,11 +99,7 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, bool szintenkent, Kezd kezd, Uj uj, K
     if (ujBitek == 0) return;
     maszk_[ci] |= ujBitek;
     uj(c, ujBitek);
-    if (sorban_.Betesz(ci)) {
-      const std::uint64_t elol =
-          szintenkent ? (kLegmelyebb - std::min(szint, kLegmelyebb)) << 32 : 0;
-      varo.emplace(elol | osztalyResze_[ci], c);
-    }
+    if (sorban_.Betesz(ci)) varo.emplace(osztalyResze_[ci], c);
   };
   auto tuzel = [&](std::uint32_t h, std::uint64_t bitek) {
     if (tuzJel_.Betesz(h)) tuz_[h] = 0;
@@ -126,11 +115,9 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, bool szintenkent, Kezd kezd, Uj uj, K
   kezd(tesz);
   while (!varo.empty() && aktiv != 0) {
     const std::int32_t c = varo.top().second;
-    szint = kLegmelyebb - (varo.top().first >> 32) + 1;
     varo.pop();
     sorban_.Kivesz(static_cast<std::size_t>(c));
     if ((maszk_[static_cast<std::size_t>(c)] & aktiv) == 0 || !kifejt(c)) continue;
-    ++kifejtett_;
     auto nez = [&](std::uint32_t h) {
       std::uint64_t bitek = aktiv;
       for (std::int32_t u : osz.bal[h]) {
@@ -162,10 +149,8 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
     std::uint64_t aktiv = uj.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << uj.size()) - 1;
     std::size_t munka = 0;
     std::vector<std::uint32_t> erintett;  // the classes reached, once each
-    // A station's Z is walked whole (up to the stations before it): in the
-    // order of the parts, each class once.
     Atfut(
-        aktiv, false,
+        aktiv,
         [&](auto tesz) {
           for (std::size_t j = 0; j < uj.size(); ++j) tesz(uj[j], std::uint64_t{1} << j);
         },
@@ -267,10 +252,8 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
     cel_[t] &= ~(std::uint64_t{1} << j);
     if (--nyitott[j] == 0) aktiv &= ~(std::uint64_t{1} << j);
   };
-  // Level by level: most questions lie a few rules from their left sides,
-  // while the whole closure may span the input.
   Atfut(
-      aktiv, true,
+      aktiv,
       [&](auto tesz) {
         for (std::size_t j = 0; j < db; ++j) {
           for (std::int32_t c : k_.osztalySzabalyok.bal[csoportok_[j]]) {

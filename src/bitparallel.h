@@ -5,11 +5,10 @@
 // them get their lower bounds together: one bit each in a 64-bit word per
 // class, so that one walk over the rules over classes (questions.h) serves
 // all 64. A rule fires for the closures whose bits all the classes of its
-// left side hold. Classes wait in a heap by level, the rule steps from the
-// left sides, nearest first: most questions lie one to three rules from their
-// left side while the whole closure may span the input (a warehouse's fact
-// grains), and a closure stops as soon as it has what it seeks. Only rules the lower bound may use
-// take part (Hasznalhato): the questions settled so far and the rules learnt from projections. A
+// left side hold; classes wait in a heap by their strongly connected part,
+// sources first, so a class is mostly looked at once, after everything that
+// leads to it. Only rules the lower bound may use take part (Hasznalhato):
+// the questions settled so far and the rules learnt from projections. A
 // closure stops once every class it seeks is reached; the pass ends when no
 // closure is left.
 //
@@ -35,13 +34,9 @@
 // of the input (syntheses), a closure then ends at the first station that
 // holds its names instead of walking the whole input.
 //
-// Cost: a pass is O(64 (|F| + C) log C) for C classes and |F| the size of
-// the rules over classes: a class is looked at again when bits reach it at a
-// later level, at most once per closure, so the worst case is that of 64
-// closures apart; most closures stop within a few levels. A batch of stations
-// walks in the order of the parts instead (each class after everything that
-// leads to it, mostly once: O(|F| + C log C)), since a station's closure runs
-// to its end. The stations cost at most 64 passes over the rules
+// Cost: a pass is O(|F| + C) for C classes and |F| the size of the rules
+// over classes, shared by its 64 closures, plus a heap operation per class
+// reached (O(C log C)). The stations cost at most 64 passes over the rules
 // plus 16 over their own words (then no more are made), and one 64-bit word
 // per integer the input's sets hold (at least 512 KiB). The forerunners'
 // lists take 8 bytes per right-side entry of the one-class rules.
@@ -87,19 +82,15 @@ class Kotegelo {
   // Marks Levezetett the open questions of the j-th group of the last pass
   // that its closure reached; true when some stay open.
   bool Beir(std::size_t j);
-  // How many times the last pass (Kotegel or a batch of stations) followed
-  // the rules of a class: the work it did, for tests.
-  std::size_t Kifejtett() const { return kifejtett_; }
 
  private:
-  // Up to 64 closures over classes, one bit each, under the usable rules;
-  // `szintenkent`: nearest first (by rule steps from the start), else each
-  // class after everything that leads to it. `kezd(tesz)` puts in the start classes with
-  // tesz(class, bits); `uj(c, bits)` is told of the bits each class gains; `kifejt(c)` says whether
-  // c's rules are followed when it is taken from the heap (it may take bits off c's mask first). A
-  // closure whose bit leaves `aktiv` stops.
+  // Up to 64 closures over classes, one bit each, under the usable rules.
+  // `kezd(tesz)` puts in the start classes with tesz(class, bits); `uj(c,
+  // bits)` is told of the bits each class gains; `kifejt(c)` says whether c's
+  // rules are followed when it is taken from the heap (it may take bits off
+  // c's mask first). A closure whose bit leaves `aktiv` stops.
   template <typename Kezd, typename Uj, typename Kifejt>
-  void Atfut(std::uint64_t& aktiv, bool szintenkent, Kezd kezd, Uj uj, Kifejt kifejt);
+  void Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt);
   // Chooses the classes that get stations, and the work they may take.
   void Valaszt(std::size_t halmazTarolt);
 
@@ -158,7 +149,6 @@ class Kotegelo {
   std::vector<std::uint64_t> allomasZ_;  // station i's Z: words [i * szo_, (i + 1) * szo_)
   std::size_t szo_ = 0;
   std::size_t munka_ = 0;  // steps left for making stations
-  std::size_t kifejtett_ = 0;
 };
 
 #endif  // FDPRESERVE_BITPARALLEL_H_

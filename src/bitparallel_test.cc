@@ -138,69 +138,6 @@ TEST(KotegeloTest, Table) {
   }
 }
 
-// The pass reaches what lies near the left sides first: a question one rule
-// past the left side is answered before the long chain that also starts
-// there, and leads to the same name, is walked (in the order of the parts,
-// the whole chain would come first, since every link of it leads to the
-// name). The answers are those of the whole closure either way.
-TEST(KotegeloTest, StopsNearTheLeftSide) {
-  const int lanc = 500;
-  std::vector<std::string> sorok = {"S->A", "A->T", "S->C0"};
-  for (int i = 0; i + 1 < lanc; ++i) {
-    sorok.push_back("C" + std::to_string(i) + "->C" + std::to_string(i + 1));
-  }
-  sorok.push_back("C" + std::to_string(lanc - 1) + "->A");
-  sorok.emplace_back("?S->T");
-  // Sixty-four of them, so that every bit of the word is in use.
-  for (int j = 1; j < 64; ++j) {
-    sorok.push_back("S" + std::to_string(j) + "->S");
-    sorok.push_back("?S" + std::to_string(j) + "->T");
-  }
-  for (const MotorBeallitas& beallitas : {MotorBeallitas{}, Allomasokkal()}) {
-    Bemenet be;
-    Olvas(sorok, be);
-    ASSERT_EQ(be.csoportok.size(), 64u);
-    Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), beallitas);
-    kotegelo.Kotegel(be.csoportok);
-    for (std::size_t j = 0; j < 64; ++j) {
-      EXPECT_FALSE(kotegelo.Beir(j)) << "group " << j << " stations " << beallitas.allomasMin;
-    }
-    // S1..S63, S, then A and C0: the chain is never walked.
-    EXPECT_LT(kotegelo.Kifejtett(), 100u) << "stations " << beallitas.allomasMin;
-  }
-}
-
-// A class sought far down a chain of one-class rules is answered where the
-// closure reaches a class of that chain, without walking the classes nearer
-// to the left side first (a fan of 500 here); an open link of the chain is
-// not followed, and its class sought stays open.
-TEST(KotegeloTest, AnswersAtForerunners) {
-  for (const bool nyitottLanc : {false, true}) {
-    std::vector<std::string> sorok = {"S,U->K", "K->L0"};
-    for (int i = 0; i < 20; ++i) {
-      const std::string sor = "L" + std::to_string(i) + "->L" + std::to_string(i + 1);
-      sorok.push_back(nyitottLanc && i == 10 ? "?" + sor : sor);
-    }
-    sorok.emplace_back("L20->T");
-    for (int i = 0; i < 500; ++i) {
-      sorok.push_back("S,U->F" + std::to_string(i));
-      sorok.push_back("F" + std::to_string(i) + "->G" + std::to_string(i));
-    }
-    sorok.emplace_back("?S,U->T");
-    Bemenet be;
-    Olvas(sorok, be);
-    // The question of S,U->T only.
-    be.csoportok.assign(1, be.csoportok.back());
-    Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), MotorBeallitas{});
-    kotegelo.Kotegel(be.csoportok);
-    EXPECT_EQ(Valaszok(be, kotegelo), nyitottLanc ? "T?" : "T") << "open link " << nyitottLanc;
-    if (!nyitottLanc) {
-      // Only S and U: K, a forerunner of T, answers it as S,U->K fires.
-      EXPECT_LT(kotegelo.Kifejtett(), 10u);
-    }
-  }
-}
-
 // Stations hold their class and nothing outside its Z; where every left
 // side has one class, they hold the whole Z, also through the stations made
 // before them. Over more than 64 classes, so that a station takes several

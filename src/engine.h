@@ -33,9 +33,8 @@
 //    connected parts together), so that what a left side reaches has mostly
 //    been proven already. A left side whose lower bound grows past
 //    `felretevesKuszob` classes is set aside, and 64 of them get their lower
-//    bounds at once, one bit each in a 64-bit word per class, nearest
-//    classes first so that each stops a few rules from its left side; only
-//    the names still missing go to the standard test.
+//    bounds at once, one bit each in a 64-bit word per class; only the names
+//    still missing go to the standard test.
 // 7. Stations (bitparallel.h). Once left sides are set aside, classes spread
 //    evenly over that order get their lower-bound Z kept as a bitset over
 //    classes, made when the tests reach them; a closure (or one of the 64)
