@@ -13,11 +13,26 @@ Kotegelo::Kotegelo(const Kerdesek& k, std::vector<Sors>& sors,
   const Szabalyok& osz = k_.osztalySzabalyok;
   osztalyCsoportjai_ = Szomszedsag<std::uint32_t>::Epit(osz.nevDb, [&](auto tesz) {
     for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
-      if (osz.jobb[g].empty()) continue;
+      if (osz.jobb[g].empty() || Meddo(osz, g)) continue;
       for (std::int32_t c : osz.bal[g]) tesz(static_cast<std::size_t>(c), g);
     }
   });
   csoportDb_ = osz.bal.Meret();
+  if (osz.jobb.Osszes() < (std::uint64_t{1} << 32)) {
+    elodok_ = Szomszedsag<std::uint64_t>::Epit(osz.nevDb, [&](auto tesz) {
+      for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
+        if (osz.bal.Db(g) != 1) continue;
+        const auto forras = static_cast<std::uint32_t>(osz.bal[g][0]);
+        for (std::size_t i = 0; i < osz.jobb.Db(g); ++i) {
+          const std::uint64_t poz = osz.jobb.Eleje(g) + i;
+          tesz(static_cast<std::size_t>(osz.jobb[g][i]), poz << 32 | forras);
+        }
+      }
+    });
+  }
+  helyettesElso_.assign(osz.nevDb, kNincsKesoi);
+  helyettesJel_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
+  visszaJel_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
   kesoiElso_.assign(osz.nevDb, kNincsKesoi);
   maszk_.resize(osz.nevDb);
   maszkJel_ = Jelolo(osz.nevDb, beallitas_.utolsoKor);
@@ -60,7 +75,7 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
   // Rules learnt since the lists of the classes were made join them here.
   for (; csoportDb_ < osz.bal.Meret(); ++csoportDb_) {
     const auto h = static_cast<std::uint32_t>(csoportDb_);
-    if (osz.jobb[h].empty()) continue;
+    if (osz.jobb[h].empty() || Meddo(osz, h)) continue;
     for (std::int32_t c : osz.bal[h]) {
       const auto ci = static_cast<std::size_t>(c);
       kesoi_.push_back({h, kesoiElso_[ci]});
@@ -184,6 +199,28 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
   }
 }
 
+void Kotegelo::Elodok(std::int32_t t, std::uint32_t j) {
+  if (elodok_.Meret() == 0) return;
+  // Breadth first, so the nearest come first; a few steps only, since a
+  // class may have countless forerunners.
+  constexpr std::size_t kLepes = 256;
+  visszaJel_.Urit();
+  vissza_.assign(1, t);
+  visszaJel_.Betesz(static_cast<std::size_t>(t));
+  std::size_t lepes = 0;
+  for (std::size_t fej = 0; fej < vissza_.size() && lepes < kLepes; ++fej) {
+    for (std::uint64_t e : elodok_[static_cast<std::size_t>(vissza_[fej])]) {
+      if (++lepes > kLepes) break;
+      const auto a = static_cast<std::uint32_t>(e);
+      if (!Hasznalhato(sors_, static_cast<std::size_t>(e >> 32)) || !visszaJel_.Betesz(a)) continue;
+      vissza_.push_back(static_cast<std::int32_t>(a));
+      if (helyettesJel_.Betesz(a)) helyettesElso_[a] = kNincsKesoi;
+      helyettes_.push_back({t, j, helyettesElso_[a]});
+      helyettesElso_[a] = static_cast<std::uint32_t>(helyettes_.size() - 1);
+    }
+  }
+}
+
 void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
   csoportok_ = csoportok;
   const std::size_t db = csoportok_.size();
@@ -191,6 +228,8 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
   // The questions: per closure the classes it seeks, per class which
   // closures seek it; a closure whose questions are all answered stops.
   celJel_.Urit();
+  helyettesJel_.Urit();
+  helyettes_.clear();
   std::size_t nyitott[64];
   for (std::size_t j = 0; j < db; ++j) {
     const std::uint32_t g = csoportok_[j];
@@ -205,6 +244,7 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
       cel_[t] |= std::uint64_t{1} << j;
       celok_[j].push_back(static_cast<std::int32_t>(t));
     }
+    for (std::int32_t t : celok_[j]) Elodok(t, static_cast<std::uint32_t>(j));
     nyitott[j] = celok_[j].size();
     if (nyitott[j] == 0) aktiv &= ~(std::uint64_t{1} << j);
   }
@@ -226,6 +266,14 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
         if (celJel_.Benne(xi)) {
           for (std::uint64_t b = bitek & cel_[xi]; b != 0; b &= b - 1) {
             valasz(xi, static_cast<std::size_t>(ElsoBit(b)));
+          }
+        }
+        if (helyettesJel_.Benne(xi)) {
+          for (std::uint32_t i = helyettesElso_[xi]; i != kNincsKesoi;
+               i = helyettes_[i].kovetkezo) {
+            const Helyettes& h = helyettes_[i];
+            const auto t = static_cast<std::size_t>(h.cel);
+            if ((bitek >> h.j & 1) != 0 && (cel_[t] >> h.j & 1) != 0) valasz(t, h.j);
           }
         }
         const std::int32_t allomas = allomasa_[xi];

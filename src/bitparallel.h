@@ -12,6 +12,14 @@
 // closure stops once every class it seeks is reached; the pass ends when no
 // closure is left.
 //
+// Forerunners. Before a pass, each class sought is looked back from along
+// the usable one-class rules that give it, up to 256 rule entries, breadth
+// first: a closure that reaches one of the classes found (a key whose
+// hierarchy of levels ends in the class sought) holds the class sought, and
+// it is answered there, instead of after the levels between; this costs the
+// look back (at most 256 entries per class sought) and one look per class a
+// closure reaches that is a forerunner.
+//
 // Stations. Classes spread evenly over the order of the parts, sinks first,
 // get their lower-bound Z kept as a bitset over classes (as many as a memory
 // budget allows). Any closure that reaches a station holds the station's Z,
@@ -30,7 +38,8 @@
 // over classes, shared by its 64 closures, plus a heap operation per class
 // reached (O(C log C)). The stations cost at most 64 passes over the rules
 // plus 16 over their own words (then no more are made), and one 64-bit word
-// per integer the input's sets hold (at least 512 KiB).
+// per integer the input's sets hold (at least 512 KiB). The forerunners'
+// lists take 8 bytes per right-side entry of the one-class rules.
 #ifndef FDPRESERVE_BITPARALLEL_H_
 #define FDPRESERVE_BITPARALLEL_H_
 
@@ -112,6 +121,26 @@ class Kotegelo {
   std::vector<std::uint64_t> cel_;
   Jelolo celJel_;
   std::vector<std::int32_t> celok_[64];
+
+  // Forerunners: per class, the one-class rules that give it (the rule's
+  // class and the position of the entry, packed as position << 32 | class),
+  // of the input's own groups. A pass looks back from each class sought
+  // along the usable ones, a few steps, and a closure that reaches such a
+  // forerunner holds the class sought: it is answered there (a warehouse key
+  // answers its hierarchy, however far the walk would be).
+  Szomszedsag<std::uint64_t> elodok_;
+  struct Helyettes {
+    std::int32_t cel;         // the class sought
+    std::uint32_t j;          // by closure j
+    std::uint32_t kovetkezo;  // the next entry of the same class, or kNincsKesoi
+  };
+  std::vector<Helyettes> helyettes_;          // the forerunners of this pass
+  std::vector<std::uint32_t> helyettesElso_;  // per class: its first entry
+  Jelolo helyettesJel_;                       // the class has entries in this pass
+  Jelolo visszaJel_;                          // reached by the look back of one class
+  std::vector<std::int32_t> vissza_;
+  // Finds the forerunners of class t for closure j, into helyettes_.
+  void Elodok(std::int32_t t, std::uint32_t j);
 
   // The stations.
   std::vector<std::int32_t> allomasa_;   // per class: its station, or -1

@@ -52,6 +52,14 @@ void Varolistak::Tomorit() {
   pool_.swap(uj);
 }
 
+bool Meddo(const Szabalyok& sz, std::size_t g) {
+  const Szelet<std::int32_t> bal = sz.bal[g];
+  for (std::int32_t b : sz.jobb[g]) {
+    if (!std::binary_search(bal.begin(), bal.end(), b)) return false;
+  }
+  return true;
+}
+
 Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor, std::size_t tartalek)
     : sz_(szabalyok),
       vart_(szabalyok.bal.Meret(), -1),
@@ -64,12 +72,14 @@ Lezaro::Lezaro(const Szabalyok& szabalyok, std::uint32_t utolsoKor, std::size_t 
   for (std::size_t i = 0; i < sz_.bal.Osszes(); ++i) {
     ++gyakorisag[static_cast<std::size_t>(sz_.bal.Tag(i))];
   }
+  meddo_.assign(sz_.bal.Meret(), false);
   for (std::uint32_t g = 0; g < sz_.bal.Meret(); ++g) {
     const Szelet<std::int32_t> bal = sz_.bal[g];
     if (bal.empty()) {
       uresek_.push_back(g);
       continue;
     }
+    meddo_[g] = Meddo(sz_, g);
     std::size_t legjobb = 0;
     for (std::size_t j = 1; j < bal.size(); ++j) {
       if (gyakorisag[static_cast<std::size_t>(bal[j])] <
@@ -87,12 +97,12 @@ void Lezaro::Ujrarak() {
   std::vector<std::uint32_t> db(sz_.nevDb, 0);
   for (std::uint32_t g = 0; g < figyelt_.size(); ++g) {
     const Szelet<std::int32_t> bal = sz_.bal[g];
-    if (!bal.empty()) ++db[static_cast<std::size_t>(vart_[g])];
+    if (!bal.empty() && !meddo_[g]) ++db[static_cast<std::size_t>(vart_[g])];
   }
   varok_.Kiosztas(sz_.nevDb, db);
   for (std::uint32_t g = 0; g < figyelt_.size(); ++g) {
     const Szelet<std::int32_t> bal = sz_.bal[g];
-    if (!bal.empty()) {
+    if (!bal.empty() && !meddo_[g]) {
       // Beside it, the name where its last look stopped, or the one after.
       std::int32_t masik = bal[figyelt_[g]];
       if (masik == vart_[g]) masik = bal[(figyelt_[g] + 1) % bal.size()];
@@ -108,8 +118,9 @@ void Lezaro::UjCsoport() {
   figyelt_.push_back(0);
   vart_.push_back(-1);
   const Szelet<std::int32_t> bal = sz_.bal[g];
-  if (bal.empty()) {
-    uresek_.push_back(g);
+  meddo_.push_back(!bal.empty() && Meddo(sz_, g));
+  if (bal.empty() || meddo_[g]) {
+    if (bal.empty()) uresek_.push_back(g);
     if (alap_ != nullptr) hataros_.push_back(false);
     return;
   }
@@ -176,7 +187,7 @@ void Lezaro::Alap(const std::vector<bool>* tagja, const std::vector<bool>* kival
         kinn = true;
       }
     }
-    hataros_[g] = benn && kinn;
+    hataros_[g] = benn && kinn && !meddo_[g];
     if (hataros_[g] && (*alap_)[static_cast<std::size_t>(vart_[g])]) {
       alapraVar_.push_back(g);
     }

@@ -25,6 +25,11 @@ struct Szabalyok {
   Szomszedsag<std::int32_t> jobb;  // no name twice
 };
 
+// True when every right-side name of group g lies in its left side, so that
+// the group gives nothing to any closure (over classes, a rule between names
+// of one class): closures leave it out instead of waking it each time.
+bool Meddo(const Szabalyok& sz, std::size_t g);
+
 // Lists of groups per name, all in one pool: each list is a run of the pool
 // with room to grow, and a full list moves to the end of the pool with twice
 // the room (its old run is left behind until the owner rebuilds the lists).
@@ -148,6 +153,9 @@ class Lezaro {
   bool Elert(std::int32_t a) const { return tag_.Benne(static_cast<std::size_t>(a)); }
   // The names of the closure, in the order they were reached.
   const std::vector<std::int32_t>& Tagok() const { return sor_; }
+  // Entries of the waiting lists looked over since the Lezaro was made: its
+  // work, for tests.
+  std::size_t Ebresztes() const { return ebresztes_; }
 
  private:
   static constexpr std::uint32_t kNincs = ~std::uint32_t{0};
@@ -173,7 +181,9 @@ class Lezaro {
 
   const Szabalyok& sz_;
   std::vector<std::uint32_t> uresek_;  // the groups with an empty left side
-  std::vector<std::int32_t> vart_;     // per group: the name it waits on
+  std::vector<bool> meddo_;            // per group: Meddo, never waits
+  std::size_t ebresztes_ = 0;
+  std::vector<std::int32_t> vart_;  // per group: the name it waits on
   // Per group: where in its left side the last look found a missing name;
   // the next look starts there. (A move to the blocking name leaves it.)
   std::vector<std::uint32_t> figyelt_;
@@ -277,6 +287,7 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
         if (v.nev < 0 || Benne(v.nev)) Elohoz(sz_.bal[v.g].begin() + figyelt_[v.g]);
       }
       const Varolistak::Varo v = lista[olvas_++];
+      ++ebresztes_;
       const std::uint32_t g = v.g;
       if (vart_[g] != folyo_) continue;  // left behind: g waits on another name now
       if (v.nev >= 0 && !Benne(v.nev)) {

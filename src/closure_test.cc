@@ -60,6 +60,69 @@ std::vector<bool> Lassan(const Szabalyok& sz, std::vector<bool> z) {
 // which that name follows through one-name left sides), with rules added
 // between closures, with closures left unfinished midway, and with the
 // waiting lists packed and rebuilt as often as they can be.
+TEST(MeddoTest, Table) {
+  struct Eset {
+    std::vector<std::int32_t> bal, jobb;
+    bool vart;
+  };
+  const Eset esetek[] = {
+      {{0}, {0}, true},           {{0, 2, 5}, {5, 0}, true}, {{0, 2}, {1}, false},
+      {{0, 2}, {2, 3}, false},    {{}, {0}, false},          {{1}, {}, true},
+      {{3, 4}, {4, 3, 9}, false},
+  };
+  for (const Eset& e : esetek) {
+    Szabalyok sz;
+    sz.nevDb = 10;
+    sz.bal = Szomszedsag<std::int32_t>::Epit(1, [&](auto tesz) {
+      for (std::int32_t a : e.bal) tesz(0, a);
+    });
+    sz.jobb = Szomszedsag<std::int32_t>::Epit(1, [&](auto tesz) {
+      for (std::int32_t a : e.jobb) tesz(0, a);
+    });
+    EXPECT_EQ(Meddo(sz, 0), e.vart)
+        << ::testing::PrintToString(e.bal) << " -> " << ::testing::PrintToString(e.jobb);
+  }
+}
+
+// Groups that give nothing (a ring of names in one class, over classes: N
+// rules from the class to itself) are never woken, however many closures
+// reach their name, also when added after the Lezaro was made; the others
+// still fire.
+TEST(LezaroTest, LeavesOutGroupsThatGiveNothing) {
+  const int meddoDb = 1000;
+  std::vector<std::vector<std::int32_t>> bal(meddoDb + 2), jobb(meddoDb + 2);
+  for (int g = 0; g < meddoDb; ++g) bal[g] = jobb[g] = {0};
+  bal[meddoDb] = {0};
+  jobb[meddoDb] = {1};
+  bal[meddoDb + 1] = {0};
+  jobb[meddoDb + 1] = {0};  // added later
+  Szabalyok sz;
+  sz.nevDb = 2;
+  auto epit = [&](const std::vector<std::vector<std::int32_t>>& listak, std::size_t db) {
+    return Szomszedsag<std::int32_t>::Epit(db, [&](auto tesz) {
+      for (std::size_t g = 0; g < db; ++g) {
+        for (std::int32_t a : listak[g]) tesz(g, a);
+      }
+    });
+  };
+  sz.bal = epit(bal, meddoDb + 1);
+  sz.jobb = epit(jobb, meddoDb + 1);
+  Lezaro lezaro(sz);
+  for (int kor = 0; kor < 100; ++kor) {
+    if (kor == 50) {
+      sz.bal.Hozzafuz(bal[meddoDb + 1].data(), bal[meddoDb + 1].data() + 1);
+      sz.jobb.Hozzafuz(jobb[meddoDb + 1].data(), jobb[meddoDb + 1].data() + 1);
+      lezaro.UjCsoport();
+    }
+    lezaro.Kezd();
+    lezaro.Tesz(0);
+    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+    ASSERT_TRUE(lezaro.Benne(1)) << "closure " << kor;
+  }
+  // One group woken per closure: 0 -> 1.
+  EXPECT_LE(lezaro.Ebresztes(), 100u);
+}
+
 TEST(LezaroTest, AgreesWithTheSlowClosure) {
   std::mt19937 gen(17);
   for (int kor = 0; kor < 2000; ++kor) {

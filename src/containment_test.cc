@@ -131,6 +131,56 @@ TEST(TartalmazasTest, AgreesWithItsDefinition) {
   }
 }
 
+// Inputs of many schemes over few names, so that most names lie in a
+// sixteenth of the schemes or more and left sides are looked up through
+// bitsets of schemes, beside names in few schemes (looked up through their
+// lists): a question is settled exactly when one scheme holds its left side
+// and name, and the scheme given is the first that does, whichever way it
+// was found.
+TEST(TartalmazasTest, ManySchemesAgreeWithTheDefinition) {
+  std::mt19937 gen(5);
+  for (int kor = 0; kor < 60; ++kor) {
+    const int nevDb = 4 + static_cast<int>(gen() % 12);
+    const int semaDb = 64 + static_cast<int>(gen() % 300);
+    auto nev = [&] {
+      return gen() % 8 == 0 ? "R" + std::to_string(gen() % 40) : std::to_string(gen() % nevDb);
+    };
+    auto lista = [&](int db) {
+      std::string s = nev();
+      for (int i = 1; i < db; ++i) s += "," + nev();
+      return s;
+    };
+    std::vector<std::string> sorok;
+    sorok.reserve(static_cast<std::size_t>(semaDb) + 61);
+    for (int i = 0; i < semaDb; ++i) sorok.push_back(lista(2 + static_cast<int>(gen() % 5)));
+    for (int i = static_cast<int>(gen() % 60); i >= 0; --i) {
+      sorok.push_back(lista(1 + static_cast<int>(gen() % 3)) + "->" +
+                      lista(1 + static_cast<int>(gen() % 4)));
+    }
+    Bemenet be;
+    Olvas(sorok, be);
+    Tartalmazas(be.f, be.k, be.t, 3, be.sors, be.tanu);
+    const Szabalyok& sz = be.k.szabalyok;
+    for (std::size_t g = 0; g < sz.bal.Meret(); ++g) {
+      for (std::size_t i = 0; i < sz.jobb.Db(g); ++i) {
+        const std::size_t poz = sz.jobb.Eleje(g) + i;
+        std::int64_t elso = -1;
+        for (std::uint32_t s = 0; s < be.f.SemaDb() && elso < 0; ++s) {
+          bool tartja = Tartja(be.f, s, sz.jobb[g][i]);
+          for (std::int32_t a : sz.bal[g]) tartja = tartja && Tartja(be.f, s, a);
+          if (tartja) elso = s;
+        }
+        ASSERT_EQ(be.sors[poz], elso >= 0 ? Sors::Semaban : Sors::Nyitott)
+            << ::testing::PrintToString(sorok) << " group " << g << " question " << i;
+        if (elso >= 0) {
+          ASSERT_EQ(be.tanu[poz], static_cast<std::uint32_t>(elso))
+              << ::testing::PrintToString(sorok) << " group " << g << " question " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(TartoTest, Table) {
   Bemenet be;
   Olvas({"A,B,C", "C,D", "D,E", "A,B", "E"}, be);

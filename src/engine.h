@@ -51,8 +51,9 @@
 //
 // Cost. Reading and steps 1-3 take O(N log N) for an input of N name
 // occurrences, except the scheme look-ups of step 2, which take
-// O(sum over left sides of (schemes holding its rarest name) * |X|) and so at
-// most O(N^1.5) on inputs built to defeat them. Step 4 costs one closure under
+// O((|X| + |Y|) * min(m, S/64)) per group X->Y, m the schemes holding X's
+// rarest name and S the schemes, so O(N * S / 64) on inputs built to
+// defeat them (containment.h). Step 4 costs one closure under
 // the known rules per open left side, O(|F|) each and O(|F| / 64) per left
 // side in a batch; step 5 adds O(|R| * |F|) per scheme R projected, once per
 // distinct start set. Deciding many implied dependencies contains
