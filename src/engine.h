@@ -63,11 +63,17 @@
 // The stations cost at most 64 passes over the class rules plus 16 passes
 // over their own words (then no more are made), and memory of one 64-bit
 // word per integer of the input's sets (at least 512 KiB).
-// The shape that still costs most is left sides of many names over few
-// names, where each closure looks over every rule waiting on a name of Z;
-// after it, syntheses of random dependency sets checked against derived
-// dependencies, whose stations take tens of passes over the rules
-// (docs/performance.md measures them).
+// The cost that remains (docs/performance.md, 2026-12-17): the batches of
+// step 4 stop at forerunners and stations, so a warehouse's grains no longer
+// walk every fact that shares their keys (1m dependencies: under 5 s of CPU,
+// growth 0.9 to 1.2 per x3); an ER model's chains still walk each level
+// whole (300k tables, 1.3 million dependencies: about 9 s); the check inside
+// one scheme is O(N * S / 64) on many schemes over few names (sixes); left
+// sides of many names over few names (wide), where each closure looks over
+// every rule waiting on a name of Z, and syntheses of random dependency sets
+// checked against derived dependencies, whose stations take tens of passes
+// over the rules, stay the superlinear shapes. A third to a half of a large
+// run is the echo's one write per line.
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 
