@@ -361,17 +361,15 @@ bool Visszajatszik(const Felbontas& f, const HajszaSzabalyok& sz, std::uint32_t 
   return true;
 }
 
-}  // namespace
-
-HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool orzo) {
-  HajszaEredmeny e;
+// Steps 1 and 2, which need no rule: no scheme, a scheme of every name, or
+// names in no scheme. True when they answer, with the answer in `e`.
+bool Kozvetlen(const Felbontas& f, HajszaEredmeny& e) {
   const std::size_t n = f.Nevek().Meret();
   if (f.SemaDb() == 0) {
     e.valasz = Osszekapcsolas::Veszteseges;
     e.ok = e.tanuOk = HajszaOk::NincsSema;
-    return e;
+    return true;
   }
-  // 1. Names in no scheme; 2. a scheme of every name.
   std::vector<bool> semaban(n, false);
   for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
     for (const std::int32_t a : f.Sema(s)) semaban[static_cast<std::size_t>(a)] = true;
@@ -379,7 +377,7 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
       e.valasz = Osszekapcsolas::Vesztesegmentes;
       e.sor = s;
       e.tanuKesz = true;
-      return e;
+      return true;
     }
   }
   for (std::size_t a = 0; a < n; ++a) {
@@ -388,8 +386,17 @@ HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool
   if (!e.hianyzoNevek.empty()) {
     e.valasz = Osszekapcsolas::Veszteseges;
     e.ok = e.tanuOk = HajszaOk::HianyzoNev;
-    return e;
+    return true;
   }
+  return false;
+}
+
+}  // namespace
+
+HajszaEredmeny Hajsza(const Felbontas& f, const HajszaBeallitas& beallitas, bool orzo) {
+  HajszaEredmeny e;
+  // 1. Names in no scheme; 2. a scheme of every name.
+  if (Kozvetlen(f, e)) return e;
   const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
   const std::size_t suru = beallitas.suru == SIZE_MAX ? Tablo::SuruKeret(f) : beallitas.suru;
   const std::uint64_t meret = BemenetMeret(f);
