@@ -18,7 +18,7 @@ Kotegelo::Kotegelo(const Kerdesek& k, std::vector<Sors>& sors,
     }
   });
   csoportDb_ = osz.bal.Meret();
-  if (osz.jobb.Osszes() < (std::uint64_t{1} << 32)) {
+  if ((static_cast<std::uint64_t>(osz.jobb.Osszes()) >> 32) == 0) {
     elodok_ = Szomszedsag<std::uint64_t>::Epit(osz.nevDb, [&](auto tesz) {
       for (std::uint32_t g = 0; g < osz.bal.Meret(); ++g) {
         if (osz.bal.Db(g) != 1) continue;
