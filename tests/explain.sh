@@ -154,9 +154,11 @@ fi
 # --json: one object holding the three answers; -h is --help.
 run --json in.txt
 got=$?
-[ $got = 1 ] && [ "$(tr -d '\r' <stdout | head -c 1)" = "{" ] &&
-  grep -q '"lossless":false},$' stdout && grep -q '"repair":{"needed":true' stdout &&
-  grep -q '"add":\[\["D","E"\]\]' stdout && grep -q '"verified":true}}' stdout && ok ||
+# (Windows writes its lines with CR LF: the checks read them without the CR.)
+tr -d '\r' <stdout >json.txt
+[ $got = 1 ] && [ "$(head -c 1 json.txt)" = "{" ] &&
+  grep -q '"lossless":false},$' json.txt && grep -q '"repair":{"needed":true' json.txt &&
+  grep -q '"add":\[\["D","E"\]\]' json.txt && grep -q '"verified":true}}' json.txt && ok ||
   fail "--json: status $got or a field missing: $(head -c 300 stdout)"
 run -h
 [ $? = 0 ] && grep -q '^Usage: fdpreserve-explain' stdout && ok || fail "-h: no help"
