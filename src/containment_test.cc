@@ -9,24 +9,14 @@
 
 #include "decomposition.h"
 #include "questions.h"
+#include "testing.h"
 
 namespace {
 
-struct Bemenet {
-  Felbontas f;
-  Kerdesek k;
-  Sematerkep t;
-  std::vector<Sors> sors;
-  std::vector<std::uint32_t> tanu;
-};
+using Bemenet = Kikerdezett;
 
-void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
-  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
-  be.k = Kerdez(be.f);
-  be.t = Terkepez(be.f, be.k.szabalyok);
-  be.sors.assign(be.k.szabalyok.jobb.Osszes(), Sors::Nyitott);
-  be.tanu.assign(be.k.szabalyok.jobb.Osszes(), 0);
-}
+// Every question left open: these tests settle them.
+void Olvas(const std::vector<std::string>& sorok, Bemenet& be) { Kikerdez(sorok, false, be); }
 
 bool Tartja(const Felbontas& f, std::uint32_t s, std::int32_t a) {
   return std::binary_search(f.Sema(s).begin(), f.Sema(s).end(), a);

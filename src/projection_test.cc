@@ -9,20 +9,13 @@
 
 #include "decomposition.h"
 #include "questions.h"
+#include "testing.h"
 
 namespace {
 
-struct Bemenet {
-  Felbontas f;
-  Kerdesek k;
-  Sematerkep t;
-};
+using Bemenet = Kikerdezett;
 
-void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
-  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
-  be.k = Kerdez(be.f);
-  be.t = Terkepez(be.f, be.k.szabalyok);
-}
+void Olvas(const std::vector<std::string>& sorok, Bemenet& be) { Kikerdez(sorok, false, be); }
 
 // (t)+ ∩ R_s minus t, the slow way: every dependency applied until nothing
 // changes.

@@ -12,27 +12,18 @@
 #include "containment.h"
 #include "decomposition.h"
 #include "questions.h"
+#include "testing.h"
 
 namespace {
 
-struct Bemenet {
-  Felbontas f;
-  Kerdesek k;
-  Sematerkep t;
-  std::vector<Sors> sors;
-  std::vector<std::uint32_t> tanu;
+struct Bemenet : Kikerdezett {
   Reszek reszek;
 };
 
 // Read, with the questions inside a scheme settled (as the engine does
-// before any test) when `tartalmaz`.
+// before any test) when `tartalmaz`, and put in the order of the test.
 void Olvas(const std::vector<std::string>& sorok, bool tartalmaz, Bemenet& be) {
-  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
-  be.k = Kerdez(be.f);
-  be.t = Terkepez(be.f, be.k.szabalyok);
-  be.sors.assign(be.k.szabalyok.jobb.Osszes(), Sors::Nyitott);
-  be.tanu.assign(be.k.szabalyok.jobb.Osszes(), 0);
-  if (tartalmaz) Tartalmazas(be.f, be.k, be.t, UINT32_MAX, be.sors, be.tanu);
+  Kikerdez(sorok, tartalmaz, be);
   Sorrend(be.k, be.reszek);
 }
 

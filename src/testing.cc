@@ -1,7 +1,11 @@
 #include "testing.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 
+#include "containment.h"
 #include "decomposition.h"
 #include "engine.h"
 
@@ -28,4 +32,43 @@ bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>&
     if (b < 0 || !std::binary_search(z.begin(), z.end(), b)) return false;
   }
   return true;
+}
+
+MotorBeallitas Szuk() {
+  MotorBeallitas b;
+  b.vetuletTar = 16;
+  b.utolsoKor = 5;
+  b.alapMin = 1;
+  b.felretevesKuszob = 2;
+  b.allomasTar = 64;
+  b.allomasMin = 1;
+  b.vetitesLepes = 1;
+  b.allomasKerdes = 2;
+  b.varolistaTartalek = 0;
+  return b;
+}
+
+void Kikerdez(const std::vector<std::string>& sorok, bool tartalmaz, Kikerdezett& be) {
+  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
+  be.k = Kerdez(be.f);
+  be.t = Terkepez(be.f, be.k.szabalyok);
+  be.sors.assign(be.k.szabalyok.jobb.Osszes(), Sors::Nyitott);
+  be.tanu.assign(be.k.szabalyok.jobb.Osszes(), 0);
+  if (tartalmaz) Tartalmazas(be.f, be.k, be.t, UINT32_MAX, be.sors, be.tanu);
+}
+
+IdeiglenesMappa::IdeiglenesMappa(const std::string& nev)
+    : ut_(std::filesystem::temp_directory_path() / nev) {
+  std::filesystem::remove_all(ut_);
+  std::filesystem::create_directories(ut_);
+}
+
+IdeiglenesMappa::~IdeiglenesMappa() {
+  std::error_code hiba;  // a destructor throws nothing
+  std::filesystem::remove_all(ut_, hiba);
+}
+
+std::string FajlTartalma(const std::filesystem::path& ut) {
+  std::ifstream be(ut, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(be), {});
 }
