@@ -125,21 +125,6 @@ TEST(LepesekTest, Table) {
   }
 }
 
-std::vector<bool> Lezart(const Felbontas& f, std::vector<bool> z) {
-  for (bool valtozott = true; valtozott;) {
-    valtozott = false;
-    for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
-      bool mind = true;
-      for (std::int32_t a : f.Bal(d)) mind = mind && z[static_cast<std::size_t>(a)];
-      if (!mind) continue;
-      for (std::int32_t b : f.Jobb(d)) {
-        if (!z[static_cast<std::size_t>(b)]) z[static_cast<std::size_t>(b)] = valtozott = true;
-      }
-    }
-  }
-  return z;
-}
-
 // Random inputs: every derivation that Levezet gives is valid step by step
 // (each step's start names lie in its scheme and are known before it, its
 // names lie in the scheme and follow from the start names), ends with every

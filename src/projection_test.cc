@@ -9,6 +9,7 @@
 
 #include "decomposition.h"
 #include "questions.h"
+#include "teljes_tablo.h"
 #include "testing.h"
 
 namespace {
@@ -21,22 +22,10 @@ void Olvas(const std::vector<std::string>& sorok, Bemenet& be) { Kikerdez(sorok,
 // changes.
 std::vector<std::int32_t> Lassan(const Felbontas& f, std::uint32_t s,
                                  const std::vector<std::int32_t>& t) {
-  std::vector<bool> z(f.Nevek().Meret(), false);
-  for (std::int32_t a : t) z[static_cast<std::size_t>(a)] = true;
-  for (bool valtozott = true; valtozott;) {
-    valtozott = false;
-    for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
-      bool mind = true;
-      for (std::int32_t a : f.Bal(d)) mind = mind && z[static_cast<std::size_t>(a)];
-      if (!mind) continue;
-      for (std::int32_t b : f.Jobb(d)) {
-        if (!z[static_cast<std::size_t>(b)]) z[static_cast<std::size_t>(b)] = valtozott = true;
-      }
-    }
-  }
+  const std::vector<std::int32_t> z = Lezartja(f, t);
   std::vector<std::int32_t> ad;
   for (std::int32_t a : f.Sema(s)) {
-    if (z[static_cast<std::size_t>(a)] && !std::binary_search(t.begin(), t.end(), a)) {
+    if (std::binary_search(z.begin(), z.end(), a) && !std::binary_search(t.begin(), t.end(), a)) {
       ad.push_back(a);
     }
   }

@@ -27,21 +27,6 @@ void Olvas(const std::vector<std::string>& sorok, bool tartalmaz, Bemenet& be) {
   Sorrend(be.k, be.reszek);
 }
 
-std::vector<bool> Lezart(const Felbontas& f, std::vector<bool> z) {
-  for (bool valtozott = true; valtozott;) {
-    valtozott = false;
-    for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
-      bool mind = true;
-      for (std::int32_t a : f.Bal(d)) mind = mind && z[static_cast<std::size_t>(a)];
-      if (!mind) continue;
-      for (std::int32_t b : f.Jobb(d)) {
-        if (!z[static_cast<std::size_t>(b)]) z[static_cast<std::size_t>(b)] = valtozott = true;
-      }
-    }
-  }
-  return z;
-}
-
 // The standard test the slow way: every scheme R adds (Z ∩ R)+ ∩ R until Z
 // stops growing.
 std::vector<bool> LassanZ(const Felbontas& f, const std::vector<std::int32_t>& x) {

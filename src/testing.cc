@@ -8,6 +8,7 @@
 #include "containment.h"
 #include "decomposition.h"
 #include "engine.h"
+#include "teljes_tablo.h"
 
 Listak Beolvas(const std::vector<std::string>& sorok) {
   Listak listak;
@@ -32,6 +33,16 @@ bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>&
     if (b < 0 || !std::binary_search(z.begin(), z.end(), b)) return false;
   }
   return true;
+}
+
+std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z) {
+  std::vector<std::int32_t> x;
+  for (std::size_t a = 0; a < z.size(); ++a) {
+    if (z[a]) x.push_back(static_cast<std::int32_t>(a));
+  }
+  std::vector<bool> lezart = z;
+  for (const std::int32_t a : Lezartja(f, x)) lezart[static_cast<std::size_t>(a)] = true;
+  return lezart;
 }
 
 MotorBeallitas Szuk() {

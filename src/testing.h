@@ -33,6 +33,10 @@ inline int Alatt(std::mt19937& gen, int n) {
   return static_cast<int>(gen() % static_cast<unsigned>(n));
 }
 
+// The names that `z` marks (by number), closed under the dependencies of `f`
+// (teljes_tablo.h, Lezartja), as marks.
+std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z);
+
 // The engine's limits turned down so far that every run goes through the
 // projection cache's emptying and the epoch markers' clearing, and makes a
 // base of the largest class however small, tests most left sides
