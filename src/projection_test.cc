@@ -101,19 +101,7 @@ TEST(VetitoTest, AgreesWithTheSlowClosure) {
   std::mt19937 gen(23);
   for (int kor = 0; kor < 600; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 9);
-    auto lista = [&](int db) {
-      std::string s = std::to_string(gen() % nevDb);
-      for (int i = 1; i < db; ++i) s += "," + std::to_string(gen() % nevDb);
-      return s;
-    };
-    std::vector<std::string> sorok;
-    for (int i = static_cast<int>(gen() % 4); i >= 0; --i) {
-      sorok.push_back(lista(2 + static_cast<int>(gen() % 4)));
-    }
-    for (int i = static_cast<int>(gen() % 14); i >= 0; --i) {
-      sorok.push_back(lista(1 + static_cast<int>(gen() % 2)) + "->" +
-                      lista(1 + static_cast<int>(gen() % 2)));
-    }
+    const std::vector<std::string> sorok = VeletlenSorok(gen, nevDb, {"", 4, 4, 14, 2});
     Bemenet be;
     Olvas(sorok, be);
     MotorBeallitas b;

@@ -50,19 +50,7 @@ std::vector<bool> LassanZ(const Felbontas& f, const std::vector<std::int32_t>& x
 }
 
 std::vector<std::string> Veletlen(std::mt19937& gen, int nevDb) {
-  auto lista = [&](int db) {
-    std::string s = "N" + std::to_string(gen() % nevDb);
-    for (int i = 1; i < db; ++i) s += ",N" + std::to_string(gen() % nevDb);
-    return s;
-  };
-  std::vector<std::string> sorok;
-  for (int i = static_cast<int>(gen() % 6); i >= 0; --i) {
-    sorok.push_back(lista(2 + static_cast<int>(gen() % 3)));
-  }
-  for (int i = static_cast<int>(gen() % 14); i >= 0; --i) {
-    sorok.push_back(lista(1 + static_cast<int>(gen() % 2)) + "->" +
-                    lista(1 + static_cast<int>(gen() % 2)));
-  }
+  std::vector<std::string> sorok = VeletlenSorok(gen, nevDb, {"N", 6, 3, 14, 2});
   std::shuffle(sorok.begin(), sorok.end(), gen);
   return sorok;
 }

@@ -45,6 +45,23 @@ std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z) {
   return lezart;
 }
 
+std::vector<std::string> VeletlenSorok(std::mt19937& gen, int nevDb, const VeletlenAlak& alak) {
+  auto lista = [&](int db) {
+    std::string s = alak.elotag + std::to_string(gen() % nevDb);
+    for (int i = 1; i < db; ++i) s += "," + (alak.elotag + std::to_string(gen() % nevDb));
+    return s;
+  };
+  std::vector<std::string> sorok;
+  for (int i = static_cast<int>(gen() % alak.semak); i >= 0; --i) {
+    sorok.push_back(lista(2 + static_cast<int>(gen() % alak.semaNevek)));
+  }
+  for (int i = static_cast<int>(gen() % alak.fuggosegek); i >= 0; --i) {
+    sorok.push_back(lista(1 + static_cast<int>(gen() % alak.oldalNevek)) + "->" +
+                    lista(1 + static_cast<int>(gen() % alak.oldalNevek)));
+  }
+  return sorok;
+}
+
 MotorBeallitas Szuk() {
   MotorBeallitas b;
   b.vetuletTar = 16;

@@ -37,6 +37,22 @@ inline int Alatt(std::mt19937& gen, int n) {
 // (teljes_tablo.h, Lezartja), as marks.
 std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z);
 
+// The shape of the random inputs VeletlenSorok writes: names are `elotag`
+// and a number below the count given; 1 to `semak` scheme lines of 2 to
+// 1 + `semaNevek` names; then 1 to `fuggosegek` dependency lines, each side of
+// 1 to `oldalNevek` names. Names may repeat within a line.
+struct VeletlenAlak {
+  const char* elotag;
+  int semak;
+  int semaNevek;
+  int fuggosegek;
+  int oldalNevek;
+};
+
+// Random lines of the shape `alak` over `nevDb` names (at least 1), the
+// scheme lines first; the same `gen` state gives the same lines.
+std::vector<std::string> VeletlenSorok(std::mt19937& gen, int nevDb, const VeletlenAlak& alak);
+
 // The engine's limits turned down so far that every run goes through the
 // projection cache's emptying and the epoch markers' clearing, and makes a
 // base of the largest class however small, tests most left sides
