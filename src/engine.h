@@ -133,6 +133,10 @@ class Motor {
   // Decides the open questions of group g; with `kuszob` (> 0) it sets the
   // group aside when its lower bound grows past that many classes.
   Kimenet Teszt(std::uint32_t g, std::size_t kuszob);
+  // Group g's closure gave up past its limit: the names it seeks that a
+  // forerunner in what the closure reached gives are preserved (the chain met
+  // from both ends). kHalasztott when some stay open, to be set aside.
+  Kimenet Elore(std::uint32_t g);
   // The groups set aside: their lower bounds in one bit-parallel pass, then
   // the standard test on what it leaves open. False when one is lost.
   bool Kotegel();
