@@ -149,6 +149,7 @@ TEST(KotegeloTest, ForerunnersOfOneClass) {
     bool vart;
   };
   std::vector<std::string> hosszu;  // a chain of 300 steps, L0 -> ... -> L300
+  hosszu.reserve(300);
   for (int i = 0; i < 300; ++i) {
     hosszu.push_back("L" + std::to_string(i) + "->L" + std::to_string(i + 1));
   }
@@ -185,6 +186,7 @@ TEST(KotegeloTest, ForerunnersOfOneClass) {
       return static_cast<std::int32_t>(-1);
     };
     std::vector<std::int32_t> bent;
+    bent.reserve(e.bent.size());
     for (const std::string& nev : e.bent) bent.push_back(osztaly(nev));
     const bool van = kotegelo.VanElodje(osztaly(e.cel), [&](std::int32_t c) {
       return std::find(bent.begin(), bent.end(), c) != bent.end();

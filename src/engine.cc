@@ -89,11 +89,11 @@ Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t kuszob) {
       sors_[eleje + i] = Sors::Elveszett;
     }
   }
-  if (z.Tullepve()) return Elore(g);
+  if (z.Tullepve()) return Szembol(g);
   return mind ? kMegorzott : kElveszett;
 }
 
-Motor::Kimenet Motor::Elore(std::uint32_t g) {
+Motor::Kimenet Motor::Szembol(std::uint32_t g) {
   Kotegelo& kotegelo = Bitparhuzamos();
   const Zteszt& z = *zteszt_;
   const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];

@@ -32,9 +32,13 @@
 //    sinks first in the graph name -> left side -> right-side name (strongly
 //    connected parts together), so that what a left side reaches has mostly
 //    been proven already. A left side whose lower bound grows past
-//    `felretevesKuszob` classes is set aside, and 64 of them get their lower
-//    bounds at once, one bit each in a 64-bit word per class; only the names
-//    still missing go to the standard test.
+//    `felretevesKuszob` classes is first met from the far end: each name it
+//    still seeks is looked back from along the one-class rules (its
+//    forerunners, bitparallel.h), and one that the closure already holds
+//    answers it (an ER model's key and a column some foreign keys away). The
+//    rest is set aside, and 64 of them get their lower bounds at once, one
+//    bit each in a 64-bit word per class; only the names still missing go to
+//    the standard test.
 // 7. Stations (bitparallel.h). Once left sides are set aside, classes spread
 //    evenly over that order get their lower-bound Z kept as a bitset over
 //    classes, made when the tests reach them; a closure (or one of the 64)
@@ -136,7 +140,7 @@ class Motor {
   // Group g's closure gave up past its limit: the names it seeks that a
   // forerunner in what the closure reached gives are preserved (the chain met
   // from both ends). kHalasztott when some stay open, to be set aside.
-  Kimenet Elore(std::uint32_t g);
+  Kimenet Szembol(std::uint32_t g);
   // The groups set aside: their lower bounds in one bit-parallel pass, then
   // the standard test on what it leaves open. False when one is lost.
   bool Kotegel();
