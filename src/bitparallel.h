@@ -39,7 +39,8 @@
 // reached (O(C log C)). The stations cost at most 64 passes over the rules
 // plus 16 over their own words (then no more are made), and one 64-bit word
 // per integer the input's sets hold (at least 512 KiB). The forerunners'
-// lists take 8 bytes per right-side entry of the one-class rules.
+// lists take 8 bytes per right-side entry of the one-class rules; a look
+// back (a pass's, or VanElodje's) takes at most 256 of their entries.
 #ifndef FDPRESERVE_BITPARALLEL_H_
 #define FDPRESERVE_BITPARALLEL_H_
 

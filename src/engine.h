@@ -67,17 +67,22 @@
 // The stations cost at most 64 passes over the class rules plus 16 passes
 // over their own words (then no more are made), and memory of one 64-bit
 // word per integer of the input's sets (at least 512 KiB).
-// The cost that remains (docs/performance.md, 2026-12-17): the batches of
-// step 4 stop at forerunners and stations, so a warehouse's grains no longer
-// walk every fact that shares their keys (1m dependencies: under 5 s of CPU,
-// growth 0.9 to 1.2 per x3); an ER model's chains still walk each level
-// whole (300k tables, 1.3 million dependencies: about 9 s); the check inside
-// one scheme is O(N * S / 64) on many schemes over few names (sixes); left
-// sides of many names over few names (wide), where each closure looks over
-// every rule waiting on a name of Z, and syntheses of random dependency sets
-// checked against derived dependencies, whose stations take tens of passes
-// over the rules, stay the superlinear shapes. A third to a half of a large
-// run is the echo's one write per line.
+// The cost that remains (docs/performance.md, *The engine at a million,
+// second pass*): the batches of step 4 stop at forerunners and stations, and
+// a left side that gives up is first met from the far end, so a warehouse's
+// grains and an ER model's keys no longer walk every level between a left
+// side and what it seeks (1m-dependency warehouse under 5 s of CPU; 300k ER
+// tables, 1.3 million dependencies, 7.5 to 9 s, growth about 1.1 per x3 of
+// bytes, a tenth of it the stations, made though its closures do not
+// overlap). The worst cases stay those above: the check inside one scheme
+// is O(N * S / 64) on many schemes over few names (sixes); left sides of
+// many names over few names (wide, growth 1.5 to 1.6 per x3), where each
+// closure looks over every rule waiting on a name of Z, so the work is
+// O(L * |F|); syntheses checked against derived dependencies (growth 1.25
+// to 1.4), whose projections' closures under every dependency each walk up
+// to vetitesLepes names; and an input where no lower bound helps costs the
+// standard test, O(N + L * S * |F|). A quarter to a half of a large run is
+// the echo's one write per line.
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 
