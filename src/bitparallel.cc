@@ -200,25 +200,12 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
 }
 
 void Kotegelo::Elodok(std::int32_t t, std::uint32_t j) {
-  if (elodok_.Meret() == 0) return;
-  // Breadth first, so the nearest come first; a few steps only, since a
-  // class may have countless forerunners.
-  constexpr std::size_t kLepes = 256;
-  visszaJel_.Urit();
-  vissza_.assign(1, t);
-  visszaJel_.Betesz(static_cast<std::size_t>(t));
-  std::size_t lepes = 0;
-  for (std::size_t fej = 0; fej < vissza_.size() && lepes < kLepes; ++fej) {
-    for (std::uint64_t e : elodok_[static_cast<std::size_t>(vissza_[fej])]) {
-      if (++lepes > kLepes) break;
-      const auto a = static_cast<std::uint32_t>(e);
-      if (!Hasznalhato(sors_, static_cast<std::size_t>(e >> 32)) || !visszaJel_.Betesz(a)) continue;
-      vissza_.push_back(static_cast<std::int32_t>(a));
-      if (helyettesJel_.Betesz(a)) helyettesElso_[a] = kNincsKesoi;
-      helyettes_.push_back({t, j, helyettesElso_[a]});
-      helyettesElso_[a] = static_cast<std::uint32_t>(helyettes_.size() - 1);
-    }
-  }
+  Visszanez(t, [&](std::uint32_t a) {
+    if (helyettesJel_.Betesz(a)) helyettesElso_[a] = kNincsKesoi;
+    helyettes_.push_back({t, j, helyettesElso_[a]});
+    helyettesElso_[a] = static_cast<std::uint32_t>(helyettes_.size() - 1);
+    return false;
+  });
 }
 
 void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {

@@ -39,7 +39,8 @@
 // reached (O(C log C)). The stations cost at most 64 passes over the rules
 // plus 16 over their own words (then no more are made), and one 64-bit word
 // per integer the input's sets hold (at least 512 KiB). The forerunners'
-// lists take 8 bytes per right-side entry of the one-class rules.
+// lists take 8 bytes per right-side entry of the one-class rules; a look
+// back (a pass's, or VanElodje's) takes at most 256 of their entries.
 #ifndef FDPRESERVE_BITPARALLEL_H_
 #define FDPRESERVE_BITPARALLEL_H_
 
@@ -82,6 +83,16 @@ class Kotegelo {
   // Marks Levezetett the open questions of the j-th group of the last pass
   // that its closure reached; true when some stay open.
   bool Beir(std::size_t j);
+
+  // True when class t has a forerunner (the look back of a pass, the same
+  // few steps) for which `bent(class)` holds: a closure that holds that
+  // class holds t. A test whose closure gave up past its limit asks this
+  // before the group is set aside, so that a chain met from both ends needs
+  // no pass.
+  template <typename Bent>
+  bool VanElodje(std::int32_t t, Bent bent) {
+    return Visszanez(t, [&](std::uint32_t a) { return bent(static_cast<std::int32_t>(a)); });
+  }
 
  private:
   // Up to 64 closures over classes, one bit each, under the usable rules.
@@ -141,6 +152,11 @@ class Kotegelo {
   std::vector<std::int32_t> vissza_;
   // Finds the forerunners of class t for closure j, into helyettes_.
   void Elodok(std::int32_t t, std::uint32_t j);
+  // Looks back from class t along the usable one-class rules, breadth first
+  // and a few steps only (a class may have countless forerunners), telling
+  // `talalt(a)` of each class a found; true when that asked to stop.
+  template <typename Talalt>
+  bool Visszanez(std::int32_t t, Talalt talalt);
 
   // The stations.
   std::vector<std::int32_t> allomasa_;   // per class: its station, or -1
@@ -150,5 +166,25 @@ class Kotegelo {
   std::size_t szo_ = 0;
   std::size_t munka_ = 0;  // steps left for making stations
 };
+
+template <typename Talalt>
+bool Kotegelo::Visszanez(std::int32_t t, Talalt talalt) {
+  if (elodok_.Meret() == 0) return false;
+  constexpr std::size_t kLepes = 256;
+  visszaJel_.Urit();
+  vissza_.assign(1, t);
+  visszaJel_.Betesz(static_cast<std::size_t>(t));
+  std::size_t lepes = 0;
+  for (std::size_t fej = 0; fej < vissza_.size() && lepes < kLepes; ++fej) {
+    for (std::uint64_t e : elodok_[static_cast<std::size_t>(vissza_[fej])]) {
+      if (++lepes > kLepes) break;
+      const auto a = static_cast<std::uint32_t>(e);
+      if (!Hasznalhato(sors_, static_cast<std::size_t>(e >> 32)) || !visszaJel_.Betesz(a)) continue;
+      vissza_.push_back(static_cast<std::int32_t>(a));
+      if (talalt(a)) return true;
+    }
+  }
+  return false;
+}
 
 #endif  // FDPRESERVE_BITPARALLEL_H_

@@ -138,6 +138,63 @@ TEST(KotegeloTest, Table) {
   }
 }
 
+// The look back before a group is set aside: a class held answers t only
+// when usable one-class rules lead from it to t, within the few steps a
+// pass looks back.
+TEST(KotegeloTest, ForerunnersOfOneClass) {
+  struct Eset {
+    std::vector<std::string> sorok;
+    std::string cel;                // the class looked back from
+    std::vector<std::string> bent;  // the classes the closure holds
+    bool vart;
+  };
+  std::vector<std::string> hosszu;  // a chain of 300 steps, L0 -> ... -> L300
+  hosszu.reserve(300);
+  for (int i = 0; i < 300; ++i) {
+    hosszu.push_back("L" + std::to_string(i) + "->L" + std::to_string(i + 1));
+  }
+  const Eset esetek[] = {
+      {{"A->B", "B->C", "C->D"}, "D", {"A"}, true},
+      {{"A->B", "B->C", "C->D"}, "D", {"X"}, false},
+      // t itself is no forerunner: the test has asked for it already.
+      {{"A->B", "B->C", "C->D"}, "D", {"D"}, false},
+      // Not backwards: D gives nothing.
+      {{"A->B", "B->C", "C->D"}, "A", {"D"}, false},
+      // A rule whose own question is open is not used; past it, it is.
+      {{"A->B", "?B->C", "C->D"}, "D", {"A"}, false},
+      {{"A->B", "?B->C", "C->D"}, "D", {"C"}, true},
+      // A left side of two classes needs both: no forerunner.
+      {{"A,X->B", "B->C"}, "C", {"A", "X"}, false},
+      {{"A,X->B", "B->C"}, "C", {"B"}, true},
+      // Branches: any of them.
+      {{"A->C", "B->C", "E->B", "F->E"}, "C", {"F"}, true},
+      // A few steps only: the start of a long chain is too far back, a name
+      // 200 steps back is not.
+      {hosszu, "L300", {"L0"}, false},
+      {hosszu, "L300", {"L100"}, true},
+  };
+  for (const Eset& e : esetek) {
+    Bemenet be;
+    Olvas(e.sorok, be);
+    Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), MotorBeallitas{});
+    auto osztaly = [&](const std::string& nev) {
+      for (std::size_t a = 0; a < be.f.Nevek().Meret(); ++a) {
+        if (be.f.Nevek()[static_cast<std::int32_t>(a)] == nev) {
+          return static_cast<std::int32_t>(be.k.osztaly[a]);
+        }
+      }
+      return static_cast<std::int32_t>(-1);
+    };
+    std::vector<std::int32_t> bent;
+    bent.reserve(e.bent.size());
+    for (const std::string& nev : e.bent) bent.push_back(osztaly(nev));
+    const bool van = kotegelo.VanElodje(osztaly(e.cel), [&](std::int32_t c) {
+      return std::find(bent.begin(), bent.end(), c) != bent.end();
+    });
+    EXPECT_EQ(van, e.vart) << ::testing::PrintToString(e.sorok).substr(0, 200) << " from " << e.cel;
+  }
+}
+
 // Stations hold their class and nothing outside its Z; where every left
 // side has one class, they hold the whole Z, also through the stations made
 // before them. Over more than 64 classes, so that a station takes several

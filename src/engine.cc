@@ -89,8 +89,26 @@ Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t kuszob) {
       sors_[eleje + i] = Sors::Elveszett;
     }
   }
-  if (z.Tullepve()) return kHalasztott;
+  if (z.Tullepve()) return Szembol(g);
   return mind ? kMegorzott : kElveszett;
+}
+
+Motor::Kimenet Motor::Szembol(std::uint32_t g) {
+  Kotegelo& kotegelo = Bitparhuzamos();
+  const Zteszt& z = *zteszt_;
+  const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
+  const std::size_t eleje = k_.szabalyok.jobb.Eleje(g);
+  bool nyitva = false;
+  for (std::size_t i = 0; i < kerdes.size(); ++i) {
+    if (sors_[eleje + i] != Sors::Nyitott) continue;
+    const auto c = static_cast<std::int32_t>(k_.osztaly[static_cast<std::size_t>(kerdes[i])]);
+    if (kotegelo.VanElodje(c, [&z](std::int32_t a) { return z.Alsoban(a); })) {
+      sors_[eleje + i] = Sors::Levezetett;
+    } else {
+      nyitva = true;
+    }
+  }
+  return nyitva ? kHalasztott : kMegorzott;
 }
 
 bool Motor::Kotegel() {

@@ -32,9 +32,13 @@
 //    sinks first in the graph name -> left side -> right-side name (strongly
 //    connected parts together), so that what a left side reaches has mostly
 //    been proven already. A left side whose lower bound grows past
-//    `felretevesKuszob` classes is set aside, and 64 of them get their lower
-//    bounds at once, one bit each in a 64-bit word per class; only the names
-//    still missing go to the standard test.
+//    `felretevesKuszob` classes is first met from the far end: each name it
+//    still seeks is looked back from along the one-class rules (its
+//    forerunners, bitparallel.h), and one that the closure already holds
+//    answers it (an ER model's key and a column some foreign keys away). The
+//    rest is set aside, and 64 of them get their lower bounds at once, one
+//    bit each in a 64-bit word per class; only the names still missing go to
+//    the standard test.
 // 7. Stations (bitparallel.h). Once left sides are set aside, classes spread
 //    evenly over that order get their lower-bound Z kept as a bitset over
 //    classes, made when the tests reach them; a closure (or one of the 64)
@@ -63,17 +67,22 @@
 // The stations cost at most 64 passes over the class rules plus 16 passes
 // over their own words (then no more are made), and memory of one 64-bit
 // word per integer of the input's sets (at least 512 KiB).
-// The cost that remains (docs/performance.md, 2026-12-17): the batches of
-// step 4 stop at forerunners and stations, so a warehouse's grains no longer
-// walk every fact that shares their keys (1m dependencies: under 5 s of CPU,
-// growth 0.9 to 1.2 per x3); an ER model's chains still walk each level
-// whole (300k tables, 1.3 million dependencies: about 9 s); the check inside
-// one scheme is O(N * S / 64) on many schemes over few names (sixes); left
-// sides of many names over few names (wide), where each closure looks over
-// every rule waiting on a name of Z, and syntheses of random dependency sets
-// checked against derived dependencies, whose stations take tens of passes
-// over the rules, stay the superlinear shapes. A third to a half of a large
-// run is the echo's one write per line.
+// The cost that remains (docs/performance.md, *The engine at a million,
+// second pass*): the batches of step 4 stop at forerunners and stations, and
+// a left side that gives up is first met from the far end, so a warehouse's
+// grains and an ER model's keys no longer walk every level between a left
+// side and what it seeks (1m-dependency warehouse under 5 s of CPU; 300k ER
+// tables, 1.3 million dependencies, 7.5 to 9 s, growth about 1.1 per x3 of
+// bytes, a tenth of it the stations, made though its closures do not
+// overlap). The worst cases stay those above: the check inside one scheme
+// is O(N * S / 64) on many schemes over few names (sixes); left sides of
+// many names over few names (wide, growth 1.5 to 1.6 per x3), where each
+// closure looks over every rule waiting on a name of Z, so the work is
+// O(L * |F|); syntheses checked against derived dependencies (growth 1.25
+// to 1.4), whose projections' closures under every dependency each walk up
+// to vetitesLepes names; and an input where no lower bound helps costs the
+// standard test, O(N + L * S * |F|). A quarter to a half of a large run is
+// the echo's one write per line.
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 
@@ -133,6 +142,10 @@ class Motor {
   // Decides the open questions of group g; with `kuszob` (> 0) it sets the
   // group aside when its lower bound grows past that many classes.
   Kimenet Teszt(std::uint32_t g, std::size_t kuszob);
+  // Group g's closure gave up past its limit: the names it seeks that a
+  // forerunner in what the closure reached gives are preserved (the chain met
+  // from both ends). kHalasztott when some stay open, to be set aside.
+  Kimenet Szembol(std::uint32_t g);
   // The groups set aside: their lower bounds in one bit-parallel pass, then
   // the standard test on what it leaves open. False when one is lost.
   bool Kotegel();

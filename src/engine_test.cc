@@ -28,6 +28,14 @@ MotorBeallitas RovidVetites() {
   return b;
 }
 
+// Only the limit of a closure before its group is set aside turned down:
+// under Szuk the base often answers first.
+MotorBeallitas FelreSzuk() {
+  MotorBeallitas b;
+  b.felretevesKuszob = 2;
+  return b;
+}
+
 // An input read the way the tool reads it, and the dependency number of each
 // dependency line.
 struct Bemenet {
@@ -151,6 +159,14 @@ TEST(MotorTest, Table) {
       // gives nothing, and must be finished before A->E is called lost.
       {{"A,B", "B,E", "A->C", "C->D", "D->B", "B->E", "A->E"},
        {S::Elveszett, S::Elveszett, S::Elveszett, S::Semaban, S::Levezetett}},
+      // A chain whose closure gives up past its limit (FelreSzuk: two
+      // classes) is met from its far end: F follows from C, which the
+      // closure holds; Z has no forerunner in it and stays for the pass,
+      // which loses it.
+      {{"A,B", "B,C", "C,D", "D,E", "E,F", "Y,Z", "A->B", "B->C", "C->D", "D->E", "E->F", "Y->Z",
+        "A->F", "A->Z"},
+       {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett,
+        S::Elveszett}},
       // The empty name is a name like any other.
       {{",B", "A,", "->B", "A->", "A->B"}, {S::Semaban, S::Semaban, S::Levezetett}},
       // More than 64 names, through one scheme that holds most of them: the
@@ -165,7 +181,8 @@ TEST(MotorTest, Table) {
        {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett}},
   };
   for (const Eset& e : esetek) {
-    for (const MotorBeallitas& beallitas : {MotorBeallitas{}, Szuk(), RovidVetites()}) {
+    for (const MotorBeallitas& beallitas :
+         {MotorBeallitas{}, Szuk(), RovidVetites(), FelreSzuk()}) {
       Bemenet be;
       Olvas(e.sorok, be);
       Motor motor(be.f, beallitas);

@@ -79,6 +79,9 @@ class Zteszt {
   bool Talalt(std::size_t c) const {
     return osztalyAlso_.Benne(static_cast<std::int32_t>(c)) || !keresett_.Benne(c);
   }
+  // After Osztalyokon: class c is in the lower bound's closure as far as it
+  // went (the base included).
+  bool Alsoban(std::int32_t c) const { return osztalyAlso_.Benne(c); }
   // After Osztalyokon with an empty cel: the names of Z, ascending.
   std::vector<std::int32_t> ZNevei() const;
 
