@@ -17,9 +17,15 @@
 // per step was most of its time.
 //
 // Cost: one standard test over names (standard.h), plus O(|Z| + the left
-// sides of the steps kept) for the walks, and O(|F|) once per Levezeto. Chains do not share work: k
-// chains cost k tests, so k chains of up to n steps each (a chain of n schemes) cost O(k * n) at
-// worst.
+// sides of the steps kept) for the walks, and O(|F|) once per Levezeto.
+// Derivations do not share work: k of them cost k standard tests, each
+// O(|Z| * schemes per name) at worst when it projects, so the chains of a
+// chain of n schemes (Ci->Cn for every i) cost O(n^2) together, as do the
+// steps they give. They are not read back from one another's logs because
+// a closure's watches carry over from one closure to the next (closure.h):
+// which rule gives a name first, and so a chain's steps, may depend on the
+// derivations run before it, and the companion keeps every view of a chain
+// alike by deriving the chains always in the same order from the first.
 #ifndef FDPRESERVE_DERIVATION_H_
 #define FDPRESERVE_DERIVATION_H_
 
