@@ -50,17 +50,7 @@ bool Itel(const std::vector<std::string>& sorok, Modja mod) {
       return Fuggosegorzo(b.semak_, b.fuggosegek_);
     case kSzukMotor: {
       const Felbontas f = Listakbol(b.semak_, b.fuggosegek_);
-      MotorBeallitas szuk;  // every limit turned down, as engine_test.cc does
-      szuk.vetuletTar = 16;
-      szuk.utolsoKor = 5;
-      szuk.alapMin = 1;
-      szuk.felretevesKuszob = 2;
-      szuk.allomasTar = 64;
-      szuk.allomasMin = 1;
-      szuk.vetitesLepes = 1;
-      szuk.allomasKerdes = 2;
-      szuk.varolistaTartalek = 0;
-      Motor motor(f, szuk);
+      Motor motor(f, Szuk());  // every limit turned down
       return motor.Dont(true);
     }
     case kDefinicio:

@@ -9,24 +9,14 @@
 
 #include "decomposition.h"
 #include "questions.h"
+#include "testing.h"
 
 namespace {
 
-struct Bemenet {
-  Felbontas f;
-  Kerdesek k;
-  Sematerkep t;
-  std::vector<Sors> sors;
-  std::vector<std::uint32_t> tanu;
-};
+using Bemenet = Kikerdezett;
 
-void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
-  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
-  be.k = Kerdez(be.f);
-  be.t = Terkepez(be.f, be.k.szabalyok);
-  be.sors.assign(be.k.szabalyok.jobb.Osszes(), Sors::Nyitott);
-  be.tanu.assign(be.k.szabalyok.jobb.Osszes(), 0);
-}
+// Every question left open: these tests settle them.
+void Olvas(const std::vector<std::string>& sorok, Bemenet& be) { Kikerdez(sorok, false, be); }
 
 bool Tartja(const Felbontas& f, std::uint32_t s, std::int32_t a) {
   return std::binary_search(f.Sema(s).begin(), f.Sema(s).end(), a);
@@ -90,19 +80,7 @@ TEST(TartalmazasTest, AgreesWithItsDefinition) {
   std::mt19937 gen(3);
   for (int kor = 0; kor < 500; ++kor) {
     const int nevDb = 2 + static_cast<int>(gen() % 8);
-    auto lista = [&](int db) {
-      std::string s = std::to_string(gen() % nevDb);
-      for (int i = 1; i < db; ++i) s += "," + std::to_string(gen() % nevDb);
-      return s;
-    };
-    std::vector<std::string> sorok;
-    for (int i = static_cast<int>(gen() % 8); i >= 0; --i) {
-      sorok.push_back(lista(2 + static_cast<int>(gen() % 4)));
-    }
-    for (int i = static_cast<int>(gen() % 10); i >= 0; --i) {
-      sorok.push_back(lista(1 + static_cast<int>(gen() % 3)) + "->" +
-                      lista(1 + static_cast<int>(gen() % 3)));
-    }
+    const std::vector<std::string> sorok = VeletlenSorok(gen, nevDb, {"", 8, 4, 10, 3});
     Bemenet be;
     Olvas(sorok, be);
     if (!be.sors.empty()) be.sors[0] = Sors::Elveszett;  // left as it is unless settled

@@ -10,25 +10,14 @@
 #include "containment.h"
 #include "decomposition.h"
 #include "questions.h"
+#include "testing.h"
 
 namespace {
 
-struct Bemenet {
-  Felbontas f;
-  Kerdesek k;
-  Sematerkep t;
-  std::vector<Sors> sors;
-  std::vector<std::uint32_t> tanu;
-};
+using Bemenet = Kikerdezett;
 
-void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
-  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
-  be.k = Kerdez(be.f);
-  be.t = Terkepez(be.f, be.k.szabalyok);
-  be.sors.assign(be.k.szabalyok.jobb.Osszes(), Sors::Nyitott);
-  be.tanu.assign(be.k.szabalyok.jobb.Osszes(), 0);
-  Tartalmazas(be.f, be.k, be.t, UINT32_MAX, be.sors, be.tanu);
-}
+// With the questions inside one scheme settled, as the engine leaves them.
+void Olvas(const std::vector<std::string>& sorok, Bemenet& be) { Kikerdez(sorok, true, be); }
 
 std::int32_t Szam(const Bemenet& be, const std::string& nev) { return be.f.Nevek().Keres(nev); }
 
@@ -134,21 +123,6 @@ TEST(LepesekTest, Table) {
     EXPECT_EQ(Lepesei(be, Lepesek(tagok, naplo, cel, be.k.szabalyok, be.tanu, kell)), e.vart)
         << ::testing::PrintToString(e.cel);
   }
-}
-
-std::vector<bool> Lezart(const Felbontas& f, std::vector<bool> z) {
-  for (bool valtozott = true; valtozott;) {
-    valtozott = false;
-    for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
-      bool mind = true;
-      for (std::int32_t a : f.Bal(d)) mind = mind && z[static_cast<std::size_t>(a)];
-      if (!mind) continue;
-      for (std::int32_t b : f.Jobb(d)) {
-        if (!z[static_cast<std::size_t>(b)]) z[static_cast<std::size_t>(b)] = valtozott = true;
-      }
-    }
-  }
-  return z;
 }
 
 // Random inputs: every derivation that Levezet gives is valid step by step

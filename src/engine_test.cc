@@ -19,28 +19,6 @@
 
 namespace {
 
-// The limits turned down so far that every run goes through the projection
-// cache's emptying and the epoch markers' clearing, and makes a base of the
-// largest class however small, tests most left sides bit-parallel, and
-// makes stations of up to 64 classes of any input (every class that starts a
-// rule, when there are no more), stops every projection after one name, so
-// that tests must finish the projections they left in part, looks up at most
-// two names sought in a station, and rebuilds the closures' waiting lists as
-// often as it can.
-MotorBeallitas Szuk() {
-  MotorBeallitas b;
-  b.vetuletTar = 16;
-  b.utolsoKor = 5;
-  b.alapMin = 1;
-  b.felretevesKuszob = 2;
-  b.allomasTar = 64;
-  b.allomasMin = 1;
-  b.vetitesLepes = 1;
-  b.allomasKerdes = 2;
-  b.varolistaTartalek = 0;
-  return b;
-}
-
 // Only the projections turned down: under Szuk the base of the largest
 // class often brings in at once what a stopped projection would have to be
 // finished for.

@@ -256,6 +256,10 @@ struct JsonBeallitas {
   std::size_t legtobbSema = 100;
   // Each chain step with "why": the dependencies of the input behind it.
   bool miert = true;
+  // JsonMagyaraz: the work limit of the chase and the repair, as
+  // --chase-limit gives it (Magyarazat::HajszaKeret); UINT64_MAX leaves
+  // their defaults.
+  std::uint64_t hajszaKeret = UINT64_MAX;
 };
 
 // Lines of the input with their texts to parse (reading.h), for a reader who

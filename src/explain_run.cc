@@ -250,6 +250,7 @@ int JsonMagyaraz(const char* bemenet, const JsonBeallitas& beallitas, std::FILE*
                  std::FILE* hiba) {
   return Vedett(bemenet, hiba, [&](bool& olvasva) {
     Magyarazat m;
+    if (beallitas.hajszaKeret != UINT64_MAX) m.HajszaKeret(beallitas.hajszaKeret);
     const std::uint64_t sorDb =
         Olvas(bemenet, [&m](std::uint64_t szam, std::string_view line) { m.Sor(szam, line); });
     olvasva = true;

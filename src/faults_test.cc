@@ -16,12 +16,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "linefile.h"
 #include "run.h"
+#include "testing.h"
 
 namespace {
 
@@ -29,22 +29,10 @@ namespace fs = std::filesystem;
 
 class FaultsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    mappa_ = fs::temp_directory_path() /
-             ("fdpreserve_faults_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-              std::to_string(getpid()));
-    fs::remove_all(mappa_);
-    fs::create_directories(mappa_);
-  }
-  void TearDown() override { fs::remove_all(mappa_); }
-
-  static std::string Olvas(const fs::path& ut) {
-    std::ifstream be(ut, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(be), {});
-  }
-
-  fs::path mappa_;
+  IdeiglenesMappa mappa_{
+      "fdpreserve_faults_" +
+      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+      std::to_string(getpid())};
 };
 
 // The descriptor this process holds open on `ut`, or -1.
@@ -61,7 +49,7 @@ int Leiro(const fs::path& ut) {
 // The input's descriptor is replaced under it by one open for writing only, so
 // the next block it reads fails (EBADF) in the middle of the file.
 TEST_F(FaultsTest, InputReadFailsMidway) {
-  const fs::path ut = mappa_ / "in";
+  const fs::path ut = mappa_.Ut() / "in";
   std::string tartalom;
   for (int i = 0; i < 200000; ++i) tartalom += "L" + std::to_string(i) + "\n";  // ~1.3 MB
   std::ofstream(ut, std::ios::binary) << tartalom;
@@ -100,8 +88,8 @@ void Semmi(int /*jel*/) {}
 // interrupts the blocked read (EINTR). The run must end with status 1 and the
 // output must hold exactly the lines echoed before, with no verdict.
 TEST_F(FaultsTest, RunReadFailsMidway) {
-  const fs::path cso = mappa_ / "pipe";
-  const fs::path ki = mappa_ / "out";
+  const fs::path cso = mappa_.Ut() / "pipe";
+  const fs::path ki = mappa_.Ut() / "out";
   ASSERT_EQ(mkfifo(cso.c_str(), 0600), 0);
   const std::string sor = "A,B\n";
   const int sorok = 100000;
@@ -160,7 +148,7 @@ TEST_F(FaultsTest, RunReadFailsMidway) {
 
   ASSERT_FALSE(elakadt) << "the run did not end on the failed read";
   EXPECT_EQ(status, 1);
-  const std::string kimenet = Olvas(ki);
+  const std::string kimenet = FajlTartalma(ki);
   ASSERT_FALSE(kimenet.empty());
   ASSERT_EQ(kimenet.size() % sor.size(), 0u) << "a line was cut";
   EXPECT_LT(kimenet.size(), sorok * sor.size());

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,6 +21,7 @@
 
 #include "decomposition.h"
 #include "linefile.h"
+#include "testing.h"
 
 namespace {
 
@@ -31,22 +31,11 @@ constexpr Szovegmod kLinux{false, false};
 
 class MegszakitasTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    mappa_ = fs::temp_directory_path() /
-             ("fdpreserve_jelzes_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(mappa_);
-    fs::create_directories(mappa_);
-  }
-  void TearDown() override { fs::remove_all(mappa_); }
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
-  static std::string Olvas(const fs::path& ut) {
-    std::ifstream be(ut, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(be), {});
-  }
-
-  fs::path mappa_;
+  IdeiglenesMappa mappa_{
+      "fdpreserve_jelzes_" +
+      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 };
 
 // Writes `sorok` to `ut` as the run does (with `helyben`, each line from
@@ -93,12 +82,12 @@ TEST_F(MegszakitasTest, CutsBackToWholeLines) {
   };
   for (const bool helyben : {false, true}) {
     for (const Eset& e : esetek) {
-      const std::string ut = (mappa_ / "out").string();
+      const std::string ut = (mappa_.Ut() / "out").string();
       const std::string hol = std::string(e.nev) + (helyben ? " (in place)" : "");
       fs::remove(ut);
       EXPECT_EXIT(Megszakit(ut, e.sorok, e.bezar, helyben), ::testing::ExitedWithCode(e.status), "")
           << hol;
-      EXPECT_EQ(Olvas(ut), e.vart) << hol;
+      EXPECT_EQ(FajlTartalma(ut), e.vart) << hol;
     }
   }
 }

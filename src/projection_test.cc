@@ -9,41 +9,23 @@
 
 #include "decomposition.h"
 #include "questions.h"
+#include "teljes_tablo.h"
+#include "testing.h"
 
 namespace {
 
-struct Bemenet {
-  Felbontas f;
-  Kerdesek k;
-  Sematerkep t;
-};
+using Bemenet = Kikerdezett;
 
-void Olvas(const std::vector<std::string>& sorok, Bemenet& be) {
-  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
-  be.k = Kerdez(be.f);
-  be.t = Terkepez(be.f, be.k.szabalyok);
-}
+void Olvas(const std::vector<std::string>& sorok, Bemenet& be) { Kikerdez(sorok, false, be); }
 
 // (t)+ ∩ R_s minus t, the slow way: every dependency applied until nothing
 // changes.
 std::vector<std::int32_t> Lassan(const Felbontas& f, std::uint32_t s,
                                  const std::vector<std::int32_t>& t) {
-  std::vector<bool> z(f.Nevek().Meret(), false);
-  for (std::int32_t a : t) z[static_cast<std::size_t>(a)] = true;
-  for (bool valtozott = true; valtozott;) {
-    valtozott = false;
-    for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
-      bool mind = true;
-      for (std::int32_t a : f.Bal(d)) mind = mind && z[static_cast<std::size_t>(a)];
-      if (!mind) continue;
-      for (std::int32_t b : f.Jobb(d)) {
-        if (!z[static_cast<std::size_t>(b)]) z[static_cast<std::size_t>(b)] = valtozott = true;
-      }
-    }
-  }
+  const std::vector<std::int32_t> z = Lezartja(f, t);
   std::vector<std::int32_t> ad;
   for (std::int32_t a : f.Sema(s)) {
-    if (z[static_cast<std::size_t>(a)] && !std::binary_search(t.begin(), t.end(), a)) {
+    if (std::binary_search(z.begin(), z.end(), a) && !std::binary_search(t.begin(), t.end(), a)) {
       ad.push_back(a);
     }
   }
@@ -119,19 +101,7 @@ TEST(VetitoTest, AgreesWithTheSlowClosure) {
   std::mt19937 gen(23);
   for (int kor = 0; kor < 600; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 9);
-    auto lista = [&](int db) {
-      std::string s = std::to_string(gen() % nevDb);
-      for (int i = 1; i < db; ++i) s += "," + std::to_string(gen() % nevDb);
-      return s;
-    };
-    std::vector<std::string> sorok;
-    for (int i = static_cast<int>(gen() % 4); i >= 0; --i) {
-      sorok.push_back(lista(2 + static_cast<int>(gen() % 4)));
-    }
-    for (int i = static_cast<int>(gen() % 14); i >= 0; --i) {
-      sorok.push_back(lista(1 + static_cast<int>(gen() % 2)) + "->" +
-                      lista(1 + static_cast<int>(gen() % 2)));
-    }
+    const std::vector<std::string> sorok = VeletlenSorok(gen, nevDb, {"", 4, 4, 14, 2});
     Bemenet be;
     Olvas(sorok, be);
     MotorBeallitas b;

@@ -12,43 +12,19 @@
 #include "containment.h"
 #include "decomposition.h"
 #include "questions.h"
+#include "testing.h"
 
 namespace {
 
-struct Bemenet {
-  Felbontas f;
-  Kerdesek k;
-  Sematerkep t;
-  std::vector<Sors> sors;
-  std::vector<std::uint32_t> tanu;
+struct Bemenet : Kikerdezett {
   Reszek reszek;
 };
 
 // Read, with the questions inside a scheme settled (as the engine does
-// before any test) when `tartalmaz`.
+// before any test) when `tartalmaz`, and put in the order of the test.
 void Olvas(const std::vector<std::string>& sorok, bool tartalmaz, Bemenet& be) {
-  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
-  be.k = Kerdez(be.f);
-  be.t = Terkepez(be.f, be.k.szabalyok);
-  be.sors.assign(be.k.szabalyok.jobb.Osszes(), Sors::Nyitott);
-  be.tanu.assign(be.k.szabalyok.jobb.Osszes(), 0);
-  if (tartalmaz) Tartalmazas(be.f, be.k, be.t, UINT32_MAX, be.sors, be.tanu);
+  Kikerdez(sorok, tartalmaz, be);
   Sorrend(be.k, be.reszek);
-}
-
-std::vector<bool> Lezart(const Felbontas& f, std::vector<bool> z) {
-  for (bool valtozott = true; valtozott;) {
-    valtozott = false;
-    for (std::uint32_t d = 0; d < f.FuggosegDb(); ++d) {
-      bool mind = true;
-      for (std::int32_t a : f.Bal(d)) mind = mind && z[static_cast<std::size_t>(a)];
-      if (!mind) continue;
-      for (std::int32_t b : f.Jobb(d)) {
-        if (!z[static_cast<std::size_t>(b)]) z[static_cast<std::size_t>(b)] = valtozott = true;
-      }
-    }
-  }
-  return z;
 }
 
 // The standard test the slow way: every scheme R adds (Z ∩ R)+ ∩ R until Z
@@ -74,19 +50,7 @@ std::vector<bool> LassanZ(const Felbontas& f, const std::vector<std::int32_t>& x
 }
 
 std::vector<std::string> Veletlen(std::mt19937& gen, int nevDb) {
-  auto lista = [&](int db) {
-    std::string s = "N" + std::to_string(gen() % nevDb);
-    for (int i = 1; i < db; ++i) s += ",N" + std::to_string(gen() % nevDb);
-    return s;
-  };
-  std::vector<std::string> sorok;
-  for (int i = static_cast<int>(gen() % 6); i >= 0; --i) {
-    sorok.push_back(lista(2 + static_cast<int>(gen() % 3)));
-  }
-  for (int i = static_cast<int>(gen() % 14); i >= 0; --i) {
-    sorok.push_back(lista(1 + static_cast<int>(gen() % 2)) + "->" +
-                    lista(1 + static_cast<int>(gen() % 2)));
-  }
+  std::vector<std::string> sorok = VeletlenSorok(gen, nevDb, {"N", 6, 3, 14, 2});
   std::shuffle(sorok.begin(), sorok.end(), gen);
   return sorok;
 }

@@ -1,9 +1,14 @@
 #include "testing.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 
+#include "containment.h"
 #include "decomposition.h"
 #include "engine.h"
+#include "teljes_tablo.h"
 
 Listak Beolvas(const std::vector<std::string>& sorok) {
   Listak listak;
@@ -28,4 +33,70 @@ bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>&
     if (b < 0 || !std::binary_search(z.begin(), z.end(), b)) return false;
   }
   return true;
+}
+
+std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z) {
+  std::vector<std::int32_t> x;
+  for (std::size_t a = 0; a < z.size(); ++a) {
+    if (z[a]) x.push_back(static_cast<std::int32_t>(a));
+  }
+  std::vector<bool> lezart = z;
+  for (const std::int32_t a : Lezartja(f, x)) lezart[static_cast<std::size_t>(a)] = true;
+  return lezart;
+}
+
+std::vector<std::string> VeletlenSorok(std::mt19937& gen, int nevDb, const VeletlenAlak& alak) {
+  auto lista = [&](int db) {
+    std::string s = alak.elotag + std::to_string(gen() % nevDb);
+    for (int i = 1; i < db; ++i) s += "," + (alak.elotag + std::to_string(gen() % nevDb));
+    return s;
+  };
+  std::vector<std::string> sorok;
+  for (int i = static_cast<int>(gen() % alak.semak); i >= 0; --i) {
+    sorok.push_back(lista(2 + static_cast<int>(gen() % alak.semaNevek)));
+  }
+  for (int i = static_cast<int>(gen() % alak.fuggosegek); i >= 0; --i) {
+    sorok.push_back(lista(1 + static_cast<int>(gen() % alak.oldalNevek)) + "->" +
+                    lista(1 + static_cast<int>(gen() % alak.oldalNevek)));
+  }
+  return sorok;
+}
+
+MotorBeallitas Szuk() {
+  MotorBeallitas b;
+  b.vetuletTar = 16;
+  b.utolsoKor = 5;
+  b.alapMin = 1;
+  b.felretevesKuszob = 2;
+  b.allomasTar = 64;
+  b.allomasMin = 1;
+  b.vetitesLepes = 1;
+  b.allomasKerdes = 2;
+  b.varolistaTartalek = 0;
+  return b;
+}
+
+void Kikerdez(const std::vector<std::string>& sorok, bool tartalmaz, Kikerdezett& be) {
+  for (const std::string& sor : sorok) be.f.Hozzaad(sor);
+  be.k = Kerdez(be.f);
+  be.t = Terkepez(be.f, be.k.szabalyok);
+  be.sors.assign(be.k.szabalyok.jobb.Osszes(), Sors::Nyitott);
+  be.tanu.assign(be.k.szabalyok.jobb.Osszes(), 0);
+  if (tartalmaz) Tartalmazas(be.f, be.k, be.t, UINT32_MAX, be.sors, be.tanu);
+}
+
+IdeiglenesMappa::IdeiglenesMappa(const std::string& nev)
+    : ut_(std::filesystem::temp_directory_path() / nev) {
+  std::filesystem::remove_all(ut_);
+  std::filesystem::create_directories(ut_);
+}
+
+IdeiglenesMappa::~IdeiglenesMappa() {
+  std::error_code hiba;  // a destructor throws nothing
+  std::filesystem::remove_all(ut_, hiba);
+}
+
+std::string FajlTartalma(const std::filesystem::path& ut) {
+  std::ifstream be(ut, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(be), {});
 }

@@ -1,17 +1,24 @@
 // Shortcuts for the tests, the fuzzers and the benchmark: a whole input as a
-// list of lines, and the verdict on one dependency. Part of the testing
+// list of lines, the verdict on one dependency, the engine's limits turned
+// down, an input with its questions asked, and a folder of a test's own. Part
+// of the testing
 // library, with the design's model (model.h) and the two slow references
 // (definition.h, straightforward.h); the tool itself reads line by line and
 // decides all dependencies at once.
 #ifndef FDPRESERVE_TESTING_H_
 #define FDPRESERVE_TESTING_H_
 
+#include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "decomposition.h"
 #include "halmaz.h"
 #include "model.h"
+#include "questions.h"
+#include "settings.h"
 
 // The lists of the non-empty lines `sorok`, as a run fills them.
 Listak Beolvas(const std::vector<std::string>& sorok);
@@ -25,5 +32,69 @@ bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>&
 inline int Alatt(std::mt19937& gen, int n) {
   return static_cast<int>(gen() % static_cast<unsigned>(n));
 }
+
+// The names that `z` marks (by number), closed under the dependencies of `f`
+// (teljes_tablo.h, Lezartja), as marks.
+std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z);
+
+// The shape of the random inputs VeletlenSorok writes: names are `elotag`
+// and a number below the count given; 1 to `semak` scheme lines of 2 to
+// 1 + `semaNevek` names; then 1 to `fuggosegek` dependency lines, each side of
+// 1 to `oldalNevek` names. Names may repeat within a line.
+struct VeletlenAlak {
+  const char* elotag;
+  int semak;
+  int semaNevek;
+  int fuggosegek;
+  int oldalNevek;
+};
+
+// Random lines of the shape `alak` over `nevDb` names (at least 1), the
+// scheme lines first; the same `gen` state gives the same lines.
+std::vector<std::string> VeletlenSorok(std::mt19937& gen, int nevDb, const VeletlenAlak& alak);
+
+// The engine's limits turned down so far that every run goes through the
+// projection cache's emptying and the epoch markers' clearing, and makes a
+// base of the largest class however small, tests most left sides
+// bit-parallel, and makes stations of up to 64 classes of any input (every
+// class that starts a rule, when there are no more), stops every projection
+// after one name, so that tests must finish the projections they left in
+// part, looks up at most two names sought in a station, and rebuilds the
+// closures' waiting lists as often as it can.
+MotorBeallitas Szuk();
+
+// An input read the way the engine reads it, with its questions and the
+// schemes of each name (questions.h), and per question its fate and the
+// scheme that settled it (containment.h).
+struct Kikerdezett {
+  Felbontas f;
+  Kerdesek k;
+  Sematerkep t;
+  std::vector<Sors> sors;
+  std::vector<std::uint32_t> tanu;
+};
+
+// Reads the lines `sorok` into `be`, which holds nothing yet, and asks its
+// questions, every one open; with `tartalmaz`, those inside one scheme are
+// then settled as the engine settles them before any test.
+void Kikerdez(const std::vector<std::string>& sorok, bool tartalmaz, Kikerdezett& be);
+
+// A folder of its own under the system's temporary folder, made empty when
+// constructed and removed with all it holds when destroyed.
+class IdeiglenesMappa {
+ public:
+  explicit IdeiglenesMappa(const std::string& nev);
+  ~IdeiglenesMappa();
+  IdeiglenesMappa(const IdeiglenesMappa&) = delete;
+  IdeiglenesMappa& operator=(const IdeiglenesMappa&) = delete;
+
+  const std::filesystem::path& Ut() const { return ut_; }
+
+ private:
+  std::filesystem::path ut_;
+};
+
+// The bytes of the file `ut`, whole; empty when it cannot be read.
+std::string FajlTartalma(const std::filesystem::path& ut);
 
 #endif  // FDPRESERVE_TESTING_H_

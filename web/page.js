@@ -12,6 +12,7 @@ const forrasNote = $('source');
 const ellenorzoGomb = $('check');
 const leallitoGomb = $('stop');
 const fajlBemenet = $('file');
+const hajszaBemenet = $('chase-limit');
 const halad = $('progress');
 const valaszResz = $('answer');
 const iteletSor = $('verdict');
@@ -54,8 +55,11 @@ let jelentesForras = null;
 let kerdezett = null;
 // The whole text report being made for download: its button.
 let szovegGomb = null;
-// How many items of a list inside an entry the report shown was asked for.
+// How many items of a list inside an entry the report shown was asked for,
+// and the chase limit it was made with ('' for the default), which "show
+// all" and the download keep.
 let jelentesBelul = Infinity;
+let jelentesHajsza = '';
 let letoltUrl = null;
 let wasmBajtok = null;
 
@@ -308,7 +312,16 @@ async function Ellenoriz() {
     halad.textContent = 'Nothing to check.';
     return;
   }
-  futo = {kezdet: performance.now(), nev: forras.tipus === 'szoveg' ? null : forras.nev};
+  if (hajszaBemenet.validity.badInput) {
+    // (what the browser takes for a number goes to the companion, which says
+    // what it makes of it)
+    halad.textContent = 'The chase limit is not a number: give a whole number from 1, or ' +
+        'leave it empty for the default.';
+    hajszaBemenet.focus();
+    return;
+  }
+  futo = {kezdet: performance.now(), nev: forras.tipus === 'szoveg' ? null : forras.nev,
+          hajsza: hajszaBemenet.value.trim()};
   ellenorzoGomb.disabled = true;
   szoveg.setAttribute('aria-busy', 'true');
   let bajtok;
@@ -337,7 +350,7 @@ async function Ellenoriz() {
   futo.elkuldve = performance.now();
   futo.belul = beallitas.belul;
   munkas.postMessage({tipus: 'futtat', bajtok, nev: futo.nev, legtobb: beallitas.legtobb,
-                      belul: futo.belul}, [bajtok]);
+                      belul: futo.belul, hajsza: futo.hajsza}, [bajtok]);
 }
 
 function Leallit() {
@@ -464,6 +477,7 @@ function JelentesErkezett(u) {
   NagyUtan(run);
   jelentesForras = run.forras;
   jelentesBelul = run.belul;
+  jelentesHajsza = run.hajsza;
   JelentestMutat(u);
   Utf16Szeru(u.jelentes, run.forras);
   const kesz = performance.now() - run.kezdet;
@@ -610,6 +624,25 @@ function Vesztett(v, index) {
                    ...KetSor(v));
 }
 
+// The dependencies of the input behind a chain step (its "why"), each as its
+// first line writes it (a long one by its line alone), behind a button that
+// shows and hides them; cut after as many as any list inside an entry.
+function Miert(lepes) {
+  const ul = Elem('ul', {className: 'why', hidden: true},
+                  ...lepes.why.map((d) => Elem('li', {}, ...(d.dependency === null ?
+                      ['the dependency of line ' + d.line] :
+                      [Kod(d.dependency), ' (line ' + d.line + ')']))));
+  const tobbi = Tobbi(lepes, 'why');
+  if (tobbi) ul.append(Elem('li', {}, ...Folytatas(tobbi, 'dependencies')));
+  const gomb = Elem('button', {type: 'button', className: 'why'}, 'why');
+  gomb.setAttribute('aria-expanded', 'false');
+  gomb.addEventListener('click', () => {
+    ul.hidden = !ul.hidden;
+    gomb.setAttribute('aria-expanded', String(!ul.hidden));
+  });
+  return [gomb, ul];
+}
+
 function Lancolt(l, index) {
   const ol = Elem('ol', {className: 'steps'});
   for (const lepes of l.steps) {
@@ -618,7 +651,8 @@ function Lancolt(l, index) {
                    ...Folytatas(lepes.schemeCount ? lepes.schemeCount - jelentesBelul : 0, 'names'),
                    ' (line ' + lepes.schemeLine + '): ',
                    lepes.from.length ? Kod(Lista(lepes.from)) : 'nothing',
-                   ...Folytatas(Tobbi(lepes, 'from'), 'names'), ' gives ', ...Nevsor(lepes, 'gives')));
+                   ...Folytatas(Tobbi(lepes, 'from'), 'names'), ' gives ', ...Nevsor(lepes, 'gives'),
+                   ...(lepes.why && lepes.why.length ? Miert(lepes) : [])));
   }
   const tobbi = Tobbi(l, 'steps');
   const li = Bejegyzes('chains', index, Elem('p', {}, ...Sorai(l), ': ', Kod(l.dependency)), ol);
@@ -661,8 +695,8 @@ async function Egeszet(gomb) {
   jelentesResz.setAttribute('aria-busy', 'true');
   halad.textContent = 'Getting the whole entry…';
   munkas.postMessage({tipus: 'egesz', bajtok, nev: jelentesForras.nev || null,
-                      lista: kerdezett.lista, index: kerdezett.index, sorszam: jelentesSzam},
-                     [bajtok]);
+                      lista: kerdezett.lista, index: kerdezett.index, sorszam: jelentesSzam,
+                      hajsza: jelentesHajsza}, [bajtok]);
 }
 
 function EgeszErkezett(u) {
@@ -696,7 +730,7 @@ async function SzovegetLetolt(gomb) {
   gomb.disabled = true;
   halad.textContent = 'Writing the whole report…';
   munkas.postMessage({tipus: 'szoveg', bajtok, nev: jelentesForras.nev || null,
-                      sorszam: jelentesSzam}, [bajtok]);
+                      sorszam: jelentesSzam, hajsza: jelentesHajsza}, [bajtok]);
 }
 
 function SzovegErkezett(u) {
@@ -805,6 +839,18 @@ const OSSZEKAPCSOLAS = {
   'nothing to join': 'the input has no names',
 };
 
+// Where the chase stopped at its limit: a pointer to the control that
+// raises it, with the limit the report was made with.
+function KeretreMutat() {
+  const gomb = Elem('button', {type: 'button', className: 'to-limit'}, 'Go to the chase limit');
+  gomb.addEventListener('click', () => {
+    hajszaBemenet.focus();
+    hajszaBemenet.select();
+  });
+  return Elem('p', {className: 'limit'}, 'Raise the chase limit beside Check (this report had ' +
+              (jelentesHajsza ? jelentesHajsza : 'the default') + ') and check again. ', gomb);
+}
+
 // The lossless-join panel: the answer, and its witness: the steps that make
 // one scheme's row distinguished everywhere, each by a dependency of the
 // input, or the chase's final rows, which satisfy every dependency while
@@ -817,6 +863,10 @@ function Osszekapcsolas(j) {
   panel.dataset.verdict = l.verdict;
   const mi = OSSZEKAPCSOLAS[l.verdict] || l.message;
   if (mi) panel.append(Elem('p', {}, mi));
+  // Not decided within the chase's limit of work or of cells.
+  if (l.verdict === 'not decided' && ['workLimit', 'cellLimit'].includes(l.reason)) {
+    panel.append(KeretreMutat());
+  }
   const w = l.witness;
   if (l.namesInNoScheme && l.namesInNoScheme.length) {
     panel.append(Elem('p', {}, 'no scheme holds ', Kod(Lista(l.namesInNoScheme)),
@@ -866,7 +916,8 @@ function Javitas(j) {
   }
   if (!r.done) {
     panel.append(Elem('h3', {}, 'Repair: not found within the work limit'),
-                 Elem('p', {}, 'fdpreserve-explain --chase-limit=N raises it'));
+                 Elem('p', {}, 'the chase limit beside Check raises it (fdpreserve-explain ' +
+                      '--chase-limit=N)'));
     return;
   }
   panel.append(Elem('h3', {}, 'Repair: add these scheme lines'),

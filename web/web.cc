@@ -12,6 +12,7 @@
 
 #include "explain.h"
 #include "linefile.h"
+#include "parancssor.h"
 #include "preserve.h"
 #include "run.h"
 
@@ -22,6 +23,25 @@ namespace {
 std::uint64_t Korlat(double n) {
   return n >= 0 && n < 1e18 ? static_cast<std::uint64_t>(n) : UINT64_MAX;
 }
+
+// The companion's command line for the input `be` with the chase limit
+// `hajsza` as the page's control holds it (empty: the default), so that the
+// companion's own parser takes the limit.
+struct Parancs {
+  Parancs(const char* hajsza, const char* be) : ertek(hajsza) {
+    argv[argc++] = "fdpreserve-explain";
+    if (!ertek.empty()) {
+      argv[argc++] = "--chase-limit";
+      argv[argc++] = ertek.c_str();
+    }
+    argv[argc++] = be;
+  }
+  Parancs(const Parancs&) = delete;  // argv points into ertek
+  Parancs& operator=(const Parancs&) = delete;
+  std::string ertek;
+  const char* argv[4] = {};
+  int argc = 0;
+};
 
 }  // namespace
 
@@ -41,26 +61,32 @@ EMSCRIPTEN_KEEPALIVE const char* OldalItelet(int orzo) { return Itelet(orzo != 0
 // The companion's report on `be`, as JSON in the file `ki` with at most
 // `legtobb` entries a list from entry `kezdet` on, only the list `csak`'s
 // entries when it is not empty, at most `belul` items in each list inside an
-// entry, and the input's lines beside the warnings (all of them when there are
-// at most `listazhato`); explain.h, JsonBeallitas and JsonMagyaraz. Its
-// one-line reason for trouble goes in the file `hiba`; returns its exit status
-// (0 preserved, 1 not, 2 trouble).
+// entry (the dependencies behind each chain step among them), the input's
+// lines beside the warnings (all of them when there are at most
+// `listazhato`), and the chase limit `hajsza` read as --chase-limit reads
+// it (empty: the default); explain.h, JsonBeallitas and JsonMagyaraz. Its
+// one-line reason for trouble, a limit that is no whole number from 1
+// included, goes in the file `hiba`; returns its exit status (0 preserved, 1
+// not, 2 trouble).
 EMSCRIPTEN_KEEPALIVE int OldalMagyaraz(const char* be, const char* ki, const char* hiba,
                                        double legtobb, double listazhato, double belul,
-                                       double kezdet, const char* csak) {
+                                       double kezdet, const char* csak, const char* hajsza) {
   std::FILE* jelentes = std::fopen(ki, "wb");
   std::FILE* uzenet = std::fopen(hiba, "wb");
   int status = 2;
-  if (jelentes != nullptr && uzenet != nullptr) {
+  const Parancs parancs(hajsza, be);
+  const Parancssor p = Ertelmez(parancs.argc, parancs.argv);
+  if (jelentes != nullptr && uzenet != nullptr && !p.hiba.empty()) {
+    std::fprintf(uzenet, "%s\n", p.hiba.c_str());
+  } else if (jelentes != nullptr && uzenet != nullptr) {
     JsonBeallitas beallitas;
     beallitas.legtobb = Korlat(legtobb);
     beallitas.listazhato = Korlat(listazhato);
     beallitas.belulLegtobb = Korlat(belul);
     beallitas.kezdet = kezdet > 0 ? Korlat(kezdet) : 0;
     beallitas.csak = csak;
-    // The page shows no dependencies behind a chain's steps, so none are
-    // looked for.
-    beallitas.miert = false;
+    beallitas.miert = true;
+    beallitas.hajszaKeret = p.hajszaKeret;
     status = JsonMagyaraz(be, beallitas, jelentes, uzenet);
   }
   if (jelentes != nullptr) std::fclose(jelentes);
@@ -68,15 +94,17 @@ EMSCRIPTEN_KEEPALIVE int OldalMagyaraz(const char* be, const char* ki, const cha
   return status;
 }
 
-// `fdpreserve-explain be`: its text report in the file `ki` and its messages
-// in `hiba`, the bytes the command line prints; returns its exit status.
-EMSCRIPTEN_KEEPALIVE int OldalSzoveg(const char* be, const char* ki, const char* hiba) {
+// `fdpreserve-explain --chase-limit hajsza be` (without the option when
+// `hajsza` is empty): its text report in the file `ki` and its messages in
+// `hiba`, the bytes the command line prints; returns its exit status.
+EMSCRIPTEN_KEEPALIVE int OldalSzoveg(const char* be, const char* ki, const char* hiba,
+                                     const char* hajsza) {
   std::FILE* jelentes = std::fopen(ki, "wb");
   std::FILE* uzenet = std::fopen(hiba, "wb");
   int status = 2;
   if (jelentes != nullptr && uzenet != nullptr) {
-    const char* const argv[] = {"fdpreserve-explain", be};
-    status = Magyaraz(2, argv, jelentes, uzenet);
+    const Parancs parancs(hajsza, be);
+    status = Magyaraz(parancs.argc, parancs.argv, jelentes, uzenet);
   }
   if (jelentes != nullptr) std::fclose(jelentes);
   if (uzenet != nullptr) std::fclose(uzenet);

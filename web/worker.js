@@ -5,15 +5,17 @@
 //
 // Messages from the page:
 //   {tipus: 'betolt', wasm: ArrayBuffer}        instantiate the module once
-//   {tipus: 'futtat', bajtok: ArrayBuffer, nev, legtobb, belul}
+//   {tipus: 'futtat', bajtok: ArrayBuffer, nev, legtobb, belul, hajsza}
 //       one run of the tool on these bytes, then one of its companion; `nev`
 //       is the file's name (null for typed text), `legtobb` how many entries
 //       of each list the report keeps, `belul` how many items of each list
-//       inside an entry (the rest are counted: JsonBeallitas in explain.h)
-//   {tipus: 'egesz', bajtok: ArrayBuffer, nev, lista, index, sorszam}
+//       inside an entry (the rest are counted: JsonBeallitas in explain.h),
+//       `hajsza` the chase limit as the page's control holds it ('' for the
+//       default; the companion reads it as its --chase-limit)
+//   {tipus: 'egesz', bajtok: ArrayBuffer, nev, lista, index, sorszam, hajsza}
 //       the companion on these bytes again for entry `index` of its list
 //       `lista` ('lost', 'chains') alone, with every list inside it whole
-//   {tipus: 'szoveg', bajtok: ArrayBuffer, nev, sorszam}
+//   {tipus: 'szoveg', bajtok: ArrayBuffer, nev, sorszam, hajsza}
 //       the companion's whole text report on these bytes, for download
 // Messages to the page:
 //   {tipus: 'kesz', bemelegites}                 ready for runs, after warming up for so many ms
@@ -130,14 +132,15 @@ function Torol(path) {
 // (null after trouble) and its reason for trouble ('' when none). The report
 // carries the input's lines that the page lists, as the library reads them.
 // `reszek`: {belul, kezdet, csak, listazhato} as JsonBeallitas takes them
-// (-1: no limit), by default the whole of every entry and LISTAZHATO.
+// (-1: no limit), by default the whole of every entry and LISTAZHATO, and
+// `hajsza`, the chase limit's text ('' for the default).
 function Magyaraz(nev, legtobb, reszek = {}) {
   const FS = modul.FS;
-  const {belul = -1, kezdet = 0, csak = '', listazhato = LISTAZHATO} = reszek;
+  const {belul = -1, kezdet = 0, csak = '', listazhato = LISTAZHATO, hajsza = ''} = reszek;
   const allapot = modul.ccall(
       'OldalMagyaraz', 'number',
-      ['string', 'string', 'string', 'number', 'number', 'number', 'number', 'string'],
-      [nev, JELENTES, HIBA, legtobb, listazhato, belul, kezdet, csak]);
+      ['string', 'string', 'string', 'number', 'number', 'number', 'number', 'string', 'string'],
+      [nev, JELENTES, HIBA, legtobb, listazhato, belul, kezdet, csak, hajsza]);
   let jelentes = null;
   let ok = '';
   try {
@@ -238,7 +241,7 @@ function Futtat(kerdes) {
     jelentesFut = true;
     figyeltFolyam = null;
     const jelentesKezdet = performance.now();
-    const m = Magyaraz(nev, kerdes.legtobb, {belul: kerdes.belul});
+    const m = Magyaraz(nev, kerdes.legtobb, {belul: kerdes.belul, hajsza: kerdes.hajsza || ''});
     let sorok = [];
     let sorDb = 0;
     if (m.jelentes) {
@@ -258,7 +261,8 @@ function Egesz(kerdes) {
   const nev = FajlNev(kerdes.nev);
   modul.FS.writeFile(nev, new Uint8Array(kerdes.bajtok), {canOwn: true});
   try {
-    const m = Magyaraz(nev, 1, {kezdet: kerdes.index, csak: kerdes.lista, listazhato: 0});
+    const m = Magyaraz(nev, 1, {kezdet: kerdes.index, csak: kerdes.lista, listazhato: 0,
+                                hajsza: kerdes.hajsza || ''});
     const bejegyzes = m.jelentes ? m.jelentes[kerdes.lista].items[0] || null : null;
     self.postMessage({tipus: 'egesz', sorszam: kerdes.sorszam, lista: kerdes.lista,
                       index: kerdes.index, bejegyzes, ok: m.ok || null});
@@ -275,8 +279,8 @@ function Szoveg(kerdes) {
   let bajtok = null;
   let ok = '';
   try {
-    const allapot = modul.ccall('OldalSzoveg', 'number', ['string', 'string', 'string'],
-                                [nev, JELENTES, HIBA]);
+    const allapot = modul.ccall('OldalSzoveg', 'number', ['string', 'string', 'string', 'string'],
+                                [nev, JELENTES, HIBA, kerdes.hajsza || '']);
     ok = FS.readFile(HIBA, {encoding: 'utf8'}).trim();
     if (allapot !== 2) bajtok = FS.readFile(JELENTES);
     self.postMessage({tipus: 'szoveg', sorszam: kerdes.sorszam, allapot,

@@ -173,6 +173,13 @@ async function OldalJelentes(lap) {
     const torzs = document.getElementById('report-body');
     const bekezdesek = (li) => [...li.children].filter((e) => e.tagName === 'P')
         .map((e) => e.textContent);
+    // A chain step's text, without its "why" (the text report has it only
+    // with --why).
+    const lepes = (l) => {
+      const masolat = l.cloneNode(true);
+      for (const e of masolat.querySelectorAll('.why')) e.remove();
+      return masolat.textContent;
+    };
     const lista = (elem, bejegyzesek) => {
       const kov = elem && elem.nextElementSibling;
       const osszes = kov && kov.classList.contains('more') ? Number(kov.dataset.count) :
@@ -210,7 +217,7 @@ async function OldalJelentes(lap) {
         'Preserved only through a chain of schemes': lista(lanc, [...(lanc ? lanc.children : [])]
             .map((li) => '  ' + bekezdesek(li)[0] + '\n' +
                  [...li.querySelectorAll('ol.steps > li')]
-                     .map((l, i) => '    ' + (i + 1) + '. ' + l.textContent + '\n').join(''))),
+                     .map((l, i) => '    ' + (i + 1) + '. ' + lepes(l) + '\n').join(''))),
         'Warnings': lista(listazas, intesek),
       },
     };
@@ -223,11 +230,11 @@ async function OldalJelentes(lap) {
 // in the same order; the page shows the first `legtobb` entries of each list
 // and says how many there are. The listing beside the warnings holds the
 // input's own lines: all of them for a short input, else those with warnings.
-async function JelentestOsszevet(lap, fajl, legtobb = LEGTOBB) {
+async function JelentestOsszevet(lap, fajl, legtobb = LEGTOBB, opciok = []) {
   const eset = path.relative(FORRAS, fajl);
   const bajtok = fs.readFileSync(fajl);
   const kodolas = Kodolas(bajtok);
-  const nativ = NativJelentes(fajl);
+  const nativ = NativJelentes(fajl, opciok);
   assert.ok(nativ.allapot === 0 || nativ.allapot === 1, eset + ': the companion says ' + nativ.hiba);
   let szoveg = new TextDecoder(kodolas).decode(nativ.ki);
   // The warning's own words name the arrow in UTF-8, whatever the input.
@@ -274,8 +281,9 @@ async function JelentestOsszevet(lap, fajl, legtobb = LEGTOBB) {
 
 // The page's answer for `fajl` against the native tool's: the same status, the
 // same verdict, a download of exactly the bytes the native tool wrote, and the
-// companion's report; a refused input is refused with the companion's reason.
-async function Osszevet(lap, fajl, valasz) {
+// companion's report (run with `opciok`); a refused input is refused with the
+// companion's reason.
+async function Osszevet(lap, fajl, valasz, opciok = []) {
   const nativ = Nativ(fajl);
   const eset = path.relative(FORRAS, fajl);
   if (nativ.allapot !== 0) {
@@ -314,7 +322,7 @@ async function Osszevet(lap, fajl, valasz) {
   }
   assert.equal(valasz.jelentes, true, eset + ': no report');
   assert.equal(valasz.jelentesAllapot, valasz.orzo ? 0 : 1, eset + ': the companion\'s status');
-  valasz.oldal = await JelentestOsszevet(lap, fajl);
+  valasz.oldal = await JelentestOsszevet(lap, fajl, LEGTOBB, opciok);
   return valasz;
 }
 
@@ -619,6 +627,117 @@ describe('the companion\'s report in the page', () => {
     await Tiszta(lap, cim);
   });
 
+  // Each chain step's "why" as the page shows it: whether its list is shown,
+  // the button's state, and the list's items.
+  const Miertek = (lap) => lap.$$eval('#report ul.chains ol.steps > li', (lik) => lik.map((li) => {
+    const ul = li.querySelector(':scope > ul.why');
+    return ul && {lathato: !ul.hidden,
+                  nyitva: li.querySelector(':scope > button.why').getAttribute('aria-expanded'),
+                  sorok: [...ul.children].map((e) => e.textContent)};
+  }));
+
+  it('shows the dependencies behind a chain\'s steps on request, the start of a long list and ' +
+         'all of it on Show all', async () => {
+    const cim = cimek['from disk (file://)']();
+    const lap = await Megnyit(cim);
+    // D->B through D,C and C,B; C gives B in C,B only by way of A, which no
+    // scheme holds (C->A, A->B).
+    const szoveg = 'C,B\nD,C\n\nC->A\nA->B\nD->C\nD->B\n';
+    await Beir(lap, szoveg);
+    const fajl = Iras('typed-why.txt', szoveg);
+    await Osszevet(lap, fajl, await Valasz(lap, () => CtrlEnter(lap)));
+    // Hidden until asked for; each step's list as the companion's JSON has it.
+    const j = JSON.parse(NativJelentes(fajl, ['--json', '--why']).ki.toString());
+    const vart = j.chains.items[0].steps.map((l) => ({
+      lathato: false, nyitva: 'false', sorok: l.why.map((d) => d.dependency + ' (line ' + d.line + ')'),
+    }));
+    assert.deepEqual(await Miertek(lap), vart);
+    assert.deepEqual(vart.map((v) => v.sorok), [['D->C (line 6)'], ['C->A (line 4)', 'A->B (line 5)']]);
+    // The step outside its scheme: the text report's "because" line with --why.
+    const mert = /^ +because (.*)$/m.exec(NativJelentes(fajl, ['--why']).ki.toString())[1];
+    assert.equal(vart[1].sorok.join(', '), mert);
+    await lap.click('#report ol.steps > li:nth-child(2) > button.why');
+    assert.deepEqual((await Miertek(lap)).map((m) => [m.lathato, m.nyitva]),
+                     [[false, 'false'], [true, 'true']]);
+    assert.equal(await Latszik(lap, '#report ol.steps > li:nth-child(2) > ul.why'), true);
+    await lap.click('#report ol.steps > li:nth-child(2) > button.why');
+    assert.deepEqual((await Miertek(lap)).map((m) => m.lathato), [false, false]);
+
+    // Four dependencies behind the first step of X->Z, with lists inside an
+    // entry cut after two: the first two, how many more, and Show all.
+    const hosszu = 'X,Y\nY,Z\n\nX->M1\nM1->M2\nM2->M3\nM3->Y\nY->Z\nX->Z\n';
+    await lap.evaluate(() => {
+      window.Fdpreserve.beallitas.belul = 2;
+    });
+    await Beir(lap, hosszu);
+    await Valasz(lap, () => CtrlEnter(lap));
+    const egesz = JSON.parse(NativJelentes(Iras('typed-why-long.txt', hosszu), ['--json', '--why'])
+        .ki.toString()).chains.items[0].steps[0].why.map((d) => d.dependency + ' (line ' + d.line + ')');
+    assert.equal(egesz.length, 4);
+    await lap.click('#report ol.steps > li:nth-child(1) > button.why');
+    let m = (await Miertek(lap))[0];
+    assert.deepEqual(m.sorok, [...egesz.slice(0, 2), ' … and 2 more dependencies Show all']);
+    const elotte = await lap.evaluate(() => window.Fdpreserve.egeszek());
+    await lap.click('#report ol.steps > li:nth-child(1) > ul.why button.show-all');
+    await lap.waitForFunction((k) => window.Fdpreserve.egeszek() > k, {}, elotte);
+    await lap.click('#report ol.steps > li:nth-child(1) > button.why');
+    m = (await Miertek(lap))[0];
+    assert.deepEqual(m.sorok, egesz);
+    await Tiszta(lap, cim);
+  });
+
+  it('offers the chase limit: at 1 the lossless join is not decided and says where to raise ' +
+         'it, and raised it is decided', async () => {
+    const cim = cimek['from disk (file://)']();
+    const lap = await Megnyit(cim);
+    const szoveg = 'A,B\nB,C\nC,D\n\nA->B\nB->C\nC->D\n';
+    const fajl = Iras('typed-limit.txt', szoveg);
+    // Empty: the library's default, which decides it.
+    assert.equal(await lap.$eval('#chase-limit', (e) => e.value), '');
+    await Beir(lap, szoveg);
+    await Osszevet(lap, fajl, await Valasz(lap, () => CtrlEnter(lap)));
+    assert.equal((await Panelek(lap)).osszekapcsolas, 'lossless');
+
+    await lap.type('#chase-limit', '1');
+    let valasz = await Valasz(lap, () => lap.click('#check'));
+    // The whole report is the companion's with --chase-limit=1.
+    await Osszevet(lap, fajl, valasz, ['--chase-limit=1']);
+    const j = JSON.parse(NativJelentes(fajl, ['--json', '--chase-limit=1']).ki.toString());
+    assert.equal(j.lossless.verdict, 'not decided');
+    let p = await Panelek(lap);
+    assert.equal(p.osszekapcsolas, 'not decided');
+    const panel = () => lap.$$eval('#report .panel.lossless > p', (ps) => ps.map((e) => e.textContent));
+    assert.deepEqual(await panel(), [j.lossless.message, 'Raise the chase limit beside Check (this ' +
+                                     'report had 1) and check again. Go to the chase limit']);
+    // The download is the command line's report with the same limit.
+    const whole = await Letolt(lap, () => lap.click('#whole-report'));
+    assert.ok(whole.bajtok.equals(NativJelentes(fajl, ['--chase-limit=1']).ki),
+              'the downloaded report differs');
+
+    // Raised from where the panel points, it decides: lossless, and nothing
+    // points at the limit.
+    await lap.click('#report .panel.lossless button.to-limit');
+    assert.equal(await lap.evaluate(() => document.activeElement.id), 'chase-limit');
+    await lap.keyboard.type('1000');
+    assert.equal(await lap.$eval('#chase-limit', (e) => e.value), '1000');
+    valasz = await Valasz(lap, () => lap.keyboard.press('Enter'));
+    await Osszevet(lap, fajl, valasz, ['--chase-limit=1000']);
+    p = await Panelek(lap);
+    assert.deepEqual([p.osszekapcsolas, p.javitas], ['lossless', ['Repair: nothing to add']]);
+    assert.equal((await panel()).some((t) => t.includes('chase limit')), false);
+
+    // A limit the companion refuses: its own words, and no report.
+    await lap.$eval('#chase-limit', (e) => {
+      e.value = '0';
+    });
+    valasz = await Valasz(lap, () => lap.click('#check'));
+    const ok = NativJelentes(fajl, ['--chase-limit=0']).hiba.split('\n')[0]
+        .replace(/^fdpreserve-explain: /, '');
+    assert.equal(await lap.$eval('#report-body', (e) => e.textContent),
+                 'The report could not be made: ' + ok);
+    await Tiszta(lap, cim);
+  });
+
   it('shows the start of long lists and only the lines with warnings of a long input', async () => {
     // 400 lines: a path of schemes A0,A1 ... A99,A100 whose far dependencies
     // hold through chains, lost dependencies into names no scheme holds, and
@@ -681,7 +800,8 @@ describe('the companion\'s report in the page', () => {
     const bejegyzesek = () => lap.$$eval('#report li[data-list]', (lik) => lik.map((li) => ({
       lista: li.dataset.list,
       szovegek: [...li.querySelectorAll(':scope > p, ol.steps > li')].map((e) => e.textContent),
-      gombok: li.querySelectorAll('button.show-all').length,
+      // (those of the dependencies behind a step are counted apart)
+      gombok: li.querySelectorAll('button.show-all:not(ul.why *)').length,
     })));
     const elotte = await bejegyzesek();
     assert.deepEqual(elotte.map((b) => [b.lista, b.gombok]),
@@ -708,8 +828,8 @@ describe('the companion\'s report in the page', () => {
 
     // Show all, entry by entry, until nothing is cut: then the whole report
     // is the companion's, entry for entry.
-    for (let n = 1; await lap.$('#report button.show-all'); ++n) {
-      await lap.click('#report button.show-all');
+    for (let n = 1; await lap.$('#report button.show-all:not(ul.why *)'); ++n) {
+      await lap.click('#report button.show-all:not(ul.why *)');
       await lap.waitForFunction((k) => window.Fdpreserve.egeszek() >= k, {}, n);
       assert.ok(n <= 5, 'Show all did not show it all');
     }
