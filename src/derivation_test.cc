@@ -197,4 +197,72 @@ TEST(LevezetoTest, EveryStepHolds) {
   EXPECT_GT(levezetett, 100);
 }
 
+// Random inputs, every dependency derived in turn by two twins that see the
+// same history: one into a single Lepessor kept from one derivation to the
+// next (as the companion's report does), the other step by step with a
+// Lezaro and log of its own and a fresh walk each time. Their steps must be
+// equal: room kept between derivations (the packed steps, the walk's names,
+// the groups of the positions) must never leak from one derivation into the
+// next, whatever shapes follow each other (shared prefixes, diamonds, a step
+// needed by two dependencies with different left sides).
+TEST(LevezetoTest, PackedStepsAgreeWithAFreshWalk) {
+  std::mt19937 gen(91);
+  int lepesDb = 0;
+  for (int kor = 0; kor < 300; ++kor) {
+    const int nevDb = 3 + static_cast<int>(gen() % 9);
+    auto lista = [&](int db) {
+      std::string s = "N" + std::to_string(gen() % nevDb);
+      for (int i = 1; i < db; ++i) s += ",N" + std::to_string(gen() % nevDb);
+      return s;
+    };
+    std::vector<std::string> sorok;
+    for (int i = static_cast<int>(gen() % 7); i >= 0; --i) {
+      sorok.push_back(lista(2 + static_cast<int>(gen() % 3)));
+    }
+    for (int i = static_cast<int>(gen() % 16); i >= 0; --i) {
+      sorok.push_back(lista(1 + static_cast<int>(gen() % 3)) + "->" +
+                      lista(1 + static_cast<int>(gen() % 2)));
+    }
+    Bemenet be;
+    Olvas(sorok, be);
+    MotorBeallitas b;
+    b.vetuletTar = kor % 3 == 0 ? 8 : 1 << 20;
+    b.vetitesLepes = kor % 2 == 0 ? 1 : 1024;
+    b.utolsoKor = 3;
+    Zteszt zteszt(be.f, be.k, be.t, be.sors, b);
+    Levezeto levezeto(be.k, b);
+    Lepessor sor;
+    Zteszt ikerZteszt(be.f, be.k, be.t, be.sors, b);
+    Lezaro also(be.k.szabalyok, b.utolsoKor, b.varolistaTartalek);
+    Naplo naplo;
+    naplo.eredet.assign(be.k.szabalyok.nevDb, Naplo::kBalbol);
+    Jelolo kell(be.k.szabalyok.nevDb, b.utolsoKor);
+    // Twice over the dependencies, backwards the second time, so that long
+    // derivations follow short ones and the other way round.
+    for (int menet = 0; menet < 2; ++menet) {
+      for (std::uint32_t i = 0; i < be.f.FuggosegDb(); ++i) {
+        const std::uint32_t d = menet == 0 ? i : be.f.FuggosegDb() - 1 - i;
+        const Szelet<std::int32_t> bal = be.f.Bal(d);
+        std::vector<std::int32_t> cel;
+        for (std::int32_t c : be.f.Jobb(d)) {
+          if (!std::binary_search(bal.begin(), bal.end(), c)) cel.push_back(c);
+        }
+        if (cel.empty()) continue;
+        levezeto.Levezet(zteszt, bal, cel, be.tanu, sor);
+        naplo.vetitesek.clear();
+        std::vector<Lepes> vart;
+        if (ikerZteszt.Neveken(also, bal, Szelet<std::int32_t>(cel.data(), cel.size()), naplo)) {
+          vart = Lepesek(also.Tagok(), naplo, cel, be.k.szabalyok, be.tanu, kell);
+        }
+        std::vector<Lepes> kapott;
+        for (std::size_t j = 0; j < sor.Db(); ++j) kapott.push_back(sor.Lepese(j));
+        ASSERT_EQ(Lepesei(be, kapott), Lepesei(be, vart))
+            << ::testing::PrintToString(sorok) << " dependency " << d << " pass " << menet;
+        lepesDb += static_cast<int>(vart.size());
+      }
+    }
+  }
+  EXPECT_GT(lepesDb, 500);
+}
+
 }  // namespace

@@ -186,6 +186,15 @@ std::vector<std::int32_t> Motor::Zhalmaz(Szelet<std::int32_t> x) {
 }
 
 std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
+  Lepessor sor;
+  Levezetes(d, sor);
+  std::vector<Lepes> lepesek;
+  lepesek.reserve(sor.Db());
+  for (std::size_t i = 0; i < sor.Db(); ++i) lepesek.push_back(sor.Lepese(i));
+  return lepesek;
+}
+
+void Motor::Levezetes(std::uint32_t d, Lepessor& ki) {
   if (beallitas_.csakItelet) throw std::logic_error("Motor::Levezetes: only the verdict was kept");
   Tartalmaz();
   const Szelet<std::int32_t> bal = f_.Bal(d);
@@ -193,7 +202,10 @@ std::vector<Lepes> Motor::Levezetes(std::uint32_t d) {
   for (std::int32_t b : f_.Jobb(d)) {
     if (!Benne(bal, b)) cel.push_back(b);
   }
-  if (cel.empty()) return {};
+  if (cel.empty()) {
+    ki.Urit();
+    return;
+  }
   if (!levezeto_) levezeto_ = std::make_unique<Levezeto>(k_, beallitas_);
-  return levezeto_->Levezet(Standard(), bal, cel, tanu_);
+  levezeto_->Levezet(Standard(), bal, cel, tanu_, ki);
 }

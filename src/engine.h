@@ -125,6 +125,9 @@ class Motor {
   // step's names follow inside its scheme from the left side and the names of
   // the steps before it. Empty when the right side lies within the left side.
   std::vector<Lepes> Levezetes(std::uint32_t d);
+  // The same steps, written into `ki` (emptied first), which the caller keeps
+  // from one derivation to the next: no allocation per step.
+  void Levezetes(std::uint32_t d, Lepessor& ki);
 
  private:
   // What a test of a group came to.

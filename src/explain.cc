@@ -260,25 +260,40 @@ Vesztes Magyarazat::Vesztett(std::size_t i) {
   return v;
 }
 
+std::size_t Magyarazat::SorDb(std::uint32_t d) const {
+  const auto [eleje, vege] =
+      std::equal_range(ismetles_.begin(), ismetles_.end(), std::make_pair(d, std::uint64_t{0}),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+  return 1 + static_cast<std::size_t>(vege - eleje);
+}
+
+const Lepessor& Magyarazat::LancLepesei(std::size_t i) {
+  motor_->Levezetes(lanc_[i], lepessor_);
+  if (semaDb_[i] == 0) {
+    // The schemes its derivation uses: one, or two and more.
+    bool egy = true;
+    for (std::size_t j = 1; j < lepessor_.Db() && egy; ++j) {
+      egy = lepessor_.Sema(j) == lepessor_.Sema(0);
+    }
+    semaDb_[i] = egy ? 1 : 2;
+    (egy ? osszesites_.egySemabol : osszesites_.tobbSemabol) += SorDb(lanc_[i]);
+  }
+  return lepessor_;
+}
+
 Lanc Magyarazat::Lancolt(std::size_t i) {
   Lanc l;
   l.fugg = lanc_[i];
   l.sorok = Sorai(l.fugg);
-  l.lepesek = motor_->Levezetes(l.fugg);
-  if (semaDb_[i] == 0) {
-    // The schemes its derivation uses: one, or two and more.
-    const bool egy = std::all_of(l.lepesek.begin(), l.lepesek.end(), [&l](const Lepes& lepes) {
-      return lepes.sema == l.lepesek.front().sema;
-    });
-    semaDb_[i] = egy ? 1 : 2;
-    (egy ? osszesites_.egySemabol : osszesites_.tobbSemabol) += l.sorok.size();
-  }
+  const Lepessor& sor = LancLepesei(i);
+  l.lepesek.reserve(sor.Db());
+  for (std::size_t j = 0; j < sor.Db(); ++j) l.lepesek.push_back(sor.Lepese(j));
   return l;
 }
 
 void Magyarazat::LancokatSzamol() {
   for (std::size_t i = 0; i < lanc_.size(); ++i) {
-    if (semaDb_[i] == 0) Lancolt(i);
+    if (semaDb_[i] == 0) LancLepesei(i);
   }
 }
 

@@ -124,6 +124,12 @@ class Magyarazat {
   Vesztes Vesztett(std::size_t i);
   std::size_t LancDb() const { return lanc_.size(); }
   Lanc Lancolt(std::size_t i);
+  // Chain i's dependency and the lines that state it, as Lancolt gives them.
+  std::uint32_t LancFuggosege(std::size_t i) const { return lanc_[i]; }
+  std::vector<std::uint64_t> LancSorai(std::size_t i) const { return Sorai(lanc_[i]); }
+  // The steps of chain i alone, packed (derivation.h), valid until the next
+  // call; counted as Lancolt counts it. Allocates nothing per step.
+  const Lepessor& LancLepesei(std::size_t i);
   // Derives the chains not asked for yet, so that the summary's split of the
   // derived dependencies is whole. A writer asks for the chains it shows
   // first, so that each is derived once.
@@ -152,6 +158,7 @@ class Magyarazat {
 
  private:
   std::vector<std::uint64_t> Sorai(std::uint32_t d) const;
+  std::size_t SorDb(std::uint32_t d) const;  // how many lines state dependency d
   void SzelNevek(std::string_view szoveg, std::uint64_t sor);
   // The warnings about the NUL bytes of `line`, a dependency line or not,
   // which starts at byte `eleje` of the file.
@@ -180,6 +187,7 @@ class Magyarazat {
   std::vector<std::uint32_t> lanc_;        // those preserved through a chain
   // Per chain: 0 not derived yet, 1 its derivation uses one scheme, 2 more.
   std::vector<std::uint8_t> semaDb_;
+  Lepessor lepessor_;  // the steps of the last chain asked for
   std::vector<Figyelmeztetes> intesek_;
   // Per name: the last line that warned about its spaces, so that a line
   // warns once per name however often it repeats it.

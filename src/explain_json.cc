@@ -406,29 +406,28 @@ void JsonLancok(Iro& ki, JsonSzoveg& s, Magyarazat& m, const JsonBeallitas& beal
   // As for the lost dependencies, the entries before the first one written
   // are made all the same.
   for (std::size_t i = 0; i < lancVege; ++i) {
-    const Lanc l = m.Lancolt(i);
+    const Lepessor& lepesek = m.LancLepesei(i);
     if (i < lancEleje) continue;
     ki << (i > lancEleje ? ",\n{" : "\n{");
-    JsonSorok(ki, l.sorok, belul);
+    JsonSorok(ki, m.LancSorai(i), belul);
     ki << ",\"dependency\":";
-    s.Teljes(m.FuggosegSzoveg(l.fugg));
+    s.Teljes(m.FuggosegSzoveg(m.LancFuggosege(i)));
     ki << ",\"steps\":[";
-    for (std::size_t j = 0; j < l.lepesek.size() && j < belul; ++j) {
-      const Lepes& lepes = l.lepesek[j];
+    for (std::size_t j = 0; j < lepesek.Db() && j < belul; ++j) {
       ki << (j > 0 ? ",{\"scheme\":" : "{\"scheme\":");
       std::uint64_t semaDb = 0;
-      s.Teljes(SemaEleje(m.SemaSzoveg(lepes.sema), belul, semaDb));
+      s.Teljes(SemaEleje(m.SemaSzoveg(lepesek.Sema(j)), belul, semaDb));
       if (semaDb > belul) JsonSzamlalo(ki, "schemeCount", semaDb);
-      JsonSzamlalo(ki, "schemeLine", m.SemaSora(lepes.sema));
+      JsonSzamlalo(ki, "schemeLine", m.SemaSora(lepesek.Sema(j)));
       ki << ",";
-      JsonLista(ki, s, m, "from", lepes.ebbol, belul);
+      JsonLista(ki, s, m, "from", lepesek.Ebbol(j), belul);
       ki << ",";
-      JsonLista(ki, s, m, "gives", lepes.ad, belul);
-      if (beallitas.miert) JsonMiert(ki, s, m, lepes, belul);
+      JsonLista(ki, s, m, "gives", lepesek.Ad(j), belul);
+      if (beallitas.miert) JsonMiert(ki, s, m, lepesek.Lepese(j), belul);
       ki << "}";
     }
     ki << "]";
-    if (belul < l.lepesek.size()) JsonSzamlalo(ki, "stepsCount", l.lepesek.size());
+    if (belul < lepesek.Db()) JsonSzamlalo(ki, "stepsCount", lepesek.Db());
     ki << "}";
   }
   ki << "]}";

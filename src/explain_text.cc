@@ -337,7 +337,8 @@ void JavitasIr(Iro& ki, const Magyarazat& m) {
 
 // The steps of the chains printed so far, each at its first printing: a
 // chain that takes the same steps again refers to them, so that chains
-// sharing their paths (a ring's) print each path once.
+// sharing their paths (a ring's) print each path once. A step is looked up
+// by its scheme and names, straight from the packed steps of the chain.
 class Lepesnaplo {
  public:
   struct Hely {
@@ -345,42 +346,42 @@ class Lepesnaplo {
     std::uint32_t szam;  // its number there, from 1
     std::size_t hol;     // where the step is kept in tar_
   };
-  // Where step `l` was printed, or nullptr.
-  const Hely* Keres(const Lepes& l) const {
-    const auto [eleje, vege] = helyek_.equal_range(Hasit(l));
+  // Where step i of `s` was printed, or nullptr.
+  const Hely* Keres(const Lepessor& s, std::size_t i) const {
+    const auto [eleje, vege] = helyek_.equal_range(Hasit(s, i));
     for (auto it = eleje; it != vege; ++it) {
-      if (Egyezik(it->second.hol, l)) return &it->second;
+      if (Egyezik(it->second.hol, s, i)) return &it->second;
     }
     return nullptr;
   }
-  void Beir(const Lepes& l, std::uint64_t sor, std::uint32_t szam) {
-    helyek_.emplace(Hasit(l), Hely{sor, szam, tar_.size()});
-    tar_.push_back(static_cast<std::int32_t>(l.sema));
-    tar_.push_back(static_cast<std::int32_t>(l.ebbol.size()));
-    tar_.insert(tar_.end(), l.ebbol.begin(), l.ebbol.end());
-    tar_.push_back(static_cast<std::int32_t>(l.ad.size()));
-    tar_.insert(tar_.end(), l.ad.begin(), l.ad.end());
+  void Beir(const Lepessor& s, std::size_t i, std::uint64_t sor, std::uint32_t szam) {
+    helyek_.emplace(Hasit(s, i), Hely{sor, szam, tar_.size()});
+    tar_.push_back(static_cast<std::int32_t>(s.Sema(i)));
+    for (const Szelet<std::int32_t> resz : {s.Ebbol(i), s.Ad(i)}) {
+      tar_.push_back(static_cast<std::int32_t>(resz.size()));
+      tar_.insert(tar_.end(), resz.begin(), resz.end());
+    }
   }
 
  private:
-  static std::uint64_t Hasit(const Lepes& l) {
-    std::uint64_t h = l.sema;
+  static std::uint64_t Hasit(const Lepessor& s, std::size_t i) {
+    std::uint64_t h = s.Sema(i);
     const auto tesz = [&h](std::uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15ULL; };
-    tesz(l.ebbol.size());
-    for (const std::int32_t a : l.ebbol) tesz(static_cast<std::uint32_t>(a));
-    for (const std::int32_t a : l.ad) tesz(static_cast<std::uint32_t>(a));
+    tesz(s.Ebbol(i).size());
+    for (const std::int32_t a : s.Ebbol(i)) tesz(static_cast<std::uint32_t>(a));
+    for (const std::int32_t a : s.Ad(i)) tesz(static_cast<std::uint32_t>(a));
     return h ^ (h >> 29);
   }
-  // True when the step kept at `hol` is `l`.
-  bool Egyezik(std::size_t hol, const Lepes& l) const {
-    const auto resz = [this, &hol](const std::vector<std::int32_t>& v) {
+  // True when the step kept at `hol` is step i of `s`.
+  bool Egyezik(std::size_t hol, const Lepessor& s, std::size_t i) const {
+    const auto resz = [this, &hol](Szelet<std::int32_t> v) {
       if (tar_[hol++] != static_cast<std::int32_t>(v.size())) return false;
       const bool egyenlo =
           std::equal(v.begin(), v.end(), tar_.begin() + static_cast<std::ptrdiff_t>(hol));
       hol += v.size();
       return egyenlo;
     };
-    return tar_[hol++] == static_cast<std::int32_t>(l.sema) && resz(l.ebbol) && resz(l.ad);
+    return tar_[hol++] == static_cast<std::int32_t>(s.Sema(i)) && resz(s.Ebbol(i)) && resz(s.Ad(i));
   }
   // A hash of each step printed, beside its place; the steps themselves, one
   // after another: scheme, count and names it is from, count and names it
@@ -420,18 +421,19 @@ void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
   ki << "\n";
   Lepesnaplo naplo;
   for (std::size_t i = 0; i < m.LancDb(); ++i) {
-    const Lanc l = m.Lancolt(i);
-    Sorok(ki, l.sorok);
-    ki << m.FuggosegSzoveg(l.fugg);
+    const std::uint32_t d = m.LancFuggosege(i);
+    const std::vector<std::uint64_t> sorok = m.LancSorai(i);
+    Sorok(ki, sorok);
+    ki << m.FuggosegSzoveg(d);
     ki << "\n";
-    for (std::size_t j = 0; j < l.lepesek.size();) {
-      const Lepes& lepes = l.lepesek[j];
-      if (const Lepesnaplo::Hely* hely = naplo.Keres(lepes)) {
+    const Lepessor& lepesek = m.LancLepesei(i);
+    for (std::size_t j = 0; j < lepesek.Db();) {
+      if (const Lepesnaplo::Hely* hely = naplo.Keres(lepesek, j)) {
         // The run of steps that chain printed in a row.
         const Lepesnaplo::Hely eleje = *hely;
         std::size_t k = j + 1;
-        for (; k < l.lepesek.size(); ++k) {
-          const Lepesnaplo::Hely* h = naplo.Keres(l.lepesek[k]);
+        for (; k < lepesek.Db(); ++k) {
+          const Lepesnaplo::Hely* h = naplo.Keres(lepesek, k);
           if (h == nullptr || h->sor != eleje.sor || h->szam != eleje.szam + (k - j)) break;
         }
         ki << "    ";
@@ -452,21 +454,21 @@ void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
         j = k;
         continue;
       }
-      naplo.Beir(lepes, l.sorok.front(), static_cast<std::uint32_t>(j + 1));
+      naplo.Beir(lepesek, j, sorok.front(), static_cast<std::uint32_t>(j + 1));
       ki << "    ";
       ki.Szam(j + 1);
-      ki << ". in " << m.SemaSzoveg(lepes.sema) << " (line ";
-      ki.Szam(m.SemaSora(lepes.sema));
+      ki << ". in " << m.SemaSzoveg(lepesek.Sema(j)) << " (line ";
+      ki.Szam(m.SemaSora(lepesek.Sema(j)));
       ki << "): ";
-      if (lepes.ebbol.empty()) {
+      if (lepesek.Ebbol(j).empty()) {
         ki << "nothing";
       } else {
-        Lista(ki, m, lepes.ebbol);
+        Lista(ki, m, lepesek.Ebbol(j));
       }
       ki << " gives ";
-      Lista(ki, m, lepes.ad);
+      Lista(ki, m, lepesek.Ad(j));
       ki << "\n";
-      if (miert) MiertIr(ki, m, lepes);
+      if (miert) MiertIr(ki, m, lepesek.Lepese(j));
       ++j;
     }
   }

@@ -278,6 +278,24 @@ TEST(Hajsza, LimitsGiveNoWrongAnswer) {
   EXPECT_GT(korlatolt, 500);
 }
 
+// The work a chase reports (and where a limit stops it) is the same from
+// run to run: each run hashes with a key of its own, so work must not count
+// what the key decides, such as the entries a look-up passes over.
+TEST(Hajsza, SameWorkEveryRun) {
+  std::mt19937 gen(17);
+  for (int i = 0; i < 200; ++i) {
+    HajszaBeallitas b;
+    b.suru = 0;  // the hash tables, not the plain array
+    const std::vector<std::string> sorok = VeletlenFelbontas(gen, 4 + Alatt(gen, 6), 6, 20);
+    const HajszaEredmeny elso = Hajsza(Olvas(sorok), b);
+    for (int ujra = 0; ujra < 3; ++ujra) {
+      const HajszaEredmeny e = Hajsza(Olvas(sorok), b);
+      ASSERT_EQ(e.munka, elso.munka) << ::testing::PrintToString(sorok);
+      ASSERT_EQ(e.lepesek.size(), elso.lepesek.size()) << ::testing::PrintToString(sorok);
+    }
+  }
+}
+
 // Exercises of the kind textbooks set, each worked out by hand from the
 // definition of the chase (and checked against the whole tableau as well).
 struct Feladat {

@@ -419,10 +419,13 @@ void Tablo::Lenyomatoz(std::uint32_t g, std::uint32_t r) {
   std::size_t szabad = kNincs;  // a stale entry of the same hash, to reuse
   bool bent = false;
   std::size_t i = h & maszk;
+  // Only entries of the same signature count as work: how many others lie on
+  // the way depends on the hash key, drawn afresh each run, and the report
+  // says after how much work the chase stopped.
   for (; lenyomatok_[i].sor != kNincs; i = (i + 1) & maszk) {
-    Szamol(1);
     const Bejegyzes& b = lenyomatok_[i];
     if (b.h != h || b.g != g) continue;
+    Szamol(1);
     if (b.sor == r) {
       bent = true;
       continue;
