@@ -42,6 +42,9 @@ void Felbontas::Halmazba(Forras forras) {
 }
 
 void Felbontas::Felold() {
+  // Names are numbered in order of first appearance, so the names met for
+  // the first time are exactly those numbered `latott` on.
+  std::size_t latott = nevek_.Meret();
   nevSzam_.resize(nevSor_.size());
   nevek_.FelveszMind(nevSor_.data(), nevSor_.size(), nevSzam_.data());
   for (std::size_t j = 0; j < nevSor_.size(); ++j) {
@@ -49,10 +52,20 @@ void Felbontas::Felold() {
       LezarEddig(nevHalmaz_[j]);
       volt_.Urit();
       nyitott_ = nevHalmaz_[j] + 1;
+      halmazAlap_ = latott;
     }
     const std::int32_t a = nevSzam_[j];
     const auto i = static_cast<std::size_t>(a);
-    if (i >= volt_.Meret()) volt_.Meretez(std::max(2 * volt_.Meret(), i + 1));
+    // A name met for the first time is not in the set yet, and one first
+    // met inside this set is in it already: only older names need a mark,
+    // so a long line of new names (millions) takes no marks at all.
+    if (i >= latott) {
+      latott = i + 1;
+      elemek_.push_back(a);
+      continue;
+    }
+    if (i >= halmazAlap_) continue;
+    if (i >= volt_.Meret()) volt_.Meretez(std::min(std::max(2 * volt_.Meret(), i + 1), halmazAlap_));
     if (volt_.Betesz(i)) elemek_.push_back(a);
   }
   nevSor_.clear();

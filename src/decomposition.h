@@ -113,7 +113,7 @@ class Felbontas {
   std::vector<std::uint32_t> semaHalmaza_;   // scheme -> its set
   std::vector<std::uint32_t> halmazSemaja_;  // set -> scheme + 1; 0 when no scheme line has it
   Partar fuggosegek_;                        // (left set, right set)
-  Jelolo volt_;                              // names already in the set being built
+  Jelolo volt_;  // names older than the set being built that are in it
 
   // The batch being read.
   std::vector<std::string_view> nevSor_;  // names waiting for their numbers
@@ -121,6 +121,7 @@ class Felbontas {
   std::vector<std::int32_t> nevSzam_;
   std::uint32_t halmazDb_ = 0;         // sets begun in the batch
   std::uint32_t nyitott_ = 0;          // the set whose numbers are being gathered, + 1
+  std::size_t halmazAlap_ = 0;         // names numbered before that set began
   std::vector<std::int32_t> elemek_;   // each set's names, sorted, back to back
   std::vector<std::size_t> hatar_{0};  // set k is elemek_[hatar_[k] .. hatar_[k+1])
   std::vector<std::uint32_t> halmazSzam_;

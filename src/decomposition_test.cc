@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <new>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "alloc_failure.h"
+#include "parse.h"
 
 namespace {
 
@@ -284,6 +287,65 @@ TEST(FelbontasTest, SetsFromNames) {
   EXPECT_EQ(nevekbol.BalHalmaz(1), nevekbol.BalHalmaz(2));  // one empty set, however often
   EXPECT_EQ(nevekbol.SemaNevekbol({}), 2u);                 // the same scheme again
   EXPECT_EQ(nevekbol.Hozzaad("A,B").szam, 0u);
+}
+
+// Each set holds the distinct names of its side, once each, against a model
+// that numbers by first appearance: names new to the input repeated inside
+// their own set, older names repeated, both mixed, and sets that cross the
+// boundaries where names are numbered a batch at a time (4096).
+TEST(FelbontasTest, SetsHoldEachNameOnce) {
+  struct Eset {
+    const char* leiras;
+    std::vector<std::string> sorok;
+  };
+  const auto sok = [](const char* elotag, int db, int ismet) {
+    std::string s;
+    for (int i = 0; i < db; ++i) {
+      for (int k = 0; k < ismet; ++k) s += (s.empty() ? "" : ",") + (elotag + std::to_string(i));
+    }
+    return s;
+  };
+  const Eset esetek[] = {
+      {"a new name repeated in its own set", {"A,A", "B,A,B,C,B", "B->B,D,D"}},
+      {"new and old names repeated", {"A,B", "C,A,C,B,A,D,C", "A,D->E,E,A,D"}},
+      {"a set begun by old names, then new ones repeated", {"A", "A,X,X,A,Y,X,Y"}},
+      {"new names repeated across a numbering batch",
+       {sok("n", 3000, 2), sok("n", 5000, 1) + "," + sok("m", 2000, 2)}},
+      {"old names first, new ones repeated across many batches",
+       {sok("o", 100, 1), sok("o", 100, 3) + "," + sok("p", 6000, 2) + "," + sok("o", 100, 1)}},
+      {"dependencies on both sides of a batch", {sok("q", 4090, 1) + "->q1,r,r,q4095,r"}},
+  };
+  for (const Eset& e : esetek) {
+    Felbontas f(HasitoKulcs{7, 8});
+    std::map<std::string, std::int32_t> modell;
+    const auto halmaz = [&modell](std::string_view oldal) {
+      std::set<std::int32_t> h;
+      Nevenkent(oldal, [&](std::string_view nev) {
+        const std::int32_t k = static_cast<std::int32_t>(modell.size());
+        h.insert(modell.emplace(std::string(nev), k).first->second);
+      });
+      return std::vector<std::int32_t>(h.begin(), h.end());
+    };
+    const auto szamai = [](Szelet<std::int32_t> sz) {
+      return std::vector<std::int32_t>(sz.begin(), sz.end());
+    };
+    for (std::size_t i = 0; i < e.sorok.size(); ++i) {
+      const std::string& sor = e.sorok[i];
+      const Felbontas::Sor s = f.Hozzaad(sor);
+      const std::size_t nyil = Nyil(sor);
+      if (nyil == std::string_view::npos) {
+        ASSERT_FALSE(s.fuggoseg) << e.leiras << ", line " << i;
+        ASSERT_EQ(szamai(f.Sema(s.szam)), halmaz(sor)) << e.leiras << ", line " << i;
+      } else {
+        ASSERT_TRUE(s.fuggoseg) << e.leiras << ", line " << i;
+        const auto bal = halmaz(std::string_view(sor).substr(0, nyil));
+        ASSERT_EQ(szamai(f.Bal(s.szam)), bal) << e.leiras << ", line " << i;
+        ASSERT_EQ(szamai(f.Jobb(s.szam)), halmaz(std::string_view(sor).substr(nyil + 2)))
+            << e.leiras << ", line " << i;
+      }
+    }
+    ASSERT_EQ(f.Nevek().Meret(), modell.size()) << e.leiras;
+  }
 }
 
 }  // namespace

@@ -114,13 +114,57 @@ std::uint64_t Nevtar::Hasit(std::string_view nev) const {
 
 std::int32_t Nevtar::Felvesz(std::string_view nev) { return FelveszHasitva(nev, Hasit(nev)); }
 
+std::uint64_t Nevtar::Gyorsitotar::Szo(std::string_view nev) {
+  const auto* p = reinterpret_cast<const unsigned char*>(nev.data());
+  const std::size_t n = nev.size();
+  const auto resz = [p](std::size_t i, std::size_t db) {
+    std::uint64_t m = 0;
+    for (std::size_t j = 0; j < db; ++j) m |= std::uint64_t{p[i + j]} << (8 * j);
+    return m;
+  };
+  // Two loads that overlap where the name is shorter than both: the bytes
+  // they share are the same, so or-ing them places every byte once.
+  if (n >= 4) return resz(0, 4) | (resz(n - 4, 4) << (8 * (n - 4)));
+  if (n == 0) return 0;
+  return resz(0, 1) | (resz(n / 2, 1) << (8 * (n / 2))) | (resz(n - 1, 1) << (8 * (n - 1)));
+}
+
+void Nevtar::Gyorsitotar::Betesz(std::uint64_t szo, std::size_t hossz, std::int32_t szam) {
+  if (helyek_.empty()) helyek_.resize(kHely);
+  Hely& h = helyek_[Index(szo, hossz)];
+  h.szo = szo;
+  h.hossz = static_cast<std::uint32_t>(hossz + 1);
+  h.szam = szam;
+}
+
 void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int32_t* szamok) {
   Feltolt();
+  // The names held are answered at once; a name new to the table is never
+  // held, so the rest, looked up in order, get their numbers in the order
+  // of first appearance as single look-ups would give them.
+  hianyzo_.clear();
+  for (std::size_t i = 0; i < db; ++i) {
+    const std::string_view nev = nevek[i];
+    if (nev.size() <= Gyorsitotar::kRovid) {
+      const std::int32_t k = gyors_.Keres(Gyorsitotar::Szo(nev), nev.size());
+      if (k >= 0) {
+        szamok[i] = k;
+        continue;
+      }
+    }
+    hianyzo_.push_back(static_cast<std::uint32_t>(i));
+  }
   tabla_.Sorban(
-      db, [&](std::size_t i) { return Hasit(nevek[i]); },
+      hianyzo_.size(), [&](std::size_t j) { return Hasit(nevek[hianyzo_[j]]); },
       [this](std::uint32_t k) { Elohoz(&eleje_[k]); },
       [this](std::uint32_t k) { Elohoz(bajtok_.data() + eleje_[k]); },
-      [&](std::size_t i, std::uint64_t h) { szamok[i] = FelveszHasitva(nevek[i], h); });
+      [&](std::size_t j, std::uint64_t h) {
+        const std::uint32_t i = hianyzo_[j];
+        const std::string_view nev = nevek[i];
+        szamok[i] = FelveszHasitva(nev, h);
+        if (nev.size() <= Gyorsitotar::kRovid)
+          gyors_.Betesz(Gyorsitotar::Szo(nev), nev.size(), szamok[i]);
+      });
 }
 
 void Nevtar::Feltolt() {
@@ -152,6 +196,7 @@ void Nevtar::Elenged() {
 void Nevtar::Elfelejt() {
   const std::size_t db = Meret();
   tabla_.Elenged();
+  gyors_.Urit();
   std::string().swap(bajtok_);
   eleje_ = Darabos<std::uint32_t>();
   elfelejtett_ = db;
