@@ -257,8 +257,7 @@ struct Sorkoteg::Hatter {
       } catch (...) {
         e = std::current_exception();
       }
-      k.bajtok.clear();
-      k.vege.clear();
+      k.Urit();  // its blocks are the caller's to let go
       z.lock();
       if (e) hiba = e;
       dolgozik = false;
@@ -305,16 +304,22 @@ Sorkoteg::~Sorkoteg() {
 #endif
 }
 
+void Sorkoteg::Koteg::Urit() {
+  sorok.clear();
+  bajtok.clear();
+  masolt.clear();
+  vege.clear();
+  hossz = 0;
+}
+
 void Sorkoteg::Hozzaadja(Koteg& k) {
-  k.sorok.clear();
   std::size_t eleje = 0;
-  for (const std::size_t v : k.vege) {
-    k.sorok.push_back(std::string_view(k.bajtok).substr(eleje, v - eleje));
-    eleje = v;
+  for (std::size_t j = 0; j < k.masolt.size(); ++j) {
+    k.sorok[k.masolt[j]] = std::string_view(k.bajtok).substr(eleje, k.vege[j] - eleje);
+    eleje = k.vege[j];
   }
   f_.HozzaadMind(k.sorok.data(), k.sorok.size());
-  k.bajtok.clear();
-  k.vege.clear();
+  k.Urit();
 }
 
 void Sorkoteg::Var() {
@@ -323,11 +328,14 @@ void Sorkoteg::Var() {
   Hatter& h = *hatter_;
   std::unique_lock<std::mutex> z(h.zar);
   h.hely.wait(z, [&h] { return h.teli.empty() && !h.dolgozik; });
+  // The thread is through with every batch: the blocks they held may be
+  // read into again.
+  for (Koteg& k : h.ures) k.blokkok.clear();
   if (h.hiba) std::rethrow_exception(h.hiba);
 #endif
 }
 
-void Sorkoteg::Hozzaad(std::string_view line) {
+void Sorkoteg::Hozzaad(std::string_view line, const std::shared_ptr<std::vector<char>>* blokk) {
   if (line.size() >= beallitas_.hosszu) {
     // Not copied: its names are numbered straight from the caller's buffer,
     // here, once the batches before it are in.
@@ -335,11 +343,23 @@ void Sorkoteg::Hozzaad(std::string_view line) {
     f_.HozzaadMind(&line, 1);
     return;
   }
-  gyujto_.bajtok.append(line);
-  gyujto_.vege.push_back(gyujto_.bajtok.size());
-  if (gyujto_.vege.size() < beallitas_.sorok && gyujto_.bajtok.size() < beallitas_.bajtok) return;
+  Koteg& k = gyujto_;
+  if (blokk != nullptr) {
+    // Lines come in order, so a block is held once by the lines after each
+    // other that lie in it.
+    if (k.blokkok.empty() || k.blokkok.back() != *blokk) k.blokkok.push_back(*blokk);
+    k.sorok.push_back(line);
+  } else {
+    k.bajtok.append(line);
+    k.masolt.push_back(k.sorok.size());
+    k.vege.push_back(k.bajtok.size());
+    k.sorok.emplace_back();
+  }
+  k.hossz += line.size();
+  if (k.sorok.size() < beallitas_.sorok && k.hossz < beallitas_.bajtok) return;
   if (!hatter_) {
-    Hozzaadja(gyujto_);
+    Hozzaadja(k);
+    k.blokkok.clear();
     return;
   }
 #if FDPRESERVE_SZALAK
@@ -350,6 +370,10 @@ void Sorkoteg::Hozzaad(std::string_view line) {
     if (h.hiba) std::rethrow_exception(h.hiba);
     h.teli.push_back(std::move(gyujto_));
     gyujto_ = Koteg();
+    // The batches the thread gave back are through: their blocks go here,
+    // on this thread, after the thread's last read of them (the lock
+    // orders the two).
+    for (Koteg& u : h.ures) u.blokkok.clear();
     if (!h.ures.empty()) {
       gyujto_ = std::move(h.ures.back());
       h.ures.pop_back();
@@ -362,4 +386,5 @@ void Sorkoteg::Hozzaad(std::string_view line) {
 void Sorkoteg::Kiurit() {
   Var();
   Hozzaadja(gyujto_);
+  gyujto_.blokkok.clear();
 }
