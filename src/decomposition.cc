@@ -65,7 +65,8 @@ void Felbontas::Felold() {
       continue;
     }
     if (i >= halmazAlap_) continue;
-    if (i >= volt_.Meret()) volt_.Meretez(std::min(std::max(2 * volt_.Meret(), i + 1), halmazAlap_));
+    if (i >= volt_.Meret())
+      volt_.Meretez(std::min(std::max(2 * volt_.Meret(), i + 1), halmazAlap_));
     if (volt_.Betesz(i)) elemek_.push_back(a);
   }
   nevSor_.clear();

@@ -113,7 +113,7 @@ class Felbontas {
   std::vector<std::uint32_t> semaHalmaza_;   // scheme -> its set
   std::vector<std::uint32_t> halmazSemaja_;  // set -> scheme + 1; 0 when no scheme line has it
   Partar fuggosegek_;                        // (left set, right set)
-  Jelolo volt_;  // names older than the set being built that are in it
+  Jelolo volt_;                              // names older than the set being built that are in it
 
   // The batch being read.
   std::vector<std::string_view> nevSor_;  // names waiting for their numbers
@@ -183,10 +183,10 @@ class Sorkoteg {
   struct Koteg {
     // Each line where it lies; a copied line's is set once bajtok is whole.
     std::vector<std::string_view> sorok;
-    std::string bajtok;                // the copied lines, back to back
-    std::vector<std::size_t> masolt;   // the copied lines' places in sorok
-    std::vector<std::size_t> vege;     // where each copied line ends in bajtok
-    std::size_t hossz = 0;             // bytes of all its lines
+    std::string bajtok;               // the copied lines, back to back
+    std::vector<std::size_t> masolt;  // the copied lines' places in sorok
+    std::vector<std::size_t> vege;    // where each copied line ends in bajtok
+    std::size_t hossz = 0;            // bytes of all its lines
     // The read blocks its other lines lie in; let go on the caller's thread.
     std::vector<std::shared_ptr<std::vector<char>>> blokkok;
     void Urit();  // empties it but for blokkok, keeping the room

@@ -204,8 +204,8 @@ TEST(NevtarTest, RecentNamesKeepEveryNameApart) {
   struct Eset {
     const char* leiras;
     std::vector<std::string> abc;  // the bytes names are made of
-    std::size_t leghosszabb;      // names of 0..leghosszabb bytes
-    std::size_t kulonbozo;        // at most this many distinct names
+    std::size_t leghosszabb;       // names of 0..leghosszabb bytes
+    std::size_t kulonbozo;         // at most this many distinct names
   };
   const Eset esetek[] = {
       {"NUL and one letter, 0..9 bytes", {std::string(1, '\0'), "A"}, 9, 1000000},
@@ -237,8 +237,8 @@ TEST(NevtarTest, RecentNamesKeepEveryNameApart) {
       for (std::size_t i = 0; i < n; ++i) {
         const std::string& nev = nevek[kesz + i];
         const auto it = modell.emplace(nev, static_cast<std::int32_t>(modell.size())).first;
-        ASSERT_EQ(szamok[i], it->second) << e.leiras << ", name " << kesz + i << " of " << nev.size()
-                                         << " bytes";
+        ASSERT_EQ(szamok[i], it->second)
+            << e.leiras << ", name " << kesz + i << " of " << nev.size() << " bytes";
       }
       kesz += n;
     }

@@ -112,7 +112,7 @@ class Input {
   std::FILE* file_;
   Szovegmod mod_;
   std::size_t meret_ = 0;  // bytes of a block
-  Olvasoblokk blokk_;       // the block being read
+  Olvasoblokk blokk_;      // the block being read
   // Blocks read before, each reused once no one else holds it: as many as
   // the lines kept by others at once lie in.
   std::vector<Olvasoblokk> tartalek_;
