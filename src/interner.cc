@@ -114,21 +114,6 @@ std::uint64_t Nevtar::Hasit(std::string_view nev) const {
 
 std::int32_t Nevtar::Felvesz(std::string_view nev) { return FelveszHasitva(nev, Hasit(nev)); }
 
-std::uint64_t Nevtar::Gyorsitotar::Szo(std::string_view nev) {
-  const auto* p = reinterpret_cast<const unsigned char*>(nev.data());
-  const std::size_t n = nev.size();
-  const auto resz = [p](std::size_t i, std::size_t db) {
-    std::uint64_t m = 0;
-    for (std::size_t j = 0; j < db; ++j) m |= std::uint64_t{p[i + j]} << (8 * j);
-    return m;
-  };
-  // Two loads that overlap where the name is shorter than both: the bytes
-  // they share are the same, so or-ing them places every byte once.
-  if (n >= 4) return resz(0, 4) | (resz(n - 4, 4) << (8 * (n - 4)));
-  if (n == 0) return 0;
-  return resz(0, 1) | (resz(n / 2, 1) << (8 * (n / 2))) | (resz(n - 1, 1) << (8 * (n - 1)));
-}
-
 void Nevtar::Gyorsitotar::Betesz(std::uint64_t szo, std::size_t hossz, std::int32_t szam) {
   if (helyek_.empty()) helyek_.resize(kHely);
   Hely& h = helyek_[Index(szo, hossz)];
@@ -142,6 +127,18 @@ void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int
   // The names held are answered at once; a name new to the table is never
   // held, so the rest, looked up in order, get their numbers in the order
   // of first appearance as single look-ups would give them.
+  // Where few names were held lately (a line of new names), the next batches
+  // go to the table straight; every kProba-th batch tries again.
+  const bool probal = kihagy_ == 0;
+  kihagy_ = kihagy_ == 0 ? 0 : kihagy_ - 1;
+  if (!probal) {
+    tabla_.Sorban(
+        db, [&](std::size_t i) { return Hasit(nevek[i]); },
+        [this](std::uint32_t k) { Elohoz(&eleje_[k]); },
+        [this](std::uint32_t k) { Elohoz(bajtok_.data() + eleje_[k]); },
+        [&](std::size_t i, std::uint64_t h) { szamok[i] = FelveszHasitva(nevek[i], h); });
+    return;
+  }
   hianyzo_.clear();
   for (std::size_t i = 0; i < db; ++i) {
     const std::string_view nev = nevek[i];
@@ -165,6 +162,7 @@ void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int
         if (nev.size() <= Gyorsitotar::kRovid)
           gyors_.Betesz(Gyorsitotar::Szo(nev), nev.size(), szamok[i]);
       });
+  if (db >= kProba && (db - hianyzo_.size()) * kProba < db) kihagy_ = kProba - 1;
 }
 
 void Nevtar::Feltolt() {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,9 +208,23 @@ class Nevtar {
    public:
     static constexpr std::size_t kHely = std::size_t{1} << 12;
     static constexpr std::size_t kRovid = 8;  // the longest name held
-    // The 8 bytes of `nev` (at most kRovid long), zeros after them; with the
-    // length, the name itself.
-    static std::uint64_t Szo(std::string_view nev);
+    // 8 bytes that, with the length, are the name `nev` (at most kRovid
+    // long): two 4-byte loads that overlap for a shorter name cover every
+    // byte, and below 4 bytes its first, middle and last byte do.
+    static std::uint64_t Szo(std::string_view nev) {
+      const char* p = nev.data();
+      const std::size_t n = nev.size();
+      if (n >= 4) {
+        std::uint32_t a = 0, b = 0;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return a | (std::uint64_t{b} << 32);
+      }
+      if (n == 0) return 0;
+      return static_cast<unsigned char>(p[0]) |
+             (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+             (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    }
     // The number held for a name of `hossz` bytes whose bytes are `szo`, or -1.
     std::int32_t Keres(std::uint64_t szo, std::size_t hossz) const {
       if (helyek_.empty()) return -1;
@@ -246,7 +261,11 @@ class Nevtar {
   Darabos<std::uint32_t> eleje_;
   std::size_t elfelejtett_ = 0;  // Meret after Elfelejt
   Hasitotabla tabla_;
+  // A batch of at least kProba names of which fewer than one in kProba were
+  // held makes the next kProba - 1 batches skip gyors_.
+  static constexpr std::size_t kProba = 16;
   Gyorsitotar gyors_;
+  std::size_t kihagy_ = 0;              // batches left that skip gyors_
   std::vector<std::uint32_t> hianyzo_;  // FelveszMind's names not held by gyors_, reused
 };
 
