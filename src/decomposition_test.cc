@@ -328,7 +328,7 @@ TEST(FelbontasTest, SetsHoldEachNameOnce) {
     const auto halmaz = [&modell](std::string_view oldal) {
       std::set<std::int32_t> h;
       Nevenkent(oldal, [&](std::string_view nev) {
-        const std::int32_t k = static_cast<std::int32_t>(modell.size());
+        const auto k = static_cast<std::int32_t>(modell.size());
         h.insert(modell.emplace(std::string(nev), k).first->second);
       });
       return std::vector<std::int32_t>(h.begin(), h.end());

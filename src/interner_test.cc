@@ -223,8 +223,8 @@ TEST(NevtarTest, RecentNamesKeepEveryNameApart) {
       }
       keszlet.push_back(nev);
     }
-    std::vector<std::string> nevek;
-    for (int i = 0; i < 30000; ++i) nevek.push_back(keszlet[gen() % keszlet.size()]);
+    std::vector<std::string> nevek(30000);
+    for (std::string& nev : nevek) nev = keszlet[gen() % keszlet.size()];
     Nevtar tar(HasitoKulcs{5, 6});
     std::map<std::string, std::int32_t> modell;
     std::size_t kesz = 0;
