@@ -42,6 +42,9 @@ void Felbontas::Halmazba(Forras forras) {
 }
 
 void Felbontas::Felold() {
+  // Names are numbered in order of first appearance, so the names met for
+  // the first time are exactly those numbered `latott` on.
+  std::size_t latott = nevek_.Meret();
   nevSzam_.resize(nevSor_.size());
   nevek_.FelveszMind(nevSor_.data(), nevSor_.size(), nevSzam_.data());
   for (std::size_t j = 0; j < nevSor_.size(); ++j) {
@@ -49,10 +52,21 @@ void Felbontas::Felold() {
       LezarEddig(nevHalmaz_[j]);
       volt_.Urit();
       nyitott_ = nevHalmaz_[j] + 1;
+      halmazAlap_ = latott;
     }
     const std::int32_t a = nevSzam_[j];
     const auto i = static_cast<std::size_t>(a);
-    if (i >= volt_.Meret()) volt_.Meretez(std::max(2 * volt_.Meret(), i + 1));
+    // A name met for the first time is not in the set yet, and one first
+    // met inside this set is in it already: only older names need a mark,
+    // so a long line of new names (millions) takes no marks at all.
+    if (i >= latott) {
+      latott = i + 1;
+      elemek_.push_back(a);
+      continue;
+    }
+    if (i >= halmazAlap_) continue;
+    if (i >= volt_.Meret())
+      volt_.Meretez(std::min(std::max(2 * volt_.Meret(), i + 1), halmazAlap_));
     if (volt_.Betesz(i)) elemek_.push_back(a);
   }
   nevSor_.clear();
@@ -244,8 +258,7 @@ struct Sorkoteg::Hatter {
       } catch (...) {
         e = std::current_exception();
       }
-      k.bajtok.clear();
-      k.vege.clear();
+      k.Urit();  // its blocks are the caller's to let go
       z.lock();
       if (e) hiba = e;
       dolgozik = false;
@@ -292,16 +305,22 @@ Sorkoteg::~Sorkoteg() {
 #endif
 }
 
+void Sorkoteg::Koteg::Urit() {
+  sorok.clear();
+  bajtok.clear();
+  masolt.clear();
+  vege.clear();
+  hossz = 0;
+}
+
 void Sorkoteg::Hozzaadja(Koteg& k) {
-  k.sorok.clear();
   std::size_t eleje = 0;
-  for (const std::size_t v : k.vege) {
-    k.sorok.push_back(std::string_view(k.bajtok).substr(eleje, v - eleje));
-    eleje = v;
+  for (std::size_t j = 0; j < k.masolt.size(); ++j) {
+    k.sorok[k.masolt[j]] = std::string_view(k.bajtok).substr(eleje, k.vege[j] - eleje);
+    eleje = k.vege[j];
   }
   f_.HozzaadMind(k.sorok.data(), k.sorok.size());
-  k.bajtok.clear();
-  k.vege.clear();
+  k.Urit();
 }
 
 void Sorkoteg::Var() {
@@ -310,11 +329,14 @@ void Sorkoteg::Var() {
   Hatter& h = *hatter_;
   std::unique_lock<std::mutex> z(h.zar);
   h.hely.wait(z, [&h] { return h.teli.empty() && !h.dolgozik; });
+  // The thread is through with every batch: the blocks they held may be
+  // read into again.
+  for (Koteg& k : h.ures) k.blokkok.clear();
   if (h.hiba) std::rethrow_exception(h.hiba);
 #endif
 }
 
-void Sorkoteg::Hozzaad(std::string_view line) {
+void Sorkoteg::Hozzaad(std::string_view line, const std::shared_ptr<std::vector<char>>* blokk) {
   if (line.size() >= beallitas_.hosszu) {
     // Not copied: its names are numbered straight from the caller's buffer,
     // here, once the batches before it are in.
@@ -322,11 +344,23 @@ void Sorkoteg::Hozzaad(std::string_view line) {
     f_.HozzaadMind(&line, 1);
     return;
   }
-  gyujto_.bajtok.append(line);
-  gyujto_.vege.push_back(gyujto_.bajtok.size());
-  if (gyujto_.vege.size() < beallitas_.sorok && gyujto_.bajtok.size() < beallitas_.bajtok) return;
+  Koteg& k = gyujto_;
+  if (blokk != nullptr) {
+    // Lines come in order, so a block is held once by the lines after each
+    // other that lie in it.
+    if (k.blokkok.empty() || k.blokkok.back() != *blokk) k.blokkok.push_back(*blokk);
+    k.sorok.push_back(line);
+  } else {
+    k.bajtok.append(line);
+    k.masolt.push_back(k.sorok.size());
+    k.vege.push_back(k.bajtok.size());
+    k.sorok.emplace_back();
+  }
+  k.hossz += line.size();
+  if (k.sorok.size() < beallitas_.sorok && k.hossz < beallitas_.bajtok) return;
   if (!hatter_) {
-    Hozzaadja(gyujto_);
+    Hozzaadja(k);
+    k.blokkok.clear();
     return;
   }
 #if FDPRESERVE_SZALAK
@@ -337,6 +371,10 @@ void Sorkoteg::Hozzaad(std::string_view line) {
     if (h.hiba) std::rethrow_exception(h.hiba);
     h.teli.push_back(std::move(gyujto_));
     gyujto_ = Koteg();
+    // The batches the thread gave back are through: their blocks go here,
+    // on this thread, after the thread's last read of them (the lock
+    // orders the two).
+    for (Koteg& u : h.ures) u.blokkok.clear();
     if (!h.ures.empty()) {
       gyujto_ = std::move(h.ures.back());
       h.ures.pop_back();
@@ -349,4 +387,5 @@ void Sorkoteg::Hozzaad(std::string_view line) {
 void Sorkoteg::Kiurit() {
   Var();
   Hozzaadja(gyujto_);
+  gyujto_.blokkok.clear();
 }

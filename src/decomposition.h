@@ -113,7 +113,7 @@ class Felbontas {
   std::vector<std::uint32_t> semaHalmaza_;   // scheme -> its set
   std::vector<std::uint32_t> halmazSemaja_;  // set -> scheme + 1; 0 when no scheme line has it
   Partar fuggosegek_;                        // (left set, right set)
-  Jelolo volt_;                              // names already in the set being built
+  Jelolo volt_;                              // names older than the set being built that are in it
 
   // The batch being read.
   std::vector<std::string_view> nevSor_;  // names waiting for their numbers
@@ -121,6 +121,7 @@ class Felbontas {
   std::vector<std::int32_t> nevSzam_;
   std::uint32_t halmazDb_ = 0;         // sets begun in the batch
   std::uint32_t nyitott_ = 0;          // the set whose numbers are being gathered, + 1
+  std::size_t halmazAlap_ = 0;         // names numbered before that set began
   std::vector<std::int32_t> elemek_;   // each set's names, sorted, back to back
   std::vector<std::size_t> hatar_{0};  // set k is elemek_[hatar_[k] .. hatar_[k+1])
   std::vector<std::uint32_t> halmazSzam_;
@@ -142,8 +143,10 @@ struct SorkotegBeallitas {
 };
 
 // Lines handed to a Felbontas in batches, for HozzaadMind. A reader hands
-// over one line at a time from a buffer it reuses, so lines are copied here
-// until a batch holds `sorok` lines or `bajtok` bytes; a line of `hosszu`
+// over one line at a time until a batch holds `sorok` lines or `bajtok`
+// bytes: a line that lies in a read block is kept where it lies, the batch
+// holding the block (Olvasoblokk, linefile.h) until its lines are numbered;
+// any other line is copied, for its buffer is reused. A line of `hosszu`
 // bytes or more goes in at once, uncopied, the batch before it first.
 //
 // With `hatterben`, full batches are added on a thread of their own while the
@@ -166,23 +169,32 @@ class Sorkoteg {
   Sorkoteg(const Sorkoteg&) = delete;
   Sorkoteg& operator=(const Sorkoteg&) = delete;
 
-  // Adds a non-empty line, or holds it for the next batch. A failure of an
-  // earlier batch on the thread (memory exhaustion) is thrown here.
-  void Hozzaad(std::string_view line);
+  // Adds a non-empty line, or holds it for the next batch. When `blokk` is
+  // not null the line lies in *blokk and is not copied; the batch keeps a
+  // copy of *blokk, which is made and let go on this (the caller's) thread
+  // only, as Input needs. A failure of an earlier batch on the thread
+  // (memory exhaustion) is thrown here.
+  void Hozzaad(std::string_view line, const std::shared_ptr<std::vector<char>>* blokk = nullptr);
   // Adds the lines held and waits until every batch is in; the Felbontas is
   // complete, and may be read on the caller's thread, only after this.
   void Kiurit();
 
  private:
   struct Koteg {
-    std::string bajtok;             // the lines held, back to back
-    std::vector<std::size_t> vege;  // where each ends in bajtok
+    // Each line where it lies; a copied line's is set once bajtok is whole.
     std::vector<std::string_view> sorok;
+    std::string bajtok;               // the copied lines, back to back
+    std::vector<std::size_t> masolt;  // the copied lines' places in sorok
+    std::vector<std::size_t> vege;    // where each copied line ends in bajtok
+    std::size_t hossz = 0;            // bytes of all its lines
+    // The read blocks its other lines lie in; let go on the caller's thread.
+    std::vector<std::shared_ptr<std::vector<char>>> blokkok;
+    void Urit();  // empties it but for blokkok, keeping the room
   };
   struct Hatter;  // the thread and what it shares with the caller
 
-  void Hozzaadja(Koteg& k);  // adds k's lines to f_ and empties k
-  void Var();                // until the thread holds no batch
+  void Hozzaadja(Koteg& k);  // adds k's lines to f_ and empties k but for its blocks
+  void Var();                // until the thread holds no batch; lets go of its blocks
 
   Felbontas& f_;
   SorkotegBeallitas beallitas_;

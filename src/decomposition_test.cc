@@ -2,15 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <new>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "alloc_failure.h"
+#include "linefile.h"
+#include "parse.h"
+#include "reading.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
   std::string s;
@@ -284,6 +294,168 @@ TEST(FelbontasTest, SetsFromNames) {
   EXPECT_EQ(nevekbol.BalHalmaz(1), nevekbol.BalHalmaz(2));  // one empty set, however often
   EXPECT_EQ(nevekbol.SemaNevekbol({}), 2u);                 // the same scheme again
   EXPECT_EQ(nevekbol.Hozzaad("A,B").szam, 0u);
+}
+
+// Each set holds the distinct names of its side, once each, against a model
+// that numbers by first appearance: names new to the input repeated inside
+// their own set, older names repeated, both mixed, and sets that cross the
+// boundaries where names are numbered a batch at a time (4096).
+TEST(FelbontasTest, SetsHoldEachNameOnce) {
+  struct Eset {
+    const char* leiras;
+    std::vector<std::string> sorok;
+  };
+  const auto sok = [](const char* elotag, int db, int ismet) {
+    std::string s;
+    for (int i = 0; i < db; ++i) {
+      for (int k = 0; k < ismet; ++k) s += (s.empty() ? "" : ",") + (elotag + std::to_string(i));
+    }
+    return s;
+  };
+  const Eset esetek[] = {
+      {"a new name repeated in its own set", {"A,A", "B,A,B,C,B", "B->B,D,D"}},
+      {"new and old names repeated", {"A,B", "C,A,C,B,A,D,C", "A,D->E,E,A,D"}},
+      {"a set begun by old names, then new ones repeated", {"A", "A,X,X,A,Y,X,Y"}},
+      {"new names repeated across a numbering batch",
+       {sok("n", 3000, 2), sok("n", 5000, 1) + "," + sok("m", 2000, 2)}},
+      {"old names first, new ones repeated across many batches",
+       {sok("o", 100, 1), sok("o", 100, 3) + "," + sok("p", 6000, 2) + "," + sok("o", 100, 1)}},
+      {"dependencies on both sides of a batch", {sok("q", 4090, 1) + "->q1,r,r,q4095,r"}},
+  };
+  for (const Eset& e : esetek) {
+    Felbontas f(HasitoKulcs{7, 8});
+    std::map<std::string, std::int32_t> modell;
+    const auto halmaz = [&modell](std::string_view oldal) {
+      std::set<std::int32_t> h;
+      Nevenkent(oldal, [&](std::string_view nev) {
+        const auto k = static_cast<std::int32_t>(modell.size());
+        h.insert(modell.emplace(std::string(nev), k).first->second);
+      });
+      return std::vector<std::int32_t>(h.begin(), h.end());
+    };
+    const auto szamai = [](Szelet<std::int32_t> sz) {
+      return std::vector<std::int32_t>(sz.begin(), sz.end());
+    };
+    for (std::size_t i = 0; i < e.sorok.size(); ++i) {
+      const std::string& sor = e.sorok[i];
+      const Felbontas::Sor s = f.Hozzaad(sor);
+      const std::size_t nyil = Nyil(sor);
+      if (nyil == std::string_view::npos) {
+        ASSERT_FALSE(s.fuggoseg) << e.leiras << ", line " << i;
+        ASSERT_EQ(szamai(f.Sema(s.szam)), halmaz(sor)) << e.leiras << ", line " << i;
+      } else {
+        ASSERT_TRUE(s.fuggoseg) << e.leiras << ", line " << i;
+        const auto bal = halmaz(std::string_view(sor).substr(0, nyil));
+        ASSERT_EQ(szamai(f.Bal(s.szam)), bal) << e.leiras << ", line " << i;
+        ASSERT_EQ(szamai(f.Jobb(s.szam)), halmaz(std::string_view(sor).substr(nyil + 2)))
+            << e.leiras << ", line " << i;
+      }
+    }
+    ASSERT_EQ(f.Nevek().Meret(), modell.size()) << e.leiras;
+  }
+}
+
+// Lines handed over where they lie in the read blocks stay as read until
+// they are numbered, however the blocks are reused meanwhile: inputs whose
+// lines straddle blocks, are longer than a block, end in CR LF split by a
+// block's end, or come after runs of blank lines there, read in blocks of
+// a few bytes and batched every few lines, on the caller's thread and on
+// the thread, with the queue short or long. The echo written from the
+// blocks is the byte-exact echo, and the Felbontas is the one line-by-line
+// adding gives.
+TEST(SorkotegTest, LinesKeptInTheirReadBlocks) {
+  std::mt19937 gen(23);
+  std::string vegyes;  // many short lines of every kind
+  for (int i = 0; i < 400; ++i) {
+    const char* darabok[] = {"A", "B", "CD", ",", "->", "efg", "\r", "\n", "\r\n", "\n\n"};
+    for (std::uint32_t k = gen() % 6; k > 0; --k) vegyes += darabok[gen() % 10];
+    vegyes += '\n';
+  }
+  struct Eset {
+    const char* leiras;
+    std::string tartalom;
+  };
+  const Eset esetek[] = {
+      {"short lines across blocks", "A,B\nB->C\nC,D,E\nA,B\nE->A\nD\n"},
+      {"a line longer than a block",
+       "A\nname1,name2,name3,name4,name5,name6,name7->name8\nB,name3\nname8->A\n"},
+      {"CR LF split by a block's end", "A,B\r\nC\r\nD->A,B\r\nEE,F\r\nF->C\r\n"},
+      {"blank runs and lone CRs at the boundary", "\n\n\nA,B\n\n\r\nB->A\n\r\n\n\nC\n\n"},
+      {"no line feed at the end", "A,B\nB->A\nC,D"},
+      {"a CR and no line feed at the end", "A,B\nB->A\nC,D\r"},
+      {"many short lines of every kind", vegyes},
+  };
+  struct Mod {
+    SorkotegBeallitas beallitas;
+    bool hatterben;
+  };
+  const Mod modok[] = {
+      {{3, 40, 30, 1}, false},
+      {{3, 40, 30, 1}, true},
+      {{2, std::size_t{1} << 20, std::size_t{1} << 20, 4}, true},
+      {{50, 60, 1000, 2}, true},
+  };
+  const fs::path mappa = fs::temp_directory_path() / "fdpreserve_sorkoteg_blokkok";
+  fs::remove_all(mappa);
+  fs::create_directories(mappa);
+  const std::string be = (mappa / "be").string(), ki = (mappa / "ki").string();
+  for (const Eset& e : esetek) {
+    // The reference: the lines split at every line feed, a CR before it
+    // dropped; the echo folds each run of blank lines before a line into one.
+    std::vector<std::string> sorok;
+    std::string echo;
+    bool ures = false;
+    std::size_t eleje = 0;
+    while (eleje < e.tartalom.size()) {
+      std::size_t lf = e.tartalom.find('\n', eleje);
+      std::string sor = e.tartalom.substr(eleje, lf == std::string::npos ? lf : lf - eleje);
+      if (lf != std::string::npos && !sor.empty() && sor.back() == '\r') sor.pop_back();
+      eleje = lf == std::string::npos ? e.tartalom.size() : lf + 1;
+      if (sor.empty()) {
+        ures = true;
+        continue;
+      }
+      echo += std::string(ures ? "\n" : "") + sor + "\n";
+      ures = false;
+      sorok.push_back(sor);
+    }
+    Felbontas egyenkent(HasitoKulcs{1, 2});
+    for (const std::string& sor : sorok) egyenkent.Hozzaad(sor);
+    const auto vart = Tartalma(egyenkent);
+    std::ofstream(be, std::ios::binary) << e.tartalom;
+    for (const std::size_t blokk : {3, 4, 7, 16, 1 << 18}) {
+      for (const auto& [beallitas, hatterben] : modok) {
+        SCOPED_TRACE(::testing::Message()
+                     << e.leiras << ", blocks of " << blokk << ", "
+                     << (hatterben ? "on a thread" : "on the caller's thread") << ", batches of "
+                     << beallitas.sorok << " lines or " << beallitas.bajtok << " bytes, queue "
+                     << beallitas.melyseg);
+        Felbontas f(HasitoKulcs{3, 4});
+        {
+          Input bemenet(be, Szovegmod{false, false}, blokk);
+          Output kimenet(ki, Szovegmod{false, false});
+          Sorolvaso olvaso(bemenet);
+          Sorkoteg koteg(f, hatterben, beallitas);
+          while (olvaso.Kovetkezo()) {
+            if (olvaso.UresElotte()) kimenet.Hiext("");
+            kimenet.HiextHelyben(olvaso.Sor());
+            koteg.Hozzaad(olvaso.Szoveg(), olvaso.Blokk());
+          }
+          koteg.Kiurit();
+          kimenet.Bezar();
+        }
+        std::ifstream olvasott(ki, std::ios::binary);
+        const std::string irt((std::istreambuf_iterator<char>(olvasott)),
+                              std::istreambuf_iterator<char>());
+        ASSERT_EQ(irt, echo);
+        ASSERT_TRUE(Tartalma(f) == vart);
+        for (std::int32_t a = 0; a < static_cast<std::int32_t>(vart[0][0]); ++a) {
+          ASSERT_EQ(f.Nevek()[a], egyenkent.Nevek()[a]) << a;
+        }
+      }
+    }
+  }
+  fs::remove_all(mappa);
 }
 
 }  // namespace

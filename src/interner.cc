@@ -114,13 +114,55 @@ std::uint64_t Nevtar::Hasit(std::string_view nev) const {
 
 std::int32_t Nevtar::Felvesz(std::string_view nev) { return FelveszHasitva(nev, Hasit(nev)); }
 
+void Nevtar::Gyorsitotar::Betesz(std::uint64_t szo, std::size_t hossz, std::int32_t szam) {
+  if (helyek_.empty()) helyek_.resize(kHely);
+  Hely& h = helyek_[Index(szo, hossz)];
+  h.szo = szo;
+  h.hossz = static_cast<std::uint32_t>(hossz + 1);
+  h.szam = szam;
+}
+
 void Nevtar::FelveszMind(const std::string_view* nevek, std::size_t db, std::int32_t* szamok) {
   Feltolt();
+  // The names held are answered at once; a name new to the table is never
+  // held, so the rest, looked up in order, get their numbers in the order
+  // of first appearance as single look-ups would give them.
+  // Where few names were held lately (a line of new names), the next batches
+  // go to the table straight; every kProba-th batch tries again.
+  const bool probal = kihagy_ == 0;
+  kihagy_ = kihagy_ == 0 ? 0 : kihagy_ - 1;
+  if (!probal) {
+    tabla_.Sorban(
+        db, [&](std::size_t i) { return Hasit(nevek[i]); },
+        [this](std::uint32_t k) { Elohoz(&eleje_[k]); },
+        [this](std::uint32_t k) { Elohoz(bajtok_.data() + eleje_[k]); },
+        [&](std::size_t i, std::uint64_t h) { szamok[i] = FelveszHasitva(nevek[i], h); });
+    return;
+  }
+  hianyzo_.clear();
+  for (std::size_t i = 0; i < db; ++i) {
+    const std::string_view nev = nevek[i];
+    if (nev.size() <= Gyorsitotar::kRovid) {
+      const std::int32_t k = gyors_.Keres(Gyorsitotar::Szo(nev), nev.size());
+      if (k >= 0) {
+        szamok[i] = k;
+        continue;
+      }
+    }
+    hianyzo_.push_back(static_cast<std::uint32_t>(i));
+  }
   tabla_.Sorban(
-      db, [&](std::size_t i) { return Hasit(nevek[i]); },
+      hianyzo_.size(), [&](std::size_t j) { return Hasit(nevek[hianyzo_[j]]); },
       [this](std::uint32_t k) { Elohoz(&eleje_[k]); },
       [this](std::uint32_t k) { Elohoz(bajtok_.data() + eleje_[k]); },
-      [&](std::size_t i, std::uint64_t h) { szamok[i] = FelveszHasitva(nevek[i], h); });
+      [&](std::size_t j, std::uint64_t h) {
+        const std::uint32_t i = hianyzo_[j];
+        const std::string_view nev = nevek[i];
+        szamok[i] = FelveszHasitva(nev, h);
+        if (nev.size() <= Gyorsitotar::kRovid)
+          gyors_.Betesz(Gyorsitotar::Szo(nev), nev.size(), szamok[i]);
+      });
+  if (db >= kProba && (db - hianyzo_.size()) * kProba < db) kihagy_ = kProba - 1;
 }
 
 void Nevtar::Feltolt() {
@@ -152,6 +194,7 @@ void Nevtar::Elenged() {
 void Nevtar::Elfelejt() {
   const std::size_t db = Meret();
   tabla_.Elenged();
+  gyors_.Urit();
   std::string().swap(bajtok_);
   eleje_ = Darabos<std::uint32_t>();
   elfelejtett_ = db;

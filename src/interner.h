@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,7 +169,9 @@ class Nevtar {
   // The number of `nev`, new ones added.
   std::int32_t Felvesz(std::string_view nev);
   // The numbers of nevek[0..db) into szamok, as db calls of Felvesz would
-  // give them, the look-ups overlapped (Hasitotabla::Sorban).
+  // give them. A name of at most 8 bytes met lately is answered from the
+  // recent names (Gyorsitotar) without hashing; the others are looked up
+  // overlapped (Hasitotabla::Sorban). O(db) expected, as Felvesz.
   void FelveszMind(const std::string_view* nevek, std::size_t db, std::int32_t* szamok);
   // The number of `nev`, or -1 when it was never added. After Elenged, a
   // search through every name.
@@ -194,6 +197,57 @@ class Nevtar {
   std::size_t Meret() const { return eleje_.size() == 0 ? elfelejtett_ : eleje_.size() - 1; }
 
  private:
+  // Names of at most 8 bytes looked up lately, by their bytes: the inputs
+  // of a million lines name the same few thousand names over and over, and
+  // SipHash and the table's probe were a third of reading them. Its place
+  // is chosen by a fixed multiplication, not the key: names written to share
+  // a place only make every look-up go to the table, as without it, for a
+  // few instructions more. It holds numbers the table gave, so the numbers
+  // are the table's whatever it holds.
+  class Gyorsitotar {
+   public:
+    static constexpr std::size_t kHely = std::size_t{1} << 12;
+    static constexpr std::size_t kRovid = 8;  // the longest name held
+    // 8 bytes that, with the length, are the name `nev` (at most kRovid
+    // long): two 4-byte loads that overlap for a shorter name cover every
+    // byte, and below 4 bytes its first, middle and last byte do.
+    static std::uint64_t Szo(std::string_view nev) {
+      const char* p = nev.data();
+      const std::size_t n = nev.size();
+      if (n >= 4) {
+        std::uint32_t a = 0, b = 0;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return a | (std::uint64_t{b} << 32);
+      }
+      if (n == 0) return 0;
+      return static_cast<unsigned char>(p[0]) |
+             (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+             (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    }
+    // The number held for a name of `hossz` bytes whose bytes are `szo`, or -1.
+    std::int32_t Keres(std::uint64_t szo, std::size_t hossz) const {
+      if (helyek_.empty()) return -1;
+      const Hely& h = helyek_[Index(szo, hossz)];
+      return h.szo == szo && h.hossz == hossz + 1 ? h.szam : -1;
+    }
+    // Holds `szam` for the name, in place of what its place held.
+    void Betesz(std::uint64_t szo, std::size_t hossz, std::int32_t szam);
+    // Forgets every name (the names were freed).
+    void Urit() { std::vector<Hely>().swap(helyek_); }
+
+   private:
+    struct Hely {
+      std::uint64_t szo = 0;
+      std::uint32_t hossz = 0;  // the name's length + 1; 0 for a free place
+      std::int32_t szam = 0;
+    };
+    static std::size_t Index(std::uint64_t szo, std::size_t hossz) {
+      return static_cast<std::size_t>(((szo + hossz) * 0x9e3779b97f4a7c15ULL) >> 52);
+    }
+    std::vector<Hely> helyek_;  // kHely places once the first name is held
+  };
+
   std::uint64_t Hasit(std::string_view nev) const;
   std::int32_t FelveszHasitva(std::string_view nev, std::uint64_t h);
   void Feltolt();  // the hash table again, after Elenged
@@ -207,6 +261,12 @@ class Nevtar {
   Darabos<std::uint32_t> eleje_;
   std::size_t elfelejtett_ = 0;  // Meret after Elfelejt
   Hasitotabla tabla_;
+  // A batch of at least kProba names of which fewer than one in kProba were
+  // held makes the next kProba - 1 batches skip gyors_.
+  static constexpr std::size_t kProba = 16;
+  Gyorsitotar gyors_;
+  std::size_t kihagy_ = 0;              // batches left that skip gyors_
+  std::vector<std::uint32_t> hianyzo_;  // FelveszMind's names not held by gyors_, reused
 };
 
 // Sequences of integers; the engine keeps sets of names here, sorted.

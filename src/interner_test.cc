@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <random>
@@ -193,6 +194,57 @@ TEST(InternerTest, BatchesNumberAsSingleLookups) {
   }
   EXPECT_EQ(nevek2.Meret(), nevek1.Meret());
   EXPECT_GT(nevek2.Meret(), 10000u);
+}
+
+// Short names looked up many at a time are answered partly from the recent
+// names: names that differ only in a trailing NUL, in one inner byte or in
+// the ninth byte, and runs that revisit the same few names, all get the
+// numbers of single look-ups in a model, in batches of every size.
+TEST(NevtarTest, RecentNamesKeepEveryNameApart) {
+  struct Eset {
+    const char* leiras;
+    std::vector<std::string> abc;  // the bytes names are made of
+    std::size_t leghosszabb;       // names of 0..leghosszabb bytes
+    std::size_t kulonbozo;         // at most this many distinct names
+  };
+  const Eset esetek[] = {
+      {"NUL and one letter, 0..9 bytes", {std::string(1, '\0'), "A"}, 9, 1000000},
+      {"two letters, 8 and 9 bytes mostly", {"a", "b"}, 9, 300},
+      {"every byte, 1..3 bytes", {}, 3, 50},
+      {"every byte, 4..8 bytes, many names", {}, 8, 100000},
+  };
+  for (const Eset& e : esetek) {
+    std::mt19937 gen(17);
+    std::vector<std::string> keszlet;  // the distinct names drawn from
+    for (std::size_t i = 0; i < std::min<std::size_t>(e.kulonbozo, 5000); ++i) {
+      std::string nev(gen() % (e.leghosszabb + 1), '\0');
+      for (char& c : nev) {
+        c = e.abc.empty() ? static_cast<char>(gen() % 256) : e.abc[gen() % e.abc.size()][0];
+      }
+      keszlet.push_back(nev);
+    }
+    std::vector<std::string> nevek(30000);
+    for (std::string& nev : nevek) nev = keszlet[gen() % keszlet.size()];
+    Nevtar tar(HasitoKulcs{5, 6});
+    std::map<std::string, std::int32_t> modell;
+    std::size_t kesz = 0;
+    for (const std::size_t db : {1, 2, 7, 64, 4096, 30000}) {
+      const std::size_t n = std::min(db, nevek.size() - kesz);
+      std::vector<std::string_view> nezetek(nevek.begin() + static_cast<std::ptrdiff_t>(kesz),
+                                            nevek.begin() + static_cast<std::ptrdiff_t>(kesz + n));
+      std::vector<std::int32_t> szamok(n);
+      tar.FelveszMind(nezetek.data(), n, szamok.data());
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::string& nev = nevek[kesz + i];
+        const auto it = modell.emplace(nev, static_cast<std::int32_t>(modell.size())).first;
+        ASSERT_EQ(szamok[i], it->second)
+            << e.leiras << ", name " << kesz + i << " of " << nev.size() << " bytes";
+      }
+      kesz += n;
+    }
+    ASSERT_EQ(tar.Meret(), modell.size()) << e.leiras;
+    for (const auto& [nev, szam] : modell) ASSERT_EQ(tar[szam], nev) << e.leiras;
+  }
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ void Input::Kezd(std::size_t blokk) {
     if (sajat_) std::fclose(file_);
   };
   try {
-    blokk_.resize(std::max<std::size_t>(blokk, 3));
+    meret_ = std::max<std::size_t>(blokk, 3);
+    blokk_ = std::make_shared<std::vector<char>>(meret_);
     Tolt();
   } catch (Exception) {
     // A file that opens but gives no byte (a folder) cannot be read at all.
@@ -59,7 +60,7 @@ void Input::Kezd(std::size_t blokk) {
     throw;
   }
   const auto bajt = [this](std::size_t i) {
-    return i < vege_ ? static_cast<unsigned char>(blokk_[i]) : 0U;
+    return i < vege_ ? static_cast<unsigned char>((*blokk_)[i]) : 0U;
   };
   if ((bajt(0) == 0xFF && bajt(1) == 0xFE) || (bajt(0) == 0xFE && bajt(1) == 0xFF)) {
     zar();
@@ -88,18 +89,32 @@ bool Input::UgyanazaFajl(const std::string& path) const {
 #endif
 }
 
+void Input::Szabadit() {
+  if (blokk_.use_count() == 1) return;
+  for (Olvasoblokk& t : tartalek_) {
+    if (t.use_count() == 1) {
+      std::swap(t, blokk_);
+      return;
+    }
+  }
+  tartalek_.push_back(std::make_shared<std::vector<char>>(meret_));
+  std::swap(tartalek_.back(), blokk_);
+}
+
 bool Input::Tolt() {
   eleje_ = vege_ = 0;
   if (fajlvege_) return false;
-  vege_ = std::fread(blokk_.data(), 1, blokk_.size(), file_);
-  if (vege_ < blokk_.size()) {
+  Szabadit();
+  std::vector<char>& blokk = *blokk_;
+  vege_ = std::fread(blokk.data(), 1, blokk.size(), file_);
+  if (vege_ < blokk.size()) {
     if (std::ferror(file_)) throw ReadError;
     fajlvege_ = true;
   }
   if (mod_.ctrl_z_vege_) {
-    const void* z = std::memchr(blokk_.data(), 0x1A, vege_);
+    const void* z = std::memchr(blokk.data(), 0x1A, vege_);
     if (z != nullptr) {
-      vege_ = static_cast<std::size_t>(static_cast<const char*>(z) - blokk_.data());
+      vege_ = static_cast<std::size_t>(static_cast<const char*>(z) - blokk.data());
       fajlvege_ = true;
     }
   }
@@ -109,13 +124,14 @@ bool Input::Tolt() {
 void Input::Read(std::string_view& line, Status& status) {
   status = End;
   line = std::string_view();
+  blokkban_ = false;
   if (lezarva_) {
     std::string().swap(gyujto_);
     return;
   }
   // The room of a line much longer than a block goes with it: the input's
   // tables grow while the rest is read, and a run's peak is then.
-  if (gyujto_.capacity() > 4 * blokk_.size()) {
+  if (gyujto_.capacity() > 4 * meret_) {
     std::string().swap(gyujto_);
   } else {
     gyujto_.clear();
@@ -124,15 +140,17 @@ void Input::Read(std::string_view& line, Status& status) {
     if (eleje_ == vege_ && !Tolt()) {
       lezarva_ = true;
       // Nothing is read any more: the block goes before the analysis that
-      // follows the last line needs the memory.
-      std::vector<char>().swap(blokk_);
+      // follows the last line needs the memory (those that lines kept by
+      // others lie in go with the last of them).
+      blokk_.reset();
+      std::vector<Olvasoblokk>().swap(tartalek_);
       if (!gyujto_.empty()) {
         gyujto_.push_back('\n');
         line = std::string_view(gyujto_.data(), gyujto_.size() - 1);
       }
       return;
     }
-    char* kezdet = blokk_.data() + eleje_;
+    char* kezdet = blokk_->data() + eleje_;
     auto* lf = static_cast<char*>(std::memchr(kezdet, '\n', vege_ - eleje_));
     if (lf == nullptr) {
       gyujto_.append(kezdet, vege_ - eleje_);
@@ -144,7 +162,9 @@ void Input::Read(std::string_view& line, Status& status) {
     status = Ok;
     if (gyujto_.empty()) {
       // Inside the block: a CR before the line feed becomes the line feed
-      // that follows the line, as the block is read past it anyway.
+      // that follows the line, as the block is read past it anyway (no line
+      // kept by others holds that byte: theirs end before it).
+      blokkban_ = true;
       if (hossz > 0 && lf[-1] == '\r') {
         lf[-1] = '\n';
         line = std::string_view(kezdet, hossz - 1);

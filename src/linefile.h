@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ Szovegmod HelyiSzovegmod();
 // How many bytes Input reads at once: a read costs little per line, and a
 // line of any length still goes through a block of this size.
 constexpr std::size_t kOlvasoBlokk = std::size_t{1} << 18;
+
+// A read block, shared with whoever keeps lines that lie in it (a Sorkoteg
+// batch, until its lines are numbered): Input reads into a block again only
+// once it is the block's only holder, and else into another. Holders copy
+// and drop these on the reading thread only, so that the count Input looks
+// at is exact.
+using Olvasoblokk = std::shared_ptr<std::vector<char>>;
 
 class Input {
  public:
@@ -75,8 +83,14 @@ class Input {
   // As above, the line copied into `line`; after End it leaves `line` as it
   // is and reports End again.
   void Read(std::string& line, Status& status);
-  // Bytes of memory the reader holds for its block and gathered lines.
-  std::size_t Tarolt() const { return blokk_.capacity() + gyujto_.capacity(); }
+  // The block the line last read lies in, or null when it was gathered (or
+  // there is none). Whoever keeps a copy of it keeps the line's bytes as
+  // they are for as long as it holds it, past the next Read.
+  const Olvasoblokk* Blokkja() const { return blokkban_ ? &blokk_ : nullptr; }
+  // Bytes of memory the reader holds for its blocks and gathered lines.
+  std::size_t Tarolt() const {
+    return (blokk_ ? meret_ * (1 + tartalek_.size()) : 0) + gyujto_.capacity();
+  }
 
   // True when `path` names the file this input reads, by any spelling or link:
   // writing there would destroy the input (a file) or feed the output back
@@ -88,13 +102,21 @@ class Input {
 
  private:
   bool Tolt();  // refills the block; false at the end of the input
+  // Makes blokk_ a block no one else holds, from tartalek_ or new: the old
+  // one waits in tartalek_ until its holders let it go. O(blocks held).
+  void Szabadit();
   // The constructors' common part, once file_ is open.
   void Kezd(std::size_t blokk);
 
   std::string path_;
   std::FILE* file_;
   Szovegmod mod_;
-  std::vector<char> blokk_;
+  std::size_t meret_ = 0;  // bytes of a block
+  Olvasoblokk blokk_;      // the block being read
+  // Blocks read before, each reused once no one else holds it: as many as
+  // the lines kept by others at once lie in.
+  std::vector<Olvasoblokk> tartalek_;
+  bool blokkban_ = false;  // the line last read lies in blokk_
   std::size_t eleje_ = 0;  // first unread byte of the block
   std::size_t vege_ = 0;   // one past the last valid byte of the block
   bool fajlvege_ = false;  // the file has no more bytes to give

@@ -66,6 +66,9 @@ class Sorolvaso {
   // Its text to parse: Sor() without the byte-order mark on the first line.
   // Empty only for a first line of nothing but the mark.
   std::string_view Szoveg() const { return sor_.substr(eleje_); }
+  // The read block the line lies in, or null (Input::Blokkja): whoever
+  // keeps a copy keeps Sor() and Szoveg() valid past the next line.
+  const Olvasoblokk* Blokk() const { return be_.Blokkja(); }
   // Its number among all lines, empty ones included.
   std::uint64_t Szam() const { return szam_; }
   // True when a run of empty lines comes before it: the echo writes one empty

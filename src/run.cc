@@ -16,7 +16,8 @@
 namespace {
 
 // The run around the analysis: opens the files, echoes the input and hands
-// each text to parse to `sor` as the reading rules say (reading.h), and
+// each text to parse to `sor` as the reading rules say (reading.h), with
+// the read block it lies in (Sorolvaso::Blokk), and
 // writes the verdict that `itelet()` gives after the last line.
 template <typename Sor, typename Itelet>
 int Korul(int argc, const char* const* argv, const Sor& sor, const Itelet& itelet) {
@@ -35,7 +36,7 @@ int Korul(int argc, const char* const* argv, const Sor& sor, const Itelet& itele
       if (olvaso.UresElotte()) ki.Hiext("");
       ki.HiextHelyben(olvaso.Sor());
       const std::string_view szoveg = olvaso.Szoveg();
-      if (!szoveg.empty()) sor(szoveg);
+      if (!szoveg.empty()) sor(szoveg, olvaso.Blokk());
     }
     ki.Hiext(::Itelet(itelet()));
     ki.Bezar();
@@ -64,7 +65,8 @@ int Futtat(int argc, const char* const* argv) {
     Felbontas felbontas;
     Sorkoteg koteg(felbontas, true);
     return Korul(
-        argc, argv, [&koteg](std::string_view line) { koteg.Hozzaad(line); },
+        argc, argv,
+        [&koteg](std::string_view line, const Olvasoblokk* blokk) { koteg.Hozzaad(line, blokk); },
         [&felbontas, &koteg] {
           koteg.Kiurit();
           felbontas.Elenged(true);
@@ -80,5 +82,8 @@ int Futtat(int argc, const char* const* argv) {
 }
 
 int Futtat(int argc, const char* const* argv, const Elemzes& elemzes) {
-  return Korul(argc, argv, elemzes.sor, elemzes.itelet);
+  return Korul(
+      argc, argv,
+      [&elemzes](std::string_view line, const Olvasoblokk* /*blokk*/) { elemzes.sor(line); },
+      elemzes.itelet);
 }
