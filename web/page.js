@@ -169,17 +169,24 @@ async function Bajtok(f = forras) {
   return new TextEncoder().encode(szoveg.value).buffer;
 }
 
+// The bytes of `f` read again for another run (a file may have changed or
+// gone since it was chosen); null, with the reason shown, when they cannot be.
+async function UjraOlvas(f) {
+  try {
+    return await Bajtok(f);
+  } catch (e) {
+    halad.textContent = 'The file could not be read again: ' + e.message;
+    return null;
+  }
+}
+
 // Converts the source `f`, UTF-16 text in the byte order `rend` ('LE' or
 // 'BE'), to UTF-8 in the page, and checks that. The bytes are only decoded and
 // encoded again: the reading stays the library's.
 async function Atalakit(f, rend) {
-  let bajtok;
-  try {
-    bajtok = new Uint8Array(await Bajtok(f));
-  } catch (e) {
-    halad.textContent = 'The file could not be read again: ' + e.message;
-    return;
-  }
+  const olvasott = await UjraOlvas(f);
+  if (!olvasott) return;
+  const bajtok = new Uint8Array(olvasott);
   const utf8 = new TextEncoder().encode(new TextDecoder('utf-16' + rend.toLowerCase()).decode(bajtok));
   BajtokatMutat(utf8, f.nev || 'fdpreserve.txt', 'atalakitott', null);
   forras.honnan = 'UTF-16' + rend;
@@ -683,13 +690,8 @@ function Lancok(lista) {
 async function Egeszet(gomb) {
   const li = gomb.closest('li[data-list]');
   if (!li || futo || kerdezett || !kesz || !jelentesForras) return;
-  let bajtok;
-  try {
-    bajtok = await Bajtok(jelentesForras);
-  } catch (e) {
-    halad.textContent = 'The file could not be read again: ' + e.message;
-    return;
-  }
+  const bajtok = await UjraOlvas(jelentesForras);
+  if (!bajtok) return;
   kerdezett = {sorszam: jelentesSzam, lista: li.dataset.list, index: Number(li.dataset.index), li};
   for (const g of jelentesTorzs.querySelectorAll('button.show-all')) g.disabled = true;
   jelentesResz.setAttribute('aria-busy', 'true');
@@ -719,13 +721,8 @@ function EgeszErkezett(u) {
 // bytes as the command line would, and its text report is saved as it is.
 async function SzovegetLetolt(gomb) {
   if (futo || szovegGomb || !kesz || !jelentesForras) return;
-  let bajtok;
-  try {
-    bajtok = await Bajtok(jelentesForras);
-  } catch (e) {
-    halad.textContent = 'The file could not be read again: ' + e.message;
-    return;
-  }
+  const bajtok = await UjraOlvas(jelentesForras);
+  if (!bajtok) return;
   szovegGomb = gomb;
   gomb.disabled = true;
   halad.textContent = 'Writing the whole report…';
@@ -955,13 +952,9 @@ function Kodol(szovegMi, kodolas) {
 // (its own bytes, so a file keeps its encoding) and checks that.
 async function Javit(sorok, kodolas) {
   if (futo || !jelentesForras) return;
-  let bajtok;
-  try {
-    bajtok = new Uint8Array(await Bajtok(jelentesForras));
-  } catch (e) {
-    halad.textContent = 'The file could not be read again: ' + e.message;
-    return;
-  }
+  const olvasott = await UjraOlvas(jelentesForras);
+  if (!olvasott) return;
+  const bajtok = new Uint8Array(olvasott);
   const uj = Kodol((bajtok.length && bajtok[bajtok.length - 1] !== 0x0a ? '\n' : '') +
                        sorok.join('\n') + '\n', kodolas);
   const osszes = new Uint8Array(bajtok.length + uj.length);
