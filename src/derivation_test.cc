@@ -125,6 +125,23 @@ TEST(LepesekTest, Table) {
   }
 }
 
+// A comma list of `db` names N0..N(nevDb-1) drawn from `gen`, repeats allowed.
+std::string Lista(std::mt19937& gen, int nevDb, int db) {
+  std::string s = "N" + std::to_string(gen() % static_cast<unsigned>(nevDb));
+  for (int i = 1; i < db; ++i) s += ",N" + std::to_string(gen() % static_cast<unsigned>(nevDb));
+  return s;
+}
+
+// The engine's settings for round `kor` of the random tests: every third
+// round a projection cache of 8, every second projections cut after a name.
+MotorBeallitas Korbeli(int kor) {
+  MotorBeallitas b;
+  b.vetuletTar = kor % 3 == 0 ? 8 : 1 << 20;
+  b.vetitesLepes = kor % 2 == 0 ? 1 : 1024;
+  b.utolsoKor = 3;
+  return b;
+}
+
 // Random inputs: every derivation that Levezet gives is valid step by step
 // (each step's start names lie in its scheme and are known before it, its
 // names lie in the scheme and follow from the start names), ends with every
@@ -135,11 +152,7 @@ TEST(LevezetoTest, EveryStepHolds) {
   int levezetett = 0;
   for (int kor = 0; kor < 300; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 8);
-    auto lista = [&](int db) {
-      std::string s = "N" + std::to_string(gen() % nevDb);
-      for (int i = 1; i < db; ++i) s += ",N" + std::to_string(gen() % nevDb);
-      return s;
-    };
+    auto lista = [&](int db) { return Lista(gen, nevDb, db); };
     std::vector<std::string> sorok;
     for (int i = static_cast<int>(gen() % 6); i >= 0; --i) {
       sorok.push_back(lista(2 + static_cast<int>(gen() % 3)));
@@ -149,10 +162,7 @@ TEST(LevezetoTest, EveryStepHolds) {
     }
     Bemenet be;
     Olvas(sorok, be);
-    MotorBeallitas b;
-    b.vetuletTar = kor % 3 == 0 ? 8 : 1 << 20;
-    b.vetitesLepes = kor % 2 == 0 ? 1 : 1024;
-    b.utolsoKor = 3;
+    const MotorBeallitas b = Korbeli(kor);
     Zteszt zteszt(be.f, be.k, be.t, be.sors, b);
     Levezeto levezeto(be.k, b);
     const std::size_t n = be.f.Nevek().Meret();
@@ -210,11 +220,7 @@ TEST(LevezetoTest, PackedStepsAgreeWithAFreshWalk) {
   int lepesDb = 0;
   for (int kor = 0; kor < 300; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 9);
-    auto lista = [&](int db) {
-      std::string s = "N" + std::to_string(gen() % nevDb);
-      for (int i = 1; i < db; ++i) s += ",N" + std::to_string(gen() % nevDb);
-      return s;
-    };
+    auto lista = [&](int db) { return Lista(gen, nevDb, db); };
     std::vector<std::string> sorok;
     for (int i = static_cast<int>(gen() % 7); i >= 0; --i) {
       sorok.push_back(lista(2 + static_cast<int>(gen() % 3)));
@@ -225,10 +231,7 @@ TEST(LevezetoTest, PackedStepsAgreeWithAFreshWalk) {
     }
     Bemenet be;
     Olvas(sorok, be);
-    MotorBeallitas b;
-    b.vetuletTar = kor % 3 == 0 ? 8 : 1 << 20;
-    b.vetitesLepes = kor % 2 == 0 ? 1 : 1024;
-    b.utolsoKor = 3;
+    const MotorBeallitas b = Korbeli(kor);
     Zteszt zteszt(be.f, be.k, be.t, be.sors, b);
     Levezeto levezeto(be.k, b);
     Lepessor sor;
