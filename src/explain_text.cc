@@ -338,29 +338,49 @@ void JavitasIr(Iro& ki, const Magyarazat& m) {
 // The steps of the chains printed so far, each at its first printing: a
 // chain that takes the same steps again refers to them, so that chains
 // sharing their paths (a ring's) print each path once. A step is looked up
-// by its scheme and names, straight from the packed steps of the chain.
+// by its scheme and names, straight from the packed steps of the chain; the
+// step after one found is first compared with the step printed after it,
+// so that a long run of steps printed before costs one look-up by hash.
 class Lepesnaplo {
  public:
+  static constexpr std::uint32_t kNincs = ~std::uint32_t{0};
   struct Hely {
     std::uint64_t sor;   // the first line of the chain that printed the step
     std::uint32_t szam;  // its number there, from 1
     std::size_t hol;     // where the step is kept in tar_
   };
-  // Where step i of `s` was printed, or nullptr.
-  const Hely* Keres(const Lepessor& s, std::size_t i) const {
+  // The entry of step i of `s` as printed, or kNincs.
+  std::uint32_t Keres(const Lepessor& s, std::size_t i) const {
     const auto [eleje, vege] = helyek_.equal_range(Hasit(s, i));
     for (auto it = eleje; it != vege; ++it) {
-      if (Egyezik(it->second.hol, s, i)) return &it->second;
+      if (Egyezik(hely_[it->second].hol, s, i)) return it->second;
     }
-    return nullptr;
+    return kNincs;
   }
-  void Beir(const Lepessor& s, std::size_t i, std::uint64_t sor, std::uint32_t szam) {
-    helyek_.emplace(Hasit(s, i), Hely{sor, szam, tar_.size()});
+  // The entry printed right after entry e in its chain when it is step i of
+  // `s`, or kNincs: the same as Keres when Keres finds the step numbered one
+  // more of the same line, and kNincs when it finds anything else.
+  std::uint32_t Utana(std::uint32_t e, const Lepessor& s, std::size_t i) const {
+    const std::uint32_t u = kovetkezo_[e];
+    return u != kNincs && Egyezik(hely_[u].hol, s, i) ? u : kNincs;
+  }
+  const Hely& operator[](std::uint32_t e) const { return hely_[e]; }
+  // Keeps step i of `s`, printed as number szam of the chain at line sor;
+  // `elozo` is the entry of the step printed before it in that chain, when
+  // that was number szam - 1 (else kNincs). Returns its entry.
+  std::uint32_t Beir(const Lepessor& s, std::size_t i, std::uint64_t sor, std::uint32_t szam,
+                     std::uint32_t elozo) {
+    const auto e = static_cast<std::uint32_t>(hely_.size());
+    helyek_.emplace(Hasit(s, i), e);
+    hely_.push_back(Hely{sor, szam, tar_.size()});
+    kovetkezo_.push_back(kNincs);
+    if (elozo != kNincs) kovetkezo_[elozo] = e;
     tar_.push_back(static_cast<std::int32_t>(s.Sema(i)));
     for (const Szelet<std::int32_t> resz : {s.Ebbol(i), s.Ad(i)}) {
       tar_.push_back(static_cast<std::int32_t>(resz.size()));
       tar_.insert(tar_.end(), resz.begin(), resz.end());
     }
+    return e;
   }
 
  private:
@@ -383,10 +403,13 @@ class Lepesnaplo {
     };
     return tar_[hol++] == static_cast<std::int32_t>(s.Sema(i)) && resz(s.Ebbol(i)) && resz(s.Ad(i));
   }
-  // A hash of each step printed, beside its place; the steps themselves, one
+  // A hash of each step printed, beside its entry; per entry its place and
+  // the entry printed after it in its chain; the steps themselves, one
   // after another: scheme, count and names it is from, count and names it
   // gives.
-  std::unordered_multimap<std::uint64_t, Hely> helyek_;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> helyek_;
+  std::vector<Hely> hely_;
+  std::vector<std::uint32_t> kovetkezo_;
   std::vector<std::int32_t> tar_;
 };
 
@@ -427,14 +450,15 @@ void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
     ki << m.FuggosegSzoveg(d);
     ki << "\n";
     const Lepessor& lepesek = m.LancLepesei(i);
+    std::uint32_t elozo = Lepesnaplo::kNincs;  // the entry of the step printed just before
     for (std::size_t j = 0; j < lepesek.Db();) {
-      if (const Lepesnaplo::Hely* hely = naplo.Keres(lepesek, j)) {
+      if (const std::uint32_t talalt = naplo.Keres(lepesek, j); talalt != Lepesnaplo::kNincs) {
         // The run of steps that chain printed in a row.
-        const Lepesnaplo::Hely eleje = *hely;
+        const Lepesnaplo::Hely eleje = naplo[talalt];
         std::size_t k = j + 1;
-        for (; k < lepesek.Db(); ++k) {
-          const Lepesnaplo::Hely* h = naplo.Keres(lepesek, k);
-          if (h == nullptr || h->sor != eleje.sor || h->szam != eleje.szam + (k - j)) break;
+        for (std::uint32_t e = talalt; k < lepesek.Db(); ++k) {
+          e = naplo.Utana(e, lepesek, k);
+          if (e == Lepesnaplo::kNincs) break;
         }
         ki << "    ";
         ki.Szam(j + 1);
@@ -452,9 +476,10 @@ void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
         ki.Szam(eleje.sor);
         ki << "\n";
         j = k;
+        elozo = Lepesnaplo::kNincs;
         continue;
       }
-      naplo.Beir(lepesek, j, sorok.front(), static_cast<std::uint32_t>(j + 1));
+      elozo = naplo.Beir(lepesek, j, sorok.front(), static_cast<std::uint32_t>(j + 1), elozo);
       ki << "    ";
       ki.Szam(j + 1);
       ki << ". in " << m.SemaSzoveg(lepesek.Sema(j)) << " (line ";

@@ -56,6 +56,7 @@ table=(
   "why|why|1|--why"
   "lossy|lossy|1|"
   "textbook|textbook|1|"
+  "runs|runs|0|"
 )
 for row in "${table[@]}"; do
   IFS='|' read -r name input status options <<<"$row"
