@@ -180,7 +180,7 @@ std::int32_t Nevtar::FelveszHasitva(std::string_view nev, std::uint64_t h) {
   if (!tabla_.Szabad(hely)) return static_cast<std::int32_t>(tabla_.Szam(hely));
   if (bajtok_.size() + nev.size() > UINT32_MAX) throw std::bad_alloc();
   Helyet(bajtok_, nev.size());
-  bajtok_.append(nev);
+  bajtok_.insert(bajtok_.end(), nev.begin(), nev.end());
   eleje_.push_back(static_cast<std::uint32_t>(bajtok_.size()));
   return static_cast<std::int32_t>(tabla_.Betesz(
       hely, h, [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); }));
@@ -195,7 +195,7 @@ void Nevtar::Elfelejt() {
   const std::size_t db = Meret();
   tabla_.Elenged();
   gyors_.Urit();
-  std::string().swap(bajtok_);
+  std::vector<char>().swap(bajtok_);
   eleje_ = Darabos<std::uint32_t>();
   elfelejtett_ = db;
 }
