@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alloc_failure.h"
+#include "testing.h"
 
 namespace {
 
@@ -22,6 +23,25 @@ TEST(SipHashTest, PublishedVector) {
   const HasitoKulcs kulcs{0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL};
   const std::uint64_t h = SipHash<2, 4>(uzenet, sizeof uzenet, kulcs);
   EXPECT_EQ(h, 0xa129ca6149be45e5ULL);
+}
+
+// The words read whole and the last one read in at most two loads give the
+// hash that reading a byte at a time gives, for every length of tail and
+// every alignment of the message.
+TEST(SipHashTest, WordsAsBytesRead) {
+  std::vector<unsigned char> bajtok(80);
+  std::mt19937 gen(3);
+  for (unsigned char& b : bajtok) b = static_cast<unsigned char>(gen());
+  const HasitoKulcs kulcs{0x0123456789abcdefULL, 0xfedcba9876543210ULL};
+  for (std::size_t eltolas = 0; eltolas < 8; ++eltolas) {
+    for (std::size_t db = 0; db + eltolas <= bajtok.size() && db <= 70; ++db) {
+      const unsigned char* p = bajtok.data() + eltolas;
+      ASSERT_EQ((SipHash<1, 3>(p, db, kulcs)), SipHashBajtonkent(p, db, kulcs.k0, kulcs.k1, 1, 3))
+          << db << " bytes from offset " << eltolas;
+      ASSERT_EQ((SipHash<2, 4>(p, db, kulcs)), SipHashBajtonkent(p, db, kulcs.k0, kulcs.k1, 2, 4))
+          << db << " bytes from offset " << eltolas;
+    }
+  }
 }
 
 // Numbers come in order of first appearance whatever the key, so two runs
