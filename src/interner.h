@@ -142,10 +142,6 @@ class Hasitotabla {
   static std::size_t Helyek(std::size_t db) {
     return std::max<std::size_t>(16, db / 3 * 4 + (db % 3 * 4 + 2) / 3);
   }
-  // The most slots a table may have: a home slot is the lower 32 bits of a
-  // hash times the slot count, over 2^32. (Entries are numbered in 32 bits,
-  // and the slots of so many would take 32 GiB.)
-  static constexpr std::uint64_t kLegtobbHely = std::uint64_t{1} << 32;
   // Where a look-up of h starts: uniform over the slots for a uniform hash,
   // with no use of the tag's bits.
   std::size_t Otthon(std::uint64_t h) const {
@@ -158,10 +154,14 @@ class Hasitotabla {
   // the old and the new array would be held at once (a third more memory
   // than the new one alone). When the new array cannot be had, the table is
   // left freed (Elengedve), which its owner rebuilds before its next look-up.
-  // More slots than kLegtobbHely throw std::bad_alloc, the table unchanged.
+  // More than 2^32 slots throw std::bad_alloc, the table unchanged: a home
+  // slot is the lower 32 bits of a hash times the slot count, over 2^32
+  // (entries are numbered in 32 bits, and so many slots would take 32 GiB).
   template <typename Hasit>
   void Novel(std::size_t meret, Hasit hasit) {
-    if (meret > kLegtobbHely) throw std::bad_alloc();
+    // meret > 2^32, written so that a 32-bit size_t (WebAssembly) compares
+    // nothing out of its range.
+    if (((meret - 1) >> 16 >> 16) != 0) throw std::bad_alloc();
     std::vector<std::uint64_t>().swap(helyek_);
     helyek_.assign(meret, 0);
     for (std::uint32_t e = 0; e < db_; ++e) {

@@ -147,7 +147,8 @@ TEST(HasitotablaTest, RoomMadeAheadHoldsEveryShapeOfHash) {
     };
     t.Foglal(e.db, hasit);
     EXPECT_GE(t.Helyszam() * 3, e.db * 4) << e.nev;
-    EXPECT_LT((t.Helyszam() - 1) * 3, std::max<std::size_t>(e.db * 4, 16 * 3)) << e.nev;
+    EXPECT_LT((t.Helyszam() - 1) * 3, std::max<std::size_t>(e.db * 4, std::size_t{16} * 3))
+        << e.nev;
     ujra = 0;
     for (int kor = 0; kor < 2; ++kor) {
       for (std::uint32_t k = 0; k < e.db; ++k) {
@@ -165,7 +166,7 @@ TEST(HasitotablaTest, RoomMadeAheadHoldsEveryShapeOfHash) {
     EXPECT_EQ(ujra, 0u) << e.nev << ": grew after room for every entry was made";
     EXPECT_EQ(t.Meret(), e.db) << e.nev;
     // One more grows it, and every entry is still there.
-    const std::uint32_t tobb = static_cast<std::uint32_t>(e.db);
+    const auto tobb = static_cast<std::uint32_t>(e.db);
     const std::size_t szabad =
         t.Hely(e.hash(tobb), [tobb](std::uint32_t masik) { return masik == tobb; });
     ASSERT_TRUE(t.Szabad(szabad)) << e.nev;
