@@ -31,10 +31,41 @@ struct SipAllapot {
   }
 };
 
-// Little-endian on every platform, so a hash is the same everywhere.
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
+constexpr bool kKisVegu = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+#elif defined(_MSC_VER)
+constexpr bool kKisVegu = true;  // every target of MSVC
+#else
+constexpr bool kKisVegu = false;
+#endif
+
+// The db < 8 bytes at p as the lower bytes of a little-endian word, on every
+// platform, so a hash is the same everywhere. On little-endian machines with
+// at most two loads that may overlap (an overlapping byte lands in the same
+// place from both), not a loop over the bytes: a name of a few bytes is all
+// tail, and the loop was a third of hashing it.
 std::uint64_t Szo(const unsigned char* p, std::size_t db) {
+  if (!kKisVegu) {
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < db; ++i) m |= std::uint64_t{p[i]} << (8 * i);
+    return m;
+  }
+  if (db >= 4) {
+    std::uint32_t also = 0, felso = 0;
+    std::memcpy(&also, p, 4);
+    std::memcpy(&felso, p + db - 4, 4);
+    return also | (std::uint64_t{felso} << (8 * (db - 4)));
+  }
+  if (db == 0) return 0;
+  return std::uint64_t{p[0]} | (std::uint64_t{p[db / 2]} << (8 * (db / 2))) |
+         (std::uint64_t{p[db - 1]} << (8 * (db - 1)));
+}
+
+// The 8 bytes at p as a little-endian word.
+std::uint64_t Szo8(const unsigned char* p) {
+  if (!kKisVegu) return Szo(p, 8);
   std::uint64_t m = 0;
-  for (std::size_t i = 0; i < db; ++i) m |= std::uint64_t{p[i]} << (8 * i);
+  std::memcpy(&m, p, 8);
   return m;
 }
 
@@ -58,7 +89,7 @@ std::uint64_t SipHash(const void* adat, std::size_t db, HasitoKulcs kulcs) {
   const auto* p = static_cast<const unsigned char*>(adat);
   const std::size_t egesz = db & ~std::size_t{7};
   for (std::size_t i = 0; i < egesz; i += 8) {
-    const std::uint64_t m = Szo(p + i, 8);
+    const std::uint64_t m = Szo8(p + i);
     s.v3 ^= m;
     for (int r = 0; r < c; ++r) s.Kor();
     s.v0 ^= m;
@@ -180,7 +211,7 @@ std::int32_t Nevtar::FelveszHasitva(std::string_view nev, std::uint64_t h) {
   if (!tabla_.Szabad(hely)) return static_cast<std::int32_t>(tabla_.Szam(hely));
   if (bajtok_.size() + nev.size() > UINT32_MAX) throw std::bad_alloc();
   Helyet(bajtok_, nev.size());
-  bajtok_.append(nev);
+  bajtok_.insert(bajtok_.end(), nev.begin(), nev.end());
   eleje_.push_back(static_cast<std::uint32_t>(bajtok_.size()));
   return static_cast<std::int32_t>(tabla_.Betesz(
       hely, h, [this](std::uint32_t k) { return Hasit((*this)[static_cast<std::int32_t>(k)]); }));
@@ -195,7 +226,7 @@ void Nevtar::Elfelejt() {
   const std::size_t db = Meret();
   tabla_.Elenged();
   gyors_.Urit();
-  std::string().swap(bajtok_);
+  std::vector<char>().swap(bajtok_);
   eleje_ = Darabos<std::uint32_t>();
   elfelejtett_ = db;
 }

@@ -8,9 +8,11 @@
 #ifndef FDPRESERVE_INTERNER_H_
 #define FDPRESERVE_INTERNER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +38,12 @@ std::uint64_t SipHash(const void* adat, std::size_t db, HasitoKulcs kulcs);
 
 // Open addressing over numbered entries, linear probing, at most 3/4 full.
 // Half of each entry's hash sits in its slot, so a probe compares entries
-// only when their hashes agree.
+// only when their hashes agree. The slots need not be a power of two: room
+// made ahead (Foglal) is as many slots as the entries need, not the next
+// power of two (at 4 million names that is 43 MB instead of 64), and an
+// entry's home slot is the lower half of its hash scaled to the slot count
+// (a multiplication, not a mask). A look-up is O(1) expected, O(entries)
+// at worst (every hash alike).
 class Hasitotabla {
  public:
   Hasitotabla();
@@ -44,10 +51,9 @@ class Hasitotabla {
   // true, or else the free slot where such an entry goes.
   template <typename Egyenlo>
   std::size_t Hely(std::uint64_t h, Egyenlo egyenlo) const {
-    const std::size_t maszk = helyek_.size() - 1;
     const std::uint64_t cimke = Cimke(h);
-    std::size_t i = h & maszk;
-    for (; helyek_[i] != 0; i = (i + 1) & maszk) {
+    std::size_t i = Otthon(h);
+    for (; helyek_[i] != 0; i = Utana(i)) {
       if ((helyek_[i] & kCimkeMaszk) == cimke && egyenlo(Szam(i))) break;
     }
     return i;
@@ -67,6 +73,8 @@ class Hasitotabla {
     if (db_ * 4 > helyek_.size() * 3) Novel(helyek_.size() * 2, hasit);
     return k;
   }
+  // Slots held now (0 when freed).
+  std::size_t Helyszam() const { return helyek_.size(); }
   std::size_t Meret() const { return db_; }
   void Urit();
   // Frees the slots, keeping the count of entries: a table that is only read
@@ -108,7 +116,7 @@ class Hasitotabla {
     for (std::size_t i = 0; i < db; ++i) hasok_[i] = hasit(i);
     const std::uint64_t* h = hasok_.data();
     for (std::size_t i = 0; i < db; ++i) {
-      if (i + kHely < db) Elohoz(&helyek_[h[i + kHely] & (helyek_.size() - 1)]);
+      if (i + kHely < db) Elohoz(&helyek_[Otthon(h[i + kHely])]);
       if (i + kBejegyzes < db) {
         const std::uint32_t k = Jelolt(h[i + kBejegyzes]);
         if (k != kNincs) elore1(k);
@@ -127,29 +135,39 @@ class Hasitotabla {
   // The number in h's home slot when its tag is h's, else kNincs: the entry
   // a look-up of h most likely ends at.
   std::uint32_t Jelolt(std::uint64_t h) const {
-    const std::uint64_t s = helyek_[h & (helyek_.size() - 1)];
+    const std::uint64_t s = helyek_[Otthon(h)];
     return s != 0 && (s & kCimkeMaszk) == Cimke(h) ? static_cast<std::uint32_t>(s) - 1 : kNincs;
   }
-  // The slots for `db` entries: a power of two, at most 3/4 full.
+  // The fewest slots that hold `db` entries at most 3/4 full, and at least 16.
   static std::size_t Helyek(std::size_t db) {
-    std::size_t meret = 16;
-    while (db * 4 > meret * 3) meret *= 2;
-    return meret;
+    return std::max<std::size_t>(16, db / 3 * 4 + (db % 3 * 4 + 2) / 3);
   }
+  // Where a look-up of h starts: uniform over the slots for a uniform hash,
+  // with no use of the tag's bits.
+  std::size_t Otthon(std::uint64_t h) const {
+    return static_cast<std::size_t>(((h & 0xffffffffu) * helyek_.size()) >> 32);
+  }
+  std::size_t Utana(std::size_t i) const { return i + 1 == helyek_.size() ? 0 : i + 1; }
   // Places every entry again by `hasit(number)` into `meret` slots. The old
   // slots go first: the entries are placed from their hashes, not from the
   // old slots, and the peak of a run that reads many names comes here, where
   // the old and the new array would be held at once (a third more memory
   // than the new one alone). When the new array cannot be had, the table is
   // left freed (Elengedve), which its owner rebuilds before its next look-up.
+  // More than 2^32 slots throw std::bad_alloc, the table unchanged: a home
+  // slot is the lower 32 bits of a hash times the slot count, over 2^32
+  // (entries are numbered in 32 bits, and so many slots would take 32 GiB).
   template <typename Hasit>
   void Novel(std::size_t meret, Hasit hasit) {
+    // meret > 2^32, written so that a 32-bit size_t (WebAssembly) compares
+    // nothing out of its range.
+    if (((meret - 1) >> 16 >> 16) != 0) throw std::bad_alloc();
     std::vector<std::uint64_t>().swap(helyek_);
     helyek_.assign(meret, 0);
     for (std::uint32_t e = 0; e < db_; ++e) {
       const std::uint64_t he = hasit(e);
-      std::size_t i = he & (meret - 1);
-      while (helyek_[i] != 0) i = (i + 1) & (meret - 1);
+      std::size_t i = Otthon(he);
+      while (helyek_[i] != 0) i = Utana(i);
       helyek_[i] = Cimke(he) | (std::uint64_t{e} + 1);
     }
   }
@@ -192,7 +210,7 @@ class Nevtar {
   // be called; Felvesz, FelveszMind and Keres throw std::logic_error.
   void Elfelejt();
   std::string_view operator[](std::int32_t szam) const {
-    return std::string_view(bajtok_).substr(eleje_[szam], eleje_[szam + 1] - eleje_[szam]);
+    return std::string_view(bajtok_.data() + eleje_[szam], eleje_[szam + 1] - eleje_[szam]);
   }
   std::size_t Meret() const { return eleje_.size() == 0 ? elfelejtett_ : eleje_.size() - 1; }
 
@@ -253,7 +271,10 @@ class Nevtar {
   void Feltolt();  // the hash table again, after Elenged
 
   HasitoKulcs kulcs_;
-  std::string bajtok_;  // every name, back to back
+  // Every name, back to back. A vector, not a string: a string asked for a
+  // quarter more room takes twice as much (libstdc++), and at millions of
+  // names these bytes are a tenth of the peak.
+  std::vector<char> bajtok_;
   // Name k is bajtok_[eleje_[k] .. eleje_[k+1]); empty after Elfelejt. In
   // blocks: a vector that doubled here would hold its old and new array at
   // the peak of a run that reads millions of names. 32-bit, as in

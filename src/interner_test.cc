@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alloc_failure.h"
+#include "testing.h"
 
 namespace {
 
@@ -22,6 +23,25 @@ TEST(SipHashTest, PublishedVector) {
   const HasitoKulcs kulcs{0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL};
   const std::uint64_t h = SipHash<2, 4>(uzenet, sizeof uzenet, kulcs);
   EXPECT_EQ(h, 0xa129ca6149be45e5ULL);
+}
+
+// The words read whole and the last one read in at most two loads give the
+// hash that reading a byte at a time gives, for every length of tail and
+// every alignment of the message.
+TEST(SipHashTest, WordsAsBytesRead) {
+  std::vector<unsigned char> bajtok(80);
+  std::mt19937 gen(3);
+  for (unsigned char& b : bajtok) b = static_cast<unsigned char>(gen());
+  const HasitoKulcs kulcs{0x0123456789abcdefULL, 0xfedcba9876543210ULL};
+  for (std::size_t eltolas = 0; eltolas < 8; ++eltolas) {
+    for (std::size_t db = 0; db + eltolas <= bajtok.size() && db <= 70; ++db) {
+      const unsigned char* p = bajtok.data() + eltolas;
+      ASSERT_EQ((SipHash<1, 3>(p, db, kulcs)), SipHashBajtonkent(p, db, kulcs.k0, kulcs.k1, 1, 3))
+          << db << " bytes from offset " << eltolas;
+      ASSERT_EQ((SipHash<2, 4>(p, db, kulcs)), SipHashBajtonkent(p, db, kulcs.k0, kulcs.k1, 2, 4))
+          << db << " bytes from offset " << eltolas;
+    }
+  }
 }
 
 // Numbers come in order of first appearance whatever the key, so two runs
@@ -82,6 +102,144 @@ TEST(HasitotablaTest, RoomMadeAheadIsNotRegrown) {
         EXPECT_GT(ujra, 0u) << db << " entries with no room made";
       }
     }
+  }
+}
+
+// Room made ahead is as many slots as the entries need at 3/4, not a power
+// of two, and every entry is found in it: hashes that spread, hashes that
+// all agree (one long probe), hashes whose home is the last slot (the probe
+// wraps to the first), and hashes that share their lower half (the home)
+// but not their tag. Entries are added and then looked up, each twice.
+TEST(HasitotablaTest, RoomMadeAheadHoldsEveryShapeOfHash) {
+  struct Eset {
+    const char* nev;
+    std::size_t db;
+    std::uint64_t (*hash)(std::uint32_t);
+  };
+  static const Eset kEsetek[] = {
+      {"spread, 13", 13,
+       [](std::uint32_t k) -> std::uint64_t { return std::uint64_t{k} * 0x9e3779b97f4a7c15ULL; }},
+      {"spread, 5000", 5000,
+       [](std::uint32_t k) -> std::uint64_t {
+         return (std::uint64_t{k} + 1) * 0xc2b2ae3d27d4eb4fULL;
+       }},
+      {"spread, 100003", 100003,
+       [](std::uint32_t k) -> std::uint64_t {
+         return (std::uint64_t{k} + 7) * 0x9e3779b97f4a7c15ULL;
+       }},
+      {"all alike", 300,
+       [](std::uint32_t) -> std::uint64_t { return std::uint64_t{0x1234567887654321ULL}; }},
+      {"home is the last slot", 200,
+       [](std::uint32_t) -> std::uint64_t { return std::uint64_t{0xffffffffULL}; }},
+      {"same home, tags apart", 400,
+       [](std::uint32_t k) -> std::uint64_t { return (std::uint64_t{k} << 32) | 0x80000000u; }},
+      {"two homes, the last and the first", 500,
+       [](std::uint32_t k) -> std::uint64_t {
+         return (std::uint64_t{k} << 32) | (k % 2 == 0 ? 0xffffffffu : 0u);
+       }},
+  };
+  for (const Eset& e : kEsetek) {
+    Hasitotabla t;
+    std::size_t ujra = 0;
+    const auto hasit = [&](std::uint32_t k) {
+      ++ujra;
+      return e.hash(k);
+    };
+    t.Foglal(e.db, hasit);
+    EXPECT_GE(t.Helyszam() * 3, e.db * 4) << e.nev;
+    EXPECT_LT((t.Helyszam() - 1) * 3, std::max<std::size_t>(e.db * 4, std::size_t{16} * 3))
+        << e.nev;
+    ujra = 0;
+    for (int kor = 0; kor < 2; ++kor) {
+      for (std::uint32_t k = 0; k < e.db; ++k) {
+        const std::size_t hely = t.Hely(e.hash(k), [k](std::uint32_t masik) { return masik == k; });
+        ASSERT_LT(hely, t.Helyszam()) << e.nev << ", entry " << k;
+        if (kor == 0) {
+          ASSERT_TRUE(t.Szabad(hely)) << e.nev << ", entry " << k;
+          ASSERT_EQ(t.Betesz(hely, e.hash(k), hasit), k) << e.nev;
+        } else {
+          ASSERT_FALSE(t.Szabad(hely)) << e.nev << ", entry " << k;
+          ASSERT_EQ(t.Szam(hely), k) << e.nev;
+        }
+      }
+    }
+    EXPECT_EQ(ujra, 0u) << e.nev << ": grew after room for every entry was made";
+    EXPECT_EQ(t.Meret(), e.db) << e.nev;
+    // One more grows it, and every entry is still there.
+    const auto tobb = static_cast<std::uint32_t>(e.db);
+    const std::size_t szabad =
+        t.Hely(e.hash(tobb), [tobb](std::uint32_t masik) { return masik == tobb; });
+    ASSERT_TRUE(t.Szabad(szabad)) << e.nev;
+    t.Betesz(szabad, e.hash(tobb), hasit);
+    for (std::uint32_t k = 0; k <= tobb; ++k) {
+      const std::size_t hely = t.Hely(e.hash(k), [k](std::uint32_t masik) { return masik == k; });
+      ASSERT_FALSE(t.Szabad(hely)) << e.nev << " after growing, entry " << k;
+      ASSERT_EQ(t.Szam(hely), k) << e.nev << " after growing";
+    }
+  }
+}
+
+// The names of a long line numbered with room made from its commas, as the
+// reading does, against a map: many new names, names repeated (the commas
+// then count a name many times, and the room is only a bound), names held
+// before the room was made, and names that differ in one byte only.
+TEST(NevtarTest, RoomFromCommasNumbersAsAMap) {
+  struct Eset {
+    const char* nev;
+    std::vector<std::string> elotte;  // numbered before the room is made
+    std::vector<std::string> sor;     // the line's names
+  };
+  std::vector<Eset> esetek;
+  {
+    Eset e{"a line of many new names", {}, {}};
+    for (int i = 0; i < 70000; ++i) e.sor.push_back("n" + std::to_string(i));
+    esetek.push_back(e);
+  }
+  {
+    Eset e{"names repeated", {}, {}};
+    for (int i = 0; i < 50000; ++i) e.sor.push_back("r" + std::to_string(i % 97));
+    esetek.push_back(e);
+  }
+  {
+    Eset e{"names held before", {}, {}};
+    for (int i = 0; i < 3000; ++i) e.elotte.push_back("h" + std::to_string(i));
+    for (int i = 0; i < 20000; ++i) e.sor.push_back("h" + std::to_string(i % 6000));
+    esetek.push_back(e);
+  }
+  {
+    Eset e{"names one byte apart", {}, {}};
+    for (int i = 0; i < 30000; ++i) {
+      std::string nev(3, '\0');
+      nev[i % 3] = static_cast<char>(i % 251);
+      nev[(i + 1) % 3] = static_cast<char>(i / 251 % 251);
+      e.sor.push_back(nev);
+    }
+    esetek.push_back(e);
+  }
+  for (const Eset& e : esetek) {
+    Nevtar tar(HasitoKulcs{21, 22});
+    std::map<std::string, std::int32_t> modell;
+    const auto szam = [&modell](const std::string& nev) {
+      return modell.emplace(nev, static_cast<std::int32_t>(modell.size())).first->second;
+    };
+    for (const std::string& nev : e.elotte) ASSERT_EQ(tar.Felvesz(nev), szam(nev)) << e.nev;
+    tar.Foglal(e.sor.size(), std::size_t{1} << 30);
+    std::vector<std::string_view> nevek(e.sor.begin(), e.sor.end());
+    for (std::size_t eleje = 0; eleje < nevek.size(); eleje += 4096) {
+      const std::size_t db = std::min<std::size_t>(4096, nevek.size() - eleje);
+      std::vector<std::int32_t> szamok(db);
+      tar.FelveszMind(nevek.data() + eleje, db, szamok.data());
+      for (std::size_t i = 0; i < db; ++i) {
+        ASSERT_EQ(szamok[i], szam(e.sor[eleje + i])) << e.nev << ", name " << eleje + i;
+      }
+    }
+    ASSERT_EQ(tar.Meret(), modell.size()) << e.nev;
+    for (const auto& [nev, k] : modell) {
+      ASSERT_EQ(tar.Keres(nev), k) << e.nev;
+      ASSERT_EQ(tar[k], nev) << e.nev;
+    }
+    tar.Elenged();  // built again, at its exact size, by the next look-up
+    for (const auto& [nev, k] : modell) ASSERT_EQ(tar.Felvesz(nev), k) << e.nev << " rebuilt";
   }
 }
 

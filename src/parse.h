@@ -25,16 +25,19 @@ std::size_t Nyil(std::string_view line);
 // give k+1 names, so an empty text gives the one empty name. O(|szoveg|).
 // Every way of reading a line (into numbered names or into `Halmaz` sets)
 // cuts it here.
+// A byte at a time, not a search per name: names are a few bytes long, and
+// a call of memchr for each cost more than the bytes it skipped (a tenth of
+// numbering the lines of a million).
 template <typename Tesz>
 void Nevenkent(std::string_view szoveg, Tesz tesz) {
-  std::size_t eleje = 0;
-  for (;;) {
-    const std::size_t vesszo = szoveg.find(',', eleje);
-    if (vesszo == std::string_view::npos) break;
-    tesz(szoveg.substr(eleje, vesszo - eleje));
-    eleje = vesszo + 1;
+  const char* eleje = szoveg.data();
+  const char* const vege = eleje + szoveg.size();
+  for (const char* p = eleje; p != vege; ++p) {
+    if (*p != ',') continue;
+    tesz(std::string_view(eleje, static_cast<std::size_t>(p - eleje)));
+    eleje = p + 1;
   }
-  tesz(szoveg.substr(eleje));
+  tesz(std::string_view(eleje, static_cast<std::size_t>(vege - eleje)));
 }
 
 #endif  // FDPRESERVE_PARSE_H_

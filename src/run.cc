@@ -5,6 +5,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include "decomposition.h"
 #include "engine.h"
@@ -49,6 +52,20 @@ int Korul(int argc, const char* const* argv, const Sor& sor, const Itelet& itele
   }
 }
 
+// Gives this thread a file table of its own, apart from the numbering
+// thread's, before the files are opened. While two threads share one table,
+// Linux takes a reference to the output and its position lock on every
+// write (a tenth of what a line's write costs the system); with a table
+// held by one thread alone it takes neither, as for the floor's single
+// thread. The numbering thread opens no file and reads none, so the files
+// opened afterwards need not be in its table. Where it cannot be done, the
+// writes cost what they did.
+void SajatFajltabla() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  static_cast<void>(unshare(CLONE_FILES));
+#endif
+}
+
 }  // namespace
 
 int Futtat(int argc, const char* const* argv) {
@@ -64,6 +81,7 @@ int Futtat(int argc, const char* const* argv) {
     // Its tables allocate already when made: memory may run out here too.
     Felbontas felbontas;
     Sorkoteg koteg(felbontas, true);
+    SajatFajltabla();
     return Korul(
         argc, argv,
         [&koteg](std::string_view line, const Olvasoblokk* blokk) { koteg.Hozzaad(line, blokk); },

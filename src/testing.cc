@@ -10,6 +10,42 @@
 #include "engine.h"
 #include "teljes_tablo.h"
 
+std::uint64_t SipHashBajtonkent(const unsigned char* adat, std::size_t db, std::uint64_t k0,
+                                std::uint64_t k1, int c, int d) {
+  std::uint64_t v[4] = {k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL,
+                        k0 ^ 0x6c7967656e657261ULL, k1 ^ 0x7465646279746573ULL};
+  const auto forgat = [](std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); };
+  const auto kor = [&] {
+    v[0] += v[1];
+    v[1] = forgat(v[1], 13) ^ v[0];
+    v[0] = forgat(v[0], 32);
+    v[2] += v[3];
+    v[3] = forgat(v[3], 16) ^ v[2];
+    v[0] += v[3];
+    v[3] = forgat(v[3], 21) ^ v[0];
+    v[2] += v[1];
+    v[1] = forgat(v[1], 17) ^ v[2];
+    v[2] = forgat(v[2], 32);
+  };
+  // Every 8 bytes a word, least significant byte first; the last word holds
+  // the rest and, in its top byte, the length.
+  for (std::size_t eleje = 0; eleje <= db; eleje += 8) {
+    std::uint64_t m = 0;
+    const bool utolso = db - eleje < 8;
+    for (std::size_t i = eleje; i < db && i < eleje + 8; ++i) {
+      m |= std::uint64_t{adat[i]} << (8 * (i - eleje));
+    }
+    if (utolso) m |= std::uint64_t{db & 0xff} << 56;
+    v[3] ^= m;
+    for (int r = 0; r < c; ++r) kor();
+    v[0] ^= m;
+    if (utolso) break;
+  }
+  v[2] ^= 0xff;
+  for (int r = 0; r < d; ++r) kor();
+  return v[0] ^ v[1] ^ v[2] ^ v[3];
+}
+
 Listak Beolvas(const std::vector<std::string>& sorok) {
   Listak listak;
   for (const std::string& sor : sorok) Besorol(sor, listak);

@@ -33,6 +33,12 @@ inline int Alatt(std::mt19937& gen, int n) {
   return static_cast<int>(gen() % static_cast<unsigned>(n));
 }
 
+// SipHash with `c` compression and `d` finalization rounds, the message read
+// a byte at a time as the published description reads it: the reference for
+// the tables' hash (interner.h), which reads whole words.
+std::uint64_t SipHashBajtonkent(const unsigned char* adat, std::size_t db, std::uint64_t k0,
+                                std::uint64_t k1, int c, int d);
+
 // The names that `z` marks (by number), closed under the dependencies of `f`
 // (teljes_tablo.h, Lezartja), as marks.
 std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z);
