@@ -1,6 +1,7 @@
 #include "bitparallel.h"
 
 #include <algorithm>
+#include <bitset>
 #include <queue>
 #include <utility>
 
@@ -70,7 +71,7 @@ void Kotegelo::Valaszt(std::size_t halmazTarolt) {
 }
 
 template <typename Kezd, typename Uj, typename Kifejt>
-void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
+void Kotegelo::Atfut(bool reszenkent, std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
   const Szabalyok& osz = k_.osztalySzabalyok;
   // Rules learnt since the lists of the classes were made join them here.
   for (; csoportDb_ < osz.bal.Meret(); ++csoportDb_) {
@@ -89,9 +90,14 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
   sorban_.Urit();
   // Classes wait in a heap by their strongly connected part, sources first
   // (edges lead to parts of the same or a lower number), so that a class is
-  // mostly looked at once, after everything that leads to it.
+  // mostly looked at once, after everything that leads to it; or, where the
+  // closures do not overlap, in a queue, nearest first, so that each
+  // reaches what it seeks after the fewest steps instead of after
+  // everything upstream of it.
   using Varo = std::pair<std::uint32_t, std::int32_t>;
   std::priority_queue<Varo> varo;
+  sor_.clear();
+  std::size_t fej = 0;
   auto tesz = [&](std::int32_t c, std::uint64_t bitek) {
     const auto ci = static_cast<std::size_t>(c);
     if (maszkJel_.Betesz(ci)) maszk_[ci] = 0;
@@ -99,7 +105,12 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
     if (ujBitek == 0) return;
     maszk_[ci] |= ujBitek;
     uj(c, ujBitek);
-    if (sorban_.Betesz(ci)) varo.emplace(osztalyResze_[ci], c);
+    if (!sorban_.Betesz(ci)) return;
+    if (reszenkent) {
+      varo.emplace(osztalyResze_[ci], c);
+    } else {
+      sor_.push_back(c);
+    }
   };
   auto tuzel = [&](std::uint32_t h, std::uint64_t bitek) {
     if (tuzJel_.Betesz(h)) tuz_[h] = 0;
@@ -113,9 +124,14 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
     }
   };
   kezd(tesz);
-  while (!varo.empty() && aktiv != 0) {
-    const std::int32_t c = varo.top().second;
-    varo.pop();
+  while (aktiv != 0 && (reszenkent ? !varo.empty() : fej < sor_.size())) {
+    std::int32_t c = 0;
+    if (reszenkent) {
+      c = varo.top().second;
+      varo.pop();
+    } else {
+      c = sor_[fej++];
+    }
     sorban_.Kivesz(static_cast<std::size_t>(c));
     if ((maszk_[static_cast<std::size_t>(c)] & aktiv) == 0 || !kifejt(c)) continue;
     auto nez = [&](std::uint32_t h) {
@@ -140,7 +156,7 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
     return osztalyResze_[static_cast<std::size_t>(jelolt_[i])] < resz;
   };
   std::vector<std::int32_t> uj;
-  while (kesz_ < jelolt_.size() && munka_ > 0) {
+  while (kesz_ < jelolt_.size() && munka_ > 0 && Atfedo()) {
     uj.clear();
     while (uj.size() < 64 && kesz_ < jelolt_.size() && kesz(kesz_)) uj.push_back(jelolt_[kesz_++]);
     if (uj.empty()) return;
@@ -150,7 +166,7 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
     std::size_t munka = 0;
     std::vector<std::uint32_t> erintett;  // the classes reached, once each
     Atfut(
-        aktiv,
+        true, aktiv,
         [&](auto tesz) {
           for (std::size_t j = 0; j < uj.size(); ++j) tesz(uj[j], std::uint64_t{1} << j);
         },
@@ -240,7 +256,7 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
     if (--nyitott[j] == 0) aktiv &= ~(std::uint64_t{1} << j);
   };
   Atfut(
-      aktiv,
+      Atfedo(), aktiv,
       [&](auto tesz) {
         for (std::size_t j = 0; j < db; ++j) {
           for (std::int32_t c : k_.osztalySzabalyok.bal[csoportok_[j]]) {
@@ -250,6 +266,7 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
       },
       [&](std::int32_t x, std::uint64_t bitek) {
         const auto xi = static_cast<std::size_t>(x);
+        nyert_ += std::bitset<64>(bitek).count();
         if (celJel_.Benne(xi)) {
           for (std::uint64_t b = bitek & cel_[xi]; b != 0; b &= b - 1) {
             valasz(xi, static_cast<std::size_t>(ElsoBit(b)));
@@ -274,7 +291,10 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
           }
         }
       },
-      [](std::int32_t) { return true; });
+      [this](std::int32_t) {
+        ++vett_;
+        return true;
+      });
 }
 
 bool Kotegelo::Beir(std::size_t j) {

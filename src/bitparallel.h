@@ -67,8 +67,12 @@ class Kotegelo {
            const MotorBeallitas& beallitas);
 
   // Makes the stations of the classes of parts numbered below `resz` that are
-  // not made yet, while the work allowed for them lasts.
+  // not made yet, while the work allowed for them lasts and the passes so far
+  // show closures that overlap (Atfedo).
   void Allomasoz(std::uint32_t resz);
+  // True while stations are worth making: no pass has run yet, or the passes
+  // so far gained at least `allomasAtfedes` bits per class they took.
+  bool Atfedo() const { return vett_ == 0 || nyert_ >= beallitas_.allomasAtfedes * vett_; }
   // The station of class c, or -1.
   std::int32_t Allomasa(std::size_t c) const { return allomasa_[c]; }
   // True when station i's Z holds class c.
@@ -100,8 +104,10 @@ class Kotegelo {
   // bits)` is told of the bits each class gains; `kifejt(c)` says whether c's
   // rules are followed when it is taken from the heap (it may take bits off
   // c's mask first). A closure whose bit leaves `aktiv` stops.
+  // With `reszenkent` classes are taken by their parts, sources first;
+  // without, first in first out.
   template <typename Kezd, typename Uj, typename Kifejt>
-  void Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt);
+  void Atfut(bool reszenkent, std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt);
   // Chooses the classes that get stations, and the work they may take.
   void Valaszt(std::size_t halmazTarolt);
 
@@ -115,7 +121,8 @@ class Kotegelo {
   Jelolo maszkJel_;
   std::vector<std::uint64_t> tuz_;  // per group: in which closures it fired
   Jelolo tuzJel_;
-  Jelolo sorban_;  // the class waits in the heap
+  Jelolo sorban_;                  // the class waits in the heap or the queue
+  std::vector<std::int32_t> sor_;  // the queue, where the closures do not overlap
   // Rules learnt after osztalyCsoportjai_ was made: per class a list.
   static constexpr std::uint32_t kNincsKesoi = ~std::uint32_t{0};
   struct Kesoi {
@@ -165,6 +172,10 @@ class Kotegelo {
   std::vector<std::uint64_t> allomasZ_;  // station i's Z: words [i * szo_, (i + 1) * szo_)
   std::size_t szo_ = 0;
   std::size_t munka_ = 0;  // steps left for making stations
+  // What the passes so far measured: the classes they took from their heaps,
+  // and the bits those classes gained (one per closure that reached them).
+  std::size_t vett_ = 0;
+  std::size_t nyert_ = 0;
 };
 
 template <typename Talalt>
