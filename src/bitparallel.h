@@ -72,7 +72,7 @@ class Kotegelo {
   void Allomasoz(std::uint32_t resz);
   // True while stations are worth making: no pass has run yet, or the passes
   // so far gained at least `allomasAtfedes` bits per class they took.
-  bool Atfedo() const { return vett_ == 0 || nyert_ >= beallitas_.allomasAtfedes * vett_; }
+  bool Atfedo() const { return vett_ == 0 || nyert_ / vett_ >= beallitas_.allomasAtfedes; }
   // The station of class c, or -1.
   std::int32_t Allomasa(std::size_t c) const { return allomasa_[c]; }
   // True when station i's Z holds class c.

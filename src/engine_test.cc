@@ -299,6 +299,96 @@ TEST(MotorTest, AgreesWithDefinitionOnPaths) {
   }
 }
 
+// More than 64 left sides set aside, so that a pass follows another: the
+// first decides whether the closures overlap, and the later ones go on with
+// stations and the order of the parts, or without (allomasAtfedes: 0 always
+// with, 4 as the tool decides, SIZE_MAX never after the first pass). Every
+// step of a chain needs two names, so the look back before setting a left
+// side aside finds nothing and the passes answer. Each input's fates are
+// known by construction; the verdict is also the straightforward test's.
+TEST(MotorTest, ClosuresApartOrOverlapping) {
+  struct Kerdes {
+    std::string sor;
+    bool megorzott;
+  };
+  // 80 chains apart: A<i>_0 .. A<i>_5, each step with B<i> beside it inside a
+  // scheme of three. From the start and B<i>: the chain's end is preserved,
+  // the next chain's end is not, nor V<i>, which needs W<i> besides the end.
+  auto kulon = [](std::vector<std::string>& sorok, std::vector<Kerdes>& kerdesek) {
+    for (int i = 0; i < 80; ++i) {
+      const std::string a = "A" + std::to_string(i) + "_", b = "B" + std::to_string(i);
+      for (int k = 0; k < 5; ++k) {
+        const std::string x = a + std::to_string(k), y = a + std::to_string(k + 1);
+        sorok.push_back(x + "," + b + "," + y);
+        sorok.push_back(x + "," + b + "->" + y);
+      }
+      const std::string w = "W" + std::to_string(i), v = "V" + std::to_string(i);
+      sorok.push_back(a + "5," + w + "," + v);
+      sorok.push_back(a + "5," + w + "->" + v);
+      kerdesek.push_back({a + "0," + b + "->" + a + "5", true});
+      kerdesek.push_back({a + "0," + b + "->A" + std::to_string((i + 1) % 80) + "_5", false});
+      kerdesek.push_back({a + "0," + b + "->" + v, false});
+    }
+  };
+  // 80 sources on one trunk T0 .. T8 (each step with U beside it), reached
+  // after 0 to 4 steps of their own, so that the trunk's classes gain their
+  // bits at different times.
+  auto torzs = [](std::vector<std::string>& sorok, std::vector<Kerdes>& kerdesek) {
+    for (int k = 0; k < 8; ++k) {
+      const std::string x = "T" + std::to_string(k), y = "T" + std::to_string(k + 1);
+      sorok.push_back(x + ",U," + y);
+      sorok.push_back(x + ",U->" + y);
+    }
+    for (int i = 0; i < 80; ++i) {
+      const std::string s = "S" + std::to_string(i) + "_";
+      const int hossz = i % 5;
+      for (int k = 0; k < hossz; ++k) {
+        sorok.push_back(s + std::to_string(k) + ",U," + s + std::to_string(k + 1));
+        sorok.push_back(s + std::to_string(k) + ",U->" + s + std::to_string(k + 1));
+      }
+      sorok.push_back(s + std::to_string(hossz) + ",U,T0");
+      sorok.push_back(s + std::to_string(hossz) + ",U->T0");
+      kerdesek.push_back({s + "0,U->T8", true});
+      kerdesek.push_back({s + "0,U->Y", false});
+    }
+    sorok.push_back("Y,Z");
+  };
+  struct Eset {
+    const char* nev;
+    void (*epit)(std::vector<std::string>&, std::vector<Kerdes>&);
+  };
+  const Eset esetek[] = {{"chains apart", kulon}, {"one trunk", torzs}};
+  for (const Eset& e : esetek) {
+    std::vector<std::string> sorok;
+    std::vector<Kerdes> kerdesek;
+    e.epit(sorok, kerdesek);
+    for (const Kerdes& q : kerdesek) sorok.push_back(q.sor);
+    const Listak listak = Beolvas(sorok);
+    const bool vart = EgyszeruFuggosegorzo(listak.semak_, listak.fuggosegek_);
+    EXPECT_FALSE(vart) << e.nev;
+    for (const std::size_t atfedes : {std::size_t{0}, std::size_t{4}, SIZE_MAX}) {
+      MotorBeallitas beallitas = FelreSzuk();
+      beallitas.allomasMin = 1;
+      beallitas.allomasTar = 64;
+      beallitas.allomasAtfedes = atfedes;
+      Bemenet be;
+      Olvas(sorok, be);
+      Motor motor(be.f, beallitas);
+      EXPECT_EQ(motor.Dont(true), vart) << e.nev << " atfedes " << atfedes;
+      const std::size_t fuggElott = be.fuggSzama.size() - kerdesek.size();
+      for (std::size_t k = 0; k < kerdesek.size(); ++k) {
+        const Sors s = motor.Sorsa(be.fuggSzama[fuggElott + k]);
+        EXPECT_EQ(s == Sors::Levezetett, kerdesek[k].megorzott)
+            << e.nev << " atfedes " << atfedes << ": " << kerdesek[k].sor;
+        EXPECT_EQ(s == Sors::Elveszett, !kerdesek[k].megorzott)
+            << e.nev << " atfedes " << atfedes << ": " << kerdesek[k].sor;
+      }
+      Motor elso(be.f, beallitas);
+      EXPECT_EQ(elso.Dont(false), vart) << e.nev << " atfedes " << atfedes;
+    }
+  }
+}
+
 // Larger inputs whose dependencies mostly lie inside a scheme, with a few that
 // cross schemes and are preserved only when a chain carries them.
 TEST(MotorTest, AgreesWithStraightforwardOnLargerInputs) {
