@@ -12,6 +12,16 @@
 // closure stops once every class it seeks is reached; the pass ends when no
 // closure is left.
 //
+// Overlap. Sharing one walk pays only where the 64 closures go through the
+// same classes (syntheses, warehouses: a class of a pass gains 10 to 100
+// closures' bits); an ER model's keys each walk a stretch of their own (1.5
+// to 2.5 bits a class). Every pass counts the classes it takes and the bits
+// they gain; once the passes so far gained fewer than `allomasAtfedes` bits
+// per class, no more stations are made, and a pass takes its classes first in
+// first out instead of by parts: each closure then reaches what it seeks
+// after the fewest steps, where by parts it would first take everything
+// upstream of it. Before the first pass the closures count as overlapping.
+//
 // Forerunners. Before a pass, each class sought is looked back from along
 // the usable one-class rules that give it, up to 256 rule entries, breadth
 // first: a closure that reaches one of the classes found (a key whose
@@ -36,7 +46,10 @@
 //
 // Cost: a pass is O(|F| + C) for C classes and |F| the size of the rules
 // over classes, shared by its 64 closures, plus a heap operation per class
-// reached (O(C log C)). The stations cost at most 64 passes over the rules
+// reached (O(C log C)); first in first out, a class is taken again whenever
+// it gains bits, so at most 64 times: O(64 * (|F| + C)) in the worst case,
+// about O(|F| + C) times the bits per class measured where it is chosen. The
+// stations cost at most 64 passes over the rules
 // plus 16 over their own words (then no more are made), and one 64-bit word
 // per integer the input's sets hold (at least 512 KiB). The forerunners'
 // lists take 8 bytes per right-side entry of the one-class rules; a look
@@ -70,8 +83,10 @@ class Kotegelo {
   // not made yet, while the work allowed for them lasts and the passes so far
   // show closures that overlap (Atfedo).
   void Allomasoz(std::uint32_t resz);
-  // True while stations are worth making: no pass has run yet, or the passes
-  // so far gained at least `allomasAtfedes` bits per class they took.
+  // True while the closures of the passes count as overlapping: no pass has
+  // run yet, or the passes so far gained at least `allomasAtfedes` bits per
+  // class they took. Stations are made, and a pass takes classes by parts,
+  // only while it holds.
   bool Atfedo() const { return vett_ == 0 || nyert_ / vett_ >= beallitas_.allomasAtfedes; }
   // The station of class c, or -1.
   std::int32_t Allomasa(std::size_t c) const { return allomasa_[c]; }

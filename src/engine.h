@@ -43,6 +43,10 @@
 //    evenly over that order get their lower-bound Z kept as a bitset over
 //    classes, made when the tests reach them; a closure (or one of the 64)
 //    that reaches one holds its Z, and stops once it seeks nothing more.
+//    They pay only where closures overlap: once the passes show that they
+//    do not (few bits gained per class taken, `allomasAtfedes`; an ER
+//    model's keys), no more are made, and a pass takes its classes nearest
+//    first instead of by parts.
 // 8. Derivations (derivation.h), for the companion: the steps of one scheme
 //    each by which a left side gives a right side.
 //
