@@ -266,7 +266,6 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
       },
       [&](std::int32_t x, std::uint64_t bitek) {
         const auto xi = static_cast<std::size_t>(x);
-        nyert_ += std::bitset<64>(bitek).count();
         if (celJel_.Benne(xi)) {
           for (std::uint64_t b = bitek & cel_[xi]; b != 0; b &= b - 1) {
             valasz(xi, static_cast<std::size_t>(ElsoBit(b)));
@@ -291,8 +290,11 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
           }
         }
       },
-      [this](std::int32_t) {
+      [this](std::int32_t x) {
+        // The closures that reached x by now: where it is taken once, after
+        // everything that leads to it, the bits it gained in the pass.
         ++vett_;
+        nyert_ += std::bitset<64>(maszk_[static_cast<std::size_t>(x)]).count();
         return true;
       });
 }

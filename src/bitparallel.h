@@ -16,11 +16,13 @@
 // same classes (syntheses, warehouses: a class of a pass gains 10 to 100
 // closures' bits); an ER model's keys each walk a stretch of their own (1.5
 // to 2.5 bits a class). Every pass counts the classes it takes and the bits
-// they gain; once the passes so far gained fewer than `allomasAtfedes` bits
-// per class, no more stations are made, and a pass takes its classes first in
-// first out instead of by parts: each closure then reaches what it seeks
-// after the fewest steps, where by parts it would first take everything
-// upstream of it. Before the first pass the closures count as overlapping.
+// they hold when taken (by parts, a class is mostly taken once, after
+// everything that leads to it: the bits it gained); once the passes so far
+// count fewer than `allomasAtfedes` bits per class, no more stations are
+// made, and a pass takes its classes first in first out instead of by
+// parts: each closure then reaches what it seeks after the fewest steps,
+// where by parts it would first take everything upstream of it. Before the
+// first pass the closures count as overlapping.
 //
 // Forerunners. Before a pass, each class sought is looked back from along
 // the usable one-class rules that give it, up to 256 rule entries, breadth
@@ -84,9 +86,9 @@ class Kotegelo {
   // show closures that overlap (Atfedo).
   void Allomasoz(std::uint32_t resz);
   // True while the closures of the passes count as overlapping: no pass has
-  // run yet, or the passes so far gained at least `allomasAtfedes` bits per
-  // class they took. Stations are made, and a pass takes classes by parts,
-  // only while it holds.
+  // run yet, or the classes the passes so far took held at least
+  // `allomasAtfedes` bits each on average. Stations are made, and a pass
+  // takes classes by parts, only while it holds.
   bool Atfedo() const { return vett_ == 0 || nyert_ / vett_ >= beallitas_.allomasAtfedes; }
   // The station of class c, or -1.
   std::int32_t Allomasa(std::size_t c) const { return allomasa_[c]; }
@@ -187,8 +189,8 @@ class Kotegelo {
   std::vector<std::uint64_t> allomasZ_;  // station i's Z: words [i * szo_, (i + 1) * szo_)
   std::size_t szo_ = 0;
   std::size_t munka_ = 0;  // steps left for making stations
-  // What the passes so far measured: the classes they took from their heaps,
-  // and the bits those classes gained (one per closure that reached them).
+  // What the passes so far measured: the classes they took, and the bits
+  // those classes held when taken (one per closure that had reached them).
   std::size_t vett_ = 0;
   std::size_t nyert_ = 0;
 };

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decomposition.h"
@@ -96,6 +98,13 @@ std::string Valaszok(Bemenet& be, Kotegelo& kotegelo) {
     }
     EXPECT_EQ(nyitva, vanNyitott) << "group " << g;
   }
+  return s;
+}
+
+// The pieces one after another: an input line.
+std::string Fuz(std::initializer_list<std::string_view> darabok) {
+  std::string s;
+  for (std::string_view d : darabok) s += d;
   return s;
 }
 
@@ -262,22 +271,25 @@ TEST(KotegeloTest, StationsWhereClosuresOverlap) {
   // early): 21 trunk classes gain `forras` bits each, the sources one.
   auto torzs = [](int forras) {
     std::vector<std::string> sorok;
+    sorok.reserve(20 + 2 * static_cast<std::size_t>(forras));
     for (int k = 0; k < 20; ++k) {
-      sorok.push_back("T" + std::to_string(k) + "->T" + std::to_string(k + 1));
+      sorok.push_back(Fuz({"T", std::to_string(k), "->T", std::to_string(k + 1)}));
     }
     for (int i = 0; i < forras; ++i) {
-      sorok.push_back("S" + std::to_string(i) + "->T0");
-      sorok.push_back("?S" + std::to_string(i) + "->T20,Q");
+      sorok.push_back(Fuz({"S", std::to_string(i), "->T0"}));
+      sorok.push_back(Fuz({"?S", std::to_string(i), "->T20,Q"}));
     }
     return sorok;
   };
   // 16 chains of six classes, one per source.
   std::vector<std::string> kulon;
+  kulon.reserve(std::size_t{16} * 6);
   for (int i = 0; i < 16; ++i) {
-    const std::string c = "C" + std::to_string(i) + "_";
-    for (int k = 0; k < 5; ++k)
-      kulon.push_back(c + std::to_string(k) + "->" + c + std::to_string(k + 1));
-    kulon.push_back("?" + c + "0->" + c + "5,Q");
+    const std::string c = Fuz({"C", std::to_string(i), "_"});
+    for (int k = 0; k < 5; ++k) {
+      kulon.push_back(Fuz({c, std::to_string(k), "->", c, std::to_string(k + 1)}));
+    }
+    kulon.push_back(Fuz({"?", c, "0->", c, "5,Q"}));
   }
   struct Eset {
     const char* nev;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "closure.h"
@@ -61,6 +63,13 @@ std::string Szoveg(const Halmaz& h) {
   for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) {
     s += (s.empty() ? "" : ",") + p->name_;
   }
+  return s;
+}
+
+// The pieces one after another: an input line.
+std::string Fuz(std::initializer_list<std::string_view> darabok) {
+  std::string s;
+  for (std::string_view d : darabok) s += d;
   return s;
 }
 
@@ -316,18 +325,18 @@ TEST(MotorTest, ClosuresApartOrOverlapping) {
   // the next chain's end is not, nor V<i>, which needs W<i> besides the end.
   auto kulon = [](std::vector<std::string>& sorok, std::vector<Kerdes>& kerdesek) {
     for (int i = 0; i < 80; ++i) {
-      const std::string a = "A" + std::to_string(i) + "_", b = "B" + std::to_string(i);
+      const std::string a = Fuz({"A", std::to_string(i), "_"}), b = Fuz({"B", std::to_string(i)});
       for (int k = 0; k < 5; ++k) {
-        const std::string x = a + std::to_string(k), y = a + std::to_string(k + 1);
-        sorok.push_back(x + "," + b + "," + y);
-        sorok.push_back(x + "," + b + "->" + y);
+        const std::string x = Fuz({a, std::to_string(k)}), y = Fuz({a, std::to_string(k + 1)});
+        sorok.push_back(Fuz({x, ",", b, ",", y}));
+        sorok.push_back(Fuz({x, ",", b, "->", y}));
       }
-      const std::string w = "W" + std::to_string(i), v = "V" + std::to_string(i);
-      sorok.push_back(a + "5," + w + "," + v);
-      sorok.push_back(a + "5," + w + "->" + v);
-      kerdesek.push_back({a + "0," + b + "->" + a + "5", true});
-      kerdesek.push_back({a + "0," + b + "->A" + std::to_string((i + 1) % 80) + "_5", false});
-      kerdesek.push_back({a + "0," + b + "->" + v, false});
+      const std::string w = Fuz({"W", std::to_string(i)}), v = Fuz({"V", std::to_string(i)});
+      sorok.push_back(Fuz({a, "5,", w, ",", v}));
+      sorok.push_back(Fuz({a, "5,", w, "->", v}));
+      kerdesek.push_back({Fuz({a, "0,", b, "->", a, "5"}), true});
+      kerdesek.push_back({Fuz({a, "0,", b, "->A", std::to_string((i + 1) % 80), "_5"}), false});
+      kerdesek.push_back({Fuz({a, "0,", b, "->", v}), false});
     }
   };
   // 80 sources on one trunk T0 .. T8 (each step with U beside it), reached
@@ -335,23 +344,23 @@ TEST(MotorTest, ClosuresApartOrOverlapping) {
   // bits at different times.
   auto torzs = [](std::vector<std::string>& sorok, std::vector<Kerdes>& kerdesek) {
     for (int k = 0; k < 8; ++k) {
-      const std::string x = "T" + std::to_string(k), y = "T" + std::to_string(k + 1);
-      sorok.push_back(x + ",U," + y);
-      sorok.push_back(x + ",U->" + y);
+      const std::string x = Fuz({"T", std::to_string(k)}), y = Fuz({"T", std::to_string(k + 1)});
+      sorok.push_back(Fuz({x, ",U,", y}));
+      sorok.push_back(Fuz({x, ",U->", y}));
     }
     for (int i = 0; i < 80; ++i) {
-      const std::string s = "S" + std::to_string(i) + "_";
+      const std::string s = Fuz({"S", std::to_string(i), "_"});
       const int hossz = i % 5;
       for (int k = 0; k < hossz; ++k) {
-        sorok.push_back(s + std::to_string(k) + ",U," + s + std::to_string(k + 1));
-        sorok.push_back(s + std::to_string(k) + ",U->" + s + std::to_string(k + 1));
+        sorok.push_back(Fuz({s, std::to_string(k), ",U,", s, std::to_string(k + 1)}));
+        sorok.push_back(Fuz({s, std::to_string(k), ",U->", s, std::to_string(k + 1)}));
       }
-      sorok.push_back(s + std::to_string(hossz) + ",U,T0");
-      sorok.push_back(s + std::to_string(hossz) + ",U->T0");
-      kerdesek.push_back({s + "0,U->T8", true});
-      kerdesek.push_back({s + "0,U->Y", false});
+      sorok.push_back(Fuz({s, std::to_string(hossz), ",U,T0"}));
+      sorok.push_back(Fuz({s, std::to_string(hossz), ",U->T0"}));
+      kerdesek.push_back({Fuz({s, "0,U->T8"}), true});
+      kerdesek.push_back({Fuz({s, "0,U->Y"}), false});
     }
-    sorok.push_back("Y,Z");
+    sorok.emplace_back("Y,Z");
   };
   struct Eset {
     const char* nev;
@@ -362,6 +371,7 @@ TEST(MotorTest, ClosuresApartOrOverlapping) {
     std::vector<std::string> sorok;
     std::vector<Kerdes> kerdesek;
     e.epit(sorok, kerdesek);
+    sorok.reserve(sorok.size() + kerdesek.size());
     for (const Kerdes& q : kerdesek) sorok.push_back(q.sor);
     const Listak listak = Beolvas(sorok);
     const bool vart = EgyszeruFuggosegorzo(listak.semak_, listak.fuggosegek_);
