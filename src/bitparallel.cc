@@ -70,8 +70,8 @@ void Kotegelo::Valaszt(std::size_t halmazTarolt) {
   munka_ = 64 * (osz.bal.Osszes() + osz.jobb.Osszes() + c) + 16 * m * szo_;
 }
 
-template <typename Kezd, typename Uj, typename Kifejt>
-void Kotegelo::Atfut(bool reszenkent, std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
+template <bool kReszenkent, typename Kezd, typename Uj, typename Kifejt>
+void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
   const Szabalyok& osz = k_.osztalySzabalyok;
   // Rules learnt since the lists of the classes were made join them here.
   for (; csoportDb_ < osz.bal.Meret(); ++csoportDb_) {
@@ -106,7 +106,7 @@ void Kotegelo::Atfut(bool reszenkent, std::uint64_t& aktiv, Kezd kezd, Uj uj, Ki
     maszk_[ci] |= ujBitek;
     uj(c, ujBitek);
     if (!sorban_.Betesz(ci)) return;
-    if (reszenkent) {
+    if constexpr (kReszenkent) {
       varo.emplace(osztalyResze_[ci], c);
     } else {
       sor_.push_back(c);
@@ -124,9 +124,9 @@ void Kotegelo::Atfut(bool reszenkent, std::uint64_t& aktiv, Kezd kezd, Uj uj, Ki
     }
   };
   kezd(tesz);
-  while (aktiv != 0 && (reszenkent ? !varo.empty() : fej < sor_.size())) {
+  while (aktiv != 0 && (kReszenkent ? !varo.empty() : fej < sor_.size())) {
     std::int32_t c = 0;
-    if (reszenkent) {
+    if constexpr (kReszenkent) {
       c = varo.top().second;
       varo.pop();
     } else {
@@ -165,8 +165,8 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
     std::uint64_t aktiv = uj.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << uj.size()) - 1;
     std::size_t munka = 0;
     std::vector<std::uint32_t> erintett;  // the classes reached, once each
-    Atfut(
-        true, aktiv,
+    Atfut<true>(
+        aktiv,
         [&](auto tesz) {
           for (std::size_t j = 0; j < uj.size(); ++j) tesz(uj[j], std::uint64_t{1} << j);
         },
@@ -255,48 +255,50 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
     cel_[t] &= ~(std::uint64_t{1} << j);
     if (--nyitott[j] == 0) aktiv &= ~(std::uint64_t{1} << j);
   };
-  Atfut(
-      Atfedo(), aktiv,
-      [&](auto tesz) {
-        for (std::size_t j = 0; j < db; ++j) {
-          for (std::int32_t c : k_.osztalySzabalyok.bal[csoportok_[j]]) {
-            tesz(c, std::uint64_t{1} << j);
-          }
-        }
-      },
-      [&](std::int32_t x, std::uint64_t bitek) {
-        const auto xi = static_cast<std::size_t>(x);
-        if (celJel_.Benne(xi)) {
-          for (std::uint64_t b = bitek & cel_[xi]; b != 0; b &= b - 1) {
-            valasz(xi, static_cast<std::size_t>(ElsoBit(b)));
-          }
-        }
-        if (helyettesJel_.Benne(xi)) {
-          for (std::uint32_t i = helyettesElso_[xi]; i != kNincsKesoi;
-               i = helyettes_[i].kovetkezo) {
-            const Helyettes& h = helyettes_[i];
-            const auto t = static_cast<std::size_t>(h.cel);
-            if ((bitek >> h.j & 1) != 0 && (cel_[t] >> h.j & 1) != 0) valasz(t, h.j);
-          }
-        }
-        const std::int32_t allomas = allomasa_[xi];
-        if (allomas < 0) return;
-        for (std::uint64_t b = bitek & aktiv; b != 0; b &= b - 1) {
-          const auto j = static_cast<std::size_t>(ElsoBit(b));
-          if (celok_[j].size() > beallitas_.allomasKerdes) continue;
-          for (std::int32_t t : celok_[j]) {
-            const auto ti = static_cast<std::size_t>(t);
-            if ((cel_[ti] >> j & 1) != 0 && AllomasBenne(allomas, ti)) valasz(ti, j);
-          }
-        }
-      },
-      [this](std::int32_t x) {
-        // The closures that reached x by now: where it is taken once, after
-        // everything that leads to it, the bits it gained in the pass.
-        ++vett_;
-        nyert_ += std::bitset<64>(maszk_[static_cast<std::size_t>(x)]).count();
-        return true;
-      });
+  auto kezd = [&](auto tesz) {
+    for (std::size_t j = 0; j < db; ++j) {
+      for (std::int32_t c : k_.osztalySzabalyok.bal[csoportok_[j]]) {
+        tesz(c, std::uint64_t{1} << j);
+      }
+    }
+  };
+  auto uj = [&](std::int32_t x, std::uint64_t bitek) {
+    const auto xi = static_cast<std::size_t>(x);
+    if (celJel_.Benne(xi)) {
+      for (std::uint64_t b = bitek & cel_[xi]; b != 0; b &= b - 1) {
+        valasz(xi, static_cast<std::size_t>(ElsoBit(b)));
+      }
+    }
+    if (helyettesJel_.Benne(xi)) {
+      for (std::uint32_t i = helyettesElso_[xi]; i != kNincsKesoi; i = helyettes_[i].kovetkezo) {
+        const Helyettes& h = helyettes_[i];
+        const auto t = static_cast<std::size_t>(h.cel);
+        if ((bitek >> h.j & 1) != 0 && (cel_[t] >> h.j & 1) != 0) valasz(t, h.j);
+      }
+    }
+    const std::int32_t allomas = allomasa_[xi];
+    if (allomas < 0) return;
+    for (std::uint64_t b = bitek & aktiv; b != 0; b &= b - 1) {
+      const auto j = static_cast<std::size_t>(ElsoBit(b));
+      if (celok_[j].size() > beallitas_.allomasKerdes) continue;
+      for (std::int32_t t : celok_[j]) {
+        const auto ti = static_cast<std::size_t>(t);
+        if ((cel_[ti] >> j & 1) != 0 && AllomasBenne(allomas, ti)) valasz(ti, j);
+      }
+    }
+  };
+  auto kifejt = [this](std::int32_t x) {
+    // The closures that reached x by now: where it is taken once, after
+    // everything that leads to it, the bits it gained in the pass.
+    ++vett_;
+    nyert_ += std::bitset<64>(maszk_[static_cast<std::size_t>(x)]).count();
+    return true;
+  };
+  if (Atfedo()) {
+    Atfut<true>(aktiv, kezd, uj, kifejt);
+  } else {
+    Atfut<false>(aktiv, kezd, uj, kifejt);
+  }
 }
 
 bool Kotegelo::Beir(std::size_t j) {

@@ -121,10 +121,10 @@ class Kotegelo {
   // bits)` is told of the bits each class gains; `kifejt(c)` says whether c's
   // rules are followed when it is taken from the heap (it may take bits off
   // c's mask first). A closure whose bit leaves `aktiv` stops.
-  // With `reszenkent` classes are taken by their parts, sources first;
+  // With `kReszenkent` classes are taken by their parts, sources first;
   // without, first in first out.
-  template <typename Kezd, typename Uj, typename Kifejt>
-  void Atfut(bool reszenkent, std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt);
+  template <bool kReszenkent, typename Kezd, typename Uj, typename Kifejt>
+  void Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt);
   // Chooses the classes that get stations, and the work they may take.
   void Valaszt(std::size_t halmazTarolt);
 
