@@ -1,6 +1,7 @@
 #include "bitparallel.h"
 
 #include <algorithm>
+#include <bitset>
 #include <queue>
 #include <utility>
 
@@ -69,7 +70,7 @@ void Kotegelo::Valaszt(std::size_t halmazTarolt) {
   munka_ = 64 * (osz.bal.Osszes() + osz.jobb.Osszes() + c) + 16 * m * szo_;
 }
 
-template <typename Kezd, typename Uj, typename Kifejt>
+template <bool kReszenkent, typename Kezd, typename Uj, typename Kifejt>
 void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
   const Szabalyok& osz = k_.osztalySzabalyok;
   // Rules learnt since the lists of the classes were made join them here.
@@ -89,9 +90,14 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
   sorban_.Urit();
   // Classes wait in a heap by their strongly connected part, sources first
   // (edges lead to parts of the same or a lower number), so that a class is
-  // mostly looked at once, after everything that leads to it.
+  // mostly looked at once, after everything that leads to it; or, where the
+  // closures do not overlap, in a queue, nearest first, so that each
+  // reaches what it seeks after the fewest steps instead of after
+  // everything upstream of it.
   using Varo = std::pair<std::uint32_t, std::int32_t>;
   std::priority_queue<Varo> varo;
+  sor_.clear();
+  std::size_t fej = 0;
   auto tesz = [&](std::int32_t c, std::uint64_t bitek) {
     const auto ci = static_cast<std::size_t>(c);
     if (maszkJel_.Betesz(ci)) maszk_[ci] = 0;
@@ -99,7 +105,12 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
     if (ujBitek == 0) return;
     maszk_[ci] |= ujBitek;
     uj(c, ujBitek);
-    if (sorban_.Betesz(ci)) varo.emplace(osztalyResze_[ci], c);
+    if (!sorban_.Betesz(ci)) return;
+    if constexpr (kReszenkent) {
+      varo.emplace(osztalyResze_[ci], c);
+    } else {
+      sor_.push_back(c);
+    }
   };
   auto tuzel = [&](std::uint32_t h, std::uint64_t bitek) {
     if (tuzJel_.Betesz(h)) tuz_[h] = 0;
@@ -113,9 +124,14 @@ void Kotegelo::Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt) {
     }
   };
   kezd(tesz);
-  while (!varo.empty() && aktiv != 0) {
-    const std::int32_t c = varo.top().second;
-    varo.pop();
+  while (aktiv != 0 && (kReszenkent ? !varo.empty() : fej < sor_.size())) {
+    std::int32_t c = 0;
+    if constexpr (kReszenkent) {
+      c = varo.top().second;
+      varo.pop();
+    } else {
+      c = sor_[fej++];
+    }
     sorban_.Kivesz(static_cast<std::size_t>(c));
     if ((maszk_[static_cast<std::size_t>(c)] & aktiv) == 0 || !kifejt(c)) continue;
     auto nez = [&](std::uint32_t h) {
@@ -140,7 +156,7 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
     return osztalyResze_[static_cast<std::size_t>(jelolt_[i])] < resz;
   };
   std::vector<std::int32_t> uj;
-  while (kesz_ < jelolt_.size() && munka_ > 0) {
+  while (kesz_ < jelolt_.size() && munka_ > 0 && Atfedo()) {
     uj.clear();
     while (uj.size() < 64 && kesz_ < jelolt_.size() && kesz(kesz_)) uj.push_back(jelolt_[kesz_++]);
     if (uj.empty()) return;
@@ -149,7 +165,7 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
     std::uint64_t aktiv = uj.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << uj.size()) - 1;
     std::size_t munka = 0;
     std::vector<std::uint32_t> erintett;  // the classes reached, once each
-    Atfut(
+    Atfut<true>(
         aktiv,
         [&](auto tesz) {
           for (std::size_t j = 0; j < uj.size(); ++j) tesz(uj[j], std::uint64_t{1} << j);
@@ -239,42 +255,50 @@ void Kotegelo::Kotegel(const std::vector<std::uint32_t>& csoportok) {
     cel_[t] &= ~(std::uint64_t{1} << j);
     if (--nyitott[j] == 0) aktiv &= ~(std::uint64_t{1} << j);
   };
-  Atfut(
-      aktiv,
-      [&](auto tesz) {
-        for (std::size_t j = 0; j < db; ++j) {
-          for (std::int32_t c : k_.osztalySzabalyok.bal[csoportok_[j]]) {
-            tesz(c, std::uint64_t{1} << j);
-          }
-        }
-      },
-      [&](std::int32_t x, std::uint64_t bitek) {
-        const auto xi = static_cast<std::size_t>(x);
-        if (celJel_.Benne(xi)) {
-          for (std::uint64_t b = bitek & cel_[xi]; b != 0; b &= b - 1) {
-            valasz(xi, static_cast<std::size_t>(ElsoBit(b)));
-          }
-        }
-        if (helyettesJel_.Benne(xi)) {
-          for (std::uint32_t i = helyettesElso_[xi]; i != kNincsKesoi;
-               i = helyettes_[i].kovetkezo) {
-            const Helyettes& h = helyettes_[i];
-            const auto t = static_cast<std::size_t>(h.cel);
-            if ((bitek >> h.j & 1) != 0 && (cel_[t] >> h.j & 1) != 0) valasz(t, h.j);
-          }
-        }
-        const std::int32_t allomas = allomasa_[xi];
-        if (allomas < 0) return;
-        for (std::uint64_t b = bitek & aktiv; b != 0; b &= b - 1) {
-          const auto j = static_cast<std::size_t>(ElsoBit(b));
-          if (celok_[j].size() > beallitas_.allomasKerdes) continue;
-          for (std::int32_t t : celok_[j]) {
-            const auto ti = static_cast<std::size_t>(t);
-            if ((cel_[ti] >> j & 1) != 0 && AllomasBenne(allomas, ti)) valasz(ti, j);
-          }
-        }
-      },
-      [](std::int32_t) { return true; });
+  auto kezd = [&](auto tesz) {
+    for (std::size_t j = 0; j < db; ++j) {
+      for (std::int32_t c : k_.osztalySzabalyok.bal[csoportok_[j]]) {
+        tesz(c, std::uint64_t{1} << j);
+      }
+    }
+  };
+  auto uj = [&](std::int32_t x, std::uint64_t bitek) {
+    const auto xi = static_cast<std::size_t>(x);
+    if (celJel_.Benne(xi)) {
+      for (std::uint64_t b = bitek & cel_[xi]; b != 0; b &= b - 1) {
+        valasz(xi, static_cast<std::size_t>(ElsoBit(b)));
+      }
+    }
+    if (helyettesJel_.Benne(xi)) {
+      for (std::uint32_t i = helyettesElso_[xi]; i != kNincsKesoi; i = helyettes_[i].kovetkezo) {
+        const Helyettes& h = helyettes_[i];
+        const auto t = static_cast<std::size_t>(h.cel);
+        if ((bitek >> h.j & 1) != 0 && (cel_[t] >> h.j & 1) != 0) valasz(t, h.j);
+      }
+    }
+    const std::int32_t allomas = allomasa_[xi];
+    if (allomas < 0) return;
+    for (std::uint64_t b = bitek & aktiv; b != 0; b &= b - 1) {
+      const auto j = static_cast<std::size_t>(ElsoBit(b));
+      if (celok_[j].size() > beallitas_.allomasKerdes) continue;
+      for (std::int32_t t : celok_[j]) {
+        const auto ti = static_cast<std::size_t>(t);
+        if ((cel_[ti] >> j & 1) != 0 && AllomasBenne(allomas, ti)) valasz(ti, j);
+      }
+    }
+  };
+  auto kifejt = [this](std::int32_t x) {
+    // The closures that reached x by now: where it is taken once, after
+    // everything that leads to it, the bits it gained in the pass.
+    ++vett_;
+    nyert_ += std::bitset<64>(maszk_[static_cast<std::size_t>(x)]).count();
+    return true;
+  };
+  if (Atfedo()) {
+    Atfut<true>(aktiv, kezd, uj, kifejt);
+  } else {
+    Atfut<false>(aktiv, kezd, uj, kifejt);
+  }
 }
 
 bool Kotegelo::Beir(std::size_t j) {

@@ -12,6 +12,18 @@
 // closure stops once every class it seeks is reached; the pass ends when no
 // closure is left.
 //
+// Overlap. Sharing one walk pays only where the 64 closures go through the
+// same classes (syntheses, warehouses: a class of a pass gains 10 to 100
+// closures' bits); an ER model's keys each walk a stretch of their own (1.5
+// to 2.5 bits a class). Every pass counts the classes it takes and the bits
+// they hold when taken (by parts, a class is mostly taken once, after
+// everything that leads to it: the bits it gained); once the passes so far
+// count fewer than `allomasAtfedes` bits per class, no more stations are
+// made, and a pass takes its classes first in first out instead of by
+// parts: each closure then reaches what it seeks after the fewest steps,
+// where by parts it would first take everything upstream of it. Before the
+// first pass the closures count as overlapping.
+//
 // Forerunners. Before a pass, each class sought is looked back from along
 // the usable one-class rules that give it, up to 256 rule entries, breadth
 // first: a closure that reaches one of the classes found (a key whose
@@ -36,7 +48,10 @@
 //
 // Cost: a pass is O(|F| + C) for C classes and |F| the size of the rules
 // over classes, shared by its 64 closures, plus a heap operation per class
-// reached (O(C log C)). The stations cost at most 64 passes over the rules
+// reached (O(C log C)); first in first out, a class is taken again whenever
+// it gains bits, so at most 64 times: O(64 * (|F| + C)) in the worst case,
+// about O(|F| + C) times the bits per class measured where it is chosen. The
+// stations cost at most 64 passes over the rules
 // plus 16 over their own words (then no more are made), and one 64-bit word
 // per integer the input's sets hold (at least 512 KiB). The forerunners'
 // lists take 8 bytes per right-side entry of the one-class rules; a look
@@ -67,8 +82,14 @@ class Kotegelo {
            const MotorBeallitas& beallitas);
 
   // Makes the stations of the classes of parts numbered below `resz` that are
-  // not made yet, while the work allowed for them lasts.
+  // not made yet, while the work allowed for them lasts and the passes so far
+  // show closures that overlap (Atfedo).
   void Allomasoz(std::uint32_t resz);
+  // True while the closures of the passes count as overlapping: no pass has
+  // run yet, or the classes the passes so far took held at least
+  // `allomasAtfedes` bits each on average. Stations are made, and a pass
+  // takes classes by parts, only while it holds.
+  bool Atfedo() const { return vett_ == 0 || nyert_ / vett_ >= beallitas_.allomasAtfedes; }
   // The station of class c, or -1.
   std::int32_t Allomasa(std::size_t c) const { return allomasa_[c]; }
   // True when station i's Z holds class c.
@@ -100,7 +121,9 @@ class Kotegelo {
   // bits)` is told of the bits each class gains; `kifejt(c)` says whether c's
   // rules are followed when it is taken from the heap (it may take bits off
   // c's mask first). A closure whose bit leaves `aktiv` stops.
-  template <typename Kezd, typename Uj, typename Kifejt>
+  // With `kReszenkent` classes are taken by their parts, sources first;
+  // without, first in first out.
+  template <bool kReszenkent, typename Kezd, typename Uj, typename Kifejt>
   void Atfut(std::uint64_t& aktiv, Kezd kezd, Uj uj, Kifejt kifejt);
   // Chooses the classes that get stations, and the work they may take.
   void Valaszt(std::size_t halmazTarolt);
@@ -115,7 +138,8 @@ class Kotegelo {
   Jelolo maszkJel_;
   std::vector<std::uint64_t> tuz_;  // per group: in which closures it fired
   Jelolo tuzJel_;
-  Jelolo sorban_;  // the class waits in the heap
+  Jelolo sorban_;                  // the class waits in the heap or the queue
+  std::vector<std::int32_t> sor_;  // the queue, where the closures do not overlap
   // Rules learnt after osztalyCsoportjai_ was made: per class a list.
   static constexpr std::uint32_t kNincsKesoi = ~std::uint32_t{0};
   struct Kesoi {
@@ -165,6 +189,10 @@ class Kotegelo {
   std::vector<std::uint64_t> allomasZ_;  // station i's Z: words [i * szo_, (i + 1) * szo_)
   std::size_t szo_ = 0;
   std::size_t munka_ = 0;  // steps left for making stations
+  // What the passes so far measured: the classes they took, and the bits
+  // those classes held when taken (one per closure that had reached them).
+  std::size_t vett_ = 0;
+  std::size_t nyert_ = 0;
 };
 
 template <typename Talalt>

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decomposition.h"
@@ -95,6 +98,13 @@ std::string Valaszok(Bemenet& be, Kotegelo& kotegelo) {
     }
     EXPECT_EQ(nyitva, vanNyitott) << "group " << g;
   }
+  return s;
+}
+
+// The pieces one after another: an input line.
+std::string Fuz(std::initializer_list<std::string_view> darabok) {
+  std::string s;
+  for (std::string_view d : darabok) s += d;
   return s;
 }
 
@@ -249,6 +259,87 @@ TEST(KotegeloTest, StationsHoldTheirZ) {
   }
 }
 
+// Whether the closures of a pass overlap decides what comes after it: the
+// bits its classes gained per class taken, against allomasAtfedes (4).
+// Sources that share a trunk: each trunk class gains one bit per source;
+// chains of their own: one bit per class. After a pass that shows no
+// overlap, no more stations are made and the next pass takes its classes
+// first in first out; its answers must still be the slow closure's.
+TEST(KotegeloTest, StationsWhereClosuresOverlap) {
+  // `forras` sources S<i> -> T0, a trunk T0 -> ... -> T20; each source asks
+  // for the trunk's end and for Q, which nothing gives (so no closure stops
+  // early): 21 trunk classes gain `forras` bits each, the sources one.
+  auto torzs = [](int forras) {
+    std::vector<std::string> sorok;
+    sorok.reserve(20 + 2 * static_cast<std::size_t>(forras));
+    for (int k = 0; k < 20; ++k) {
+      sorok.push_back(Fuz({"T", std::to_string(k), "->T", std::to_string(k + 1)}));
+    }
+    for (int i = 0; i < forras; ++i) {
+      sorok.push_back(Fuz({"S", std::to_string(i), "->T0"}));
+      sorok.push_back(Fuz({"?S", std::to_string(i), "->T20,Q"}));
+    }
+    return sorok;
+  };
+  // 16 chains of six classes, one per source.
+  std::vector<std::string> kulon;
+  kulon.reserve(std::size_t{16} * 6);
+  for (int i = 0; i < 16; ++i) {
+    const std::string c = Fuz({"C", std::to_string(i), "_"});
+    for (int k = 0; k < 5; ++k) {
+      kulon.push_back(Fuz({c, std::to_string(k), "->", c, std::to_string(k + 1)}));
+    }
+    kulon.push_back(Fuz({"?", c, "0->", c, "5,Q"}));
+  }
+  struct Eset {
+    const char* nev;
+    std::vector<std::string> sorok;
+    std::size_t atfedes;  // allomasAtfedes
+    bool vart;            // Atfedo after the first pass
+  };
+  const Eset esetek[] = {
+      {"16 sources on a trunk", torzs(16), 4, true},  // (16 + 21 * 16) / (16 + 21) = 9.5
+      {"5 sources on a trunk", torzs(5), 4, true},    // 110 / 26 = 4.2
+      {"4 sources on a trunk", torzs(4), 4, false},   // 88 / 25 = 3.5
+      {"16 chains apart", kulon, 4, false},           // 1
+      {"16 chains apart, always", kulon, 0, true},    // 0: stations always
+      {"16 sources, never", torzs(16), SIZE_MAX, false},
+  };
+  for (const Eset& e : esetek) {
+    Bemenet be;
+    Olvas(e.sorok, be);
+    MotorBeallitas beallitas = Allomasokkal();
+    beallitas.allomasAtfedes = e.atfedes;
+    Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), beallitas);
+    EXPECT_TRUE(kotegelo.Atfedo()) << e.nev << ": before any pass";
+    const std::vector<Sors> elotte = be.sors;
+    for (int menet = 0; menet < 2; ++menet) {
+      be.sors = elotte;
+      kotegelo.Kotegel(be.csoportok);
+      EXPECT_EQ(kotegelo.Atfedo(), e.vart) << e.nev << " pass " << menet;
+      // Every group reaches its trunk's or chain's end, never Q.
+      const Szabalyok& sz = be.k.szabalyok;
+      for (std::size_t j = 0; j < be.csoportok.size(); ++j) {
+        const std::uint32_t g = be.csoportok[j];
+        EXPECT_TRUE(kotegelo.Beir(j)) << e.nev << " pass " << menet << " group " << j;
+        for (std::size_t i = 0; i < sz.jobb.Db(g); ++i) {
+          if (elotte[sz.jobb.Eleje(g) + i] != Sors::Nyitott) continue;
+          const bool q = be.f.Nevek()[sz.jobb[g][i]] == "Q";
+          EXPECT_EQ(be.sors[sz.jobb.Eleje(g) + i], q ? Sors::Nyitott : Sors::Levezetett)
+              << e.nev << " pass " << menet << " group " << j << " question " << i;
+        }
+      }
+    }
+    // Stations after the passes: only where they overlap.
+    kotegelo.Allomasoz(UINT32_MAX);
+    std::size_t allomasDb = 0;
+    for (std::size_t x = 0; x < be.k.osztalySzabalyok.nevDb; ++x) {
+      allomasDb += kotegelo.Allomasa(x) >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(allomasDb > 0, e.vart) << e.nev << ": " << allomasDb << " stations";
+  }
+}
+
 // Random inputs of up to 64 groups tested at once, with and without
 // stations, over more than 64 classes now and then: after a pass, a
 // question is answered exactly when its class is in the slow closure of its
@@ -278,6 +369,9 @@ TEST(KotegeloTest, AgreesWithTheSlowClosure) {
     MotorBeallitas beallitas = kor % 2 == 0 ? Allomasokkal() : MotorBeallitas{};
     beallitas.utolsoKor = 3;
     if (kor % 3 == 0) beallitas.allomasKerdes = 1;
+    // Now and then no pass counts as overlapping: the second pass takes its
+    // classes first in first out, a class again whenever it gains bits.
+    if (kor % 5 == 1) beallitas.allomasAtfedes = SIZE_MAX;
     Kotegelo kotegelo(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), beallitas);
     for (int menet = 0; menet < 2; ++menet) {
       if (menet == 1) {

@@ -43,6 +43,10 @@
 //    evenly over that order get their lower-bound Z kept as a bitset over
 //    classes, made when the tests reach them; a closure (or one of the 64)
 //    that reaches one holds its Z, and stops once it seeks nothing more.
+//    They pay only where closures overlap: once the passes show that they
+//    do not (few bits gained per class taken, `allomasAtfedes`; an ER
+//    model's keys), no more are made, and a pass takes its classes nearest
+//    first instead of by parts.
 // 8. Derivations (derivation.h), for the companion: the steps of one scheme
 //    each by which a left side gives a right side.
 //
@@ -59,7 +63,8 @@
 // rarest name and S the schemes, so O(N * S / 64) on inputs built to
 // defeat them (containment.h). Step 4 costs one closure under
 // the known rules per open left side, O(|F|) each and O(|F| / 64) per left
-// side in a batch; step 5 adds O(|R| * |F|) per scheme R projected, once per
+// side in a batch (O(|F|) in a batch taken first in first out, where the
+// closures do not overlap); step 5 adds O(|R| * |F|) per scheme R projected, once per
 // distinct start set. Deciding many implied dependencies contains
 // reachability questions in a graph, for which no linear method is known, so
 // the whole test is O(N + L * |F|) for L open left sides when the lower
@@ -68,21 +73,23 @@
 // over their own words (then no more are made), and memory of one 64-bit
 // word per integer of the input's sets (at least 512 KiB).
 // The cost that remains (docs/performance.md, *The engine at a million,
-// second pass*): the batches of step 4 stop at forerunners and stations, and
-// a left side that gives up is first met from the far end, so a warehouse's
-// grains and an ER model's keys no longer walk every level between a left
-// side and what it seeks (1m-dependency warehouse under 5 s of CPU; 300k ER
-// tables, 1.3 million dependencies, 7.5 to 9 s, growth about 1.1 per x3 of
-// bytes, a tenth of it the stations, made though its closures do not
-// overlap). The worst cases stay those above: the check inside one scheme
-// is O(N * S / 64) on many schemes over few names (sixes); left sides of
-// many names over few names (wide, growth 1.5 to 1.6 per x3), where each
-// closure looks over every rule waiting on a name of Z, so the work is
-// O(L * |F|); syntheses checked against derived dependencies (growth 1.25
-// to 1.4), whose projections' closures under every dependency each walk up
-// to vetitesLepes names; and an input where no lower bound helps costs the
-// standard test, O(N + L * S * |F|). A quarter to a half of a large run is
-// the echo's one write per line.
+// second* and *third pass*): the batches of step 4 stop at forerunners and
+// stations, a left side that gives up is first met from the far end, and
+// where the closures of the passes do not overlap no stations are made and
+// a pass takes its classes nearest first, so a warehouse's grains and an ER
+// model's keys no longer walk every level between a left side and what it
+// seeks (1m-dependency warehouse under 5 s of CPU; 300k ER tables, 1.3
+// million dependencies, 6 to 8 s on a loaded machine, growth about 1.1 per
+// x3 of bytes, the engine a third of it, the lower bound's closures of its
+// 178,000 open left sides the largest part). The worst cases stay those
+// above: the check inside one scheme is O(N * S / 64) on many schemes over
+// few names (sixes); left sides of many names over few names (wide, growth
+// 1.5 to 1.6 per x3), where each closure looks over every rule waiting on a
+// name of Z, so the work is O(L * |F|); syntheses checked against derived
+// dependencies (growth 1.25 to 1.5), whose projections' closures under
+// every dependency each walk up to vetitesLepes names; and an input where
+// no lower bound helps costs the standard test, O(N + L * S * |F|). A
+// quarter to a half of a large run is the echo's one write per line.
 #ifndef FDPRESERVE_ENGINE_H_
 #define FDPRESERVE_ENGINE_H_
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "closure.h"
@@ -61,6 +63,13 @@ std::string Szoveg(const Halmaz& h) {
   for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) {
     s += (s.empty() ? "" : ",") + p->name_;
   }
+  return s;
+}
+
+// The pieces one after another: an input line.
+std::string Fuz(std::initializer_list<std::string_view> darabok) {
+  std::string s;
+  for (std::string_view d : darabok) s += d;
   return s;
 }
 
@@ -296,6 +305,97 @@ TEST(MotorTest, AgreesWithDefinitionOnPaths) {
     std::shuffle(sorok.begin(), sorok.end(), gen);
     Ellenoriz(sorok, Szuk());
     if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// More than 64 left sides set aside, so that a pass follows another: the
+// first decides whether the closures overlap, and the later ones go on with
+// stations and the order of the parts, or without (allomasAtfedes: 0 always
+// with, 4 as the tool decides, SIZE_MAX never after the first pass). Every
+// step of a chain needs two names, so the look back before setting a left
+// side aside finds nothing and the passes answer. Each input's fates are
+// known by construction; the verdict is also the straightforward test's.
+TEST(MotorTest, ClosuresApartOrOverlapping) {
+  struct Kerdes {
+    std::string sor;
+    bool megorzott;
+  };
+  // 80 chains apart: A<i>_0 .. A<i>_5, each step with B<i> beside it inside a
+  // scheme of three. From the start and B<i>: the chain's end is preserved,
+  // the next chain's end is not, nor V<i>, which needs W<i> besides the end.
+  auto kulon = [](std::vector<std::string>& sorok, std::vector<Kerdes>& kerdesek) {
+    for (int i = 0; i < 80; ++i) {
+      const std::string a = Fuz({"A", std::to_string(i), "_"}), b = Fuz({"B", std::to_string(i)});
+      for (int k = 0; k < 5; ++k) {
+        const std::string x = Fuz({a, std::to_string(k)}), y = Fuz({a, std::to_string(k + 1)});
+        sorok.push_back(Fuz({x, ",", b, ",", y}));
+        sorok.push_back(Fuz({x, ",", b, "->", y}));
+      }
+      const std::string w = Fuz({"W", std::to_string(i)}), v = Fuz({"V", std::to_string(i)});
+      sorok.push_back(Fuz({a, "5,", w, ",", v}));
+      sorok.push_back(Fuz({a, "5,", w, "->", v}));
+      kerdesek.push_back({Fuz({a, "0,", b, "->", a, "5"}), true});
+      kerdesek.push_back({Fuz({a, "0,", b, "->A", std::to_string((i + 1) % 80), "_5"}), false});
+      kerdesek.push_back({Fuz({a, "0,", b, "->", v}), false});
+    }
+  };
+  // 80 sources on one trunk T0 .. T8 (each step with U beside it), reached
+  // after 0 to 4 steps of their own, so that the trunk's classes gain their
+  // bits at different times.
+  auto torzs = [](std::vector<std::string>& sorok, std::vector<Kerdes>& kerdesek) {
+    for (int k = 0; k < 8; ++k) {
+      const std::string x = Fuz({"T", std::to_string(k)}), y = Fuz({"T", std::to_string(k + 1)});
+      sorok.push_back(Fuz({x, ",U,", y}));
+      sorok.push_back(Fuz({x, ",U->", y}));
+    }
+    for (int i = 0; i < 80; ++i) {
+      const std::string s = Fuz({"S", std::to_string(i), "_"});
+      const int hossz = i % 5;
+      for (int k = 0; k < hossz; ++k) {
+        sorok.push_back(Fuz({s, std::to_string(k), ",U,", s, std::to_string(k + 1)}));
+        sorok.push_back(Fuz({s, std::to_string(k), ",U->", s, std::to_string(k + 1)}));
+      }
+      sorok.push_back(Fuz({s, std::to_string(hossz), ",U,T0"}));
+      sorok.push_back(Fuz({s, std::to_string(hossz), ",U->T0"}));
+      kerdesek.push_back({Fuz({s, "0,U->T8"}), true});
+      kerdesek.push_back({Fuz({s, "0,U->Y"}), false});
+    }
+    sorok.emplace_back("Y,Z");
+  };
+  struct Eset {
+    const char* nev;
+    void (*epit)(std::vector<std::string>&, std::vector<Kerdes>&);
+  };
+  const Eset esetek[] = {{"chains apart", kulon}, {"one trunk", torzs}};
+  for (const Eset& e : esetek) {
+    std::vector<std::string> sorok;
+    std::vector<Kerdes> kerdesek;
+    e.epit(sorok, kerdesek);
+    sorok.reserve(sorok.size() + kerdesek.size());
+    for (const Kerdes& q : kerdesek) sorok.push_back(q.sor);
+    const Listak listak = Beolvas(sorok);
+    const bool vart = EgyszeruFuggosegorzo(listak.semak_, listak.fuggosegek_);
+    EXPECT_FALSE(vart) << e.nev;
+    for (const std::size_t atfedes : {std::size_t{0}, std::size_t{4}, SIZE_MAX}) {
+      MotorBeallitas beallitas = FelreSzuk();
+      beallitas.allomasMin = 1;
+      beallitas.allomasTar = 64;
+      beallitas.allomasAtfedes = atfedes;
+      Bemenet be;
+      Olvas(sorok, be);
+      Motor motor(be.f, beallitas);
+      EXPECT_EQ(motor.Dont(true), vart) << e.nev << " atfedes " << atfedes;
+      const std::size_t fuggElott = be.fuggSzama.size() - kerdesek.size();
+      for (std::size_t k = 0; k < kerdesek.size(); ++k) {
+        const Sors s = motor.Sorsa(be.fuggSzama[fuggElott + k]);
+        EXPECT_EQ(s == Sors::Levezetett, kerdesek[k].megorzott)
+            << e.nev << " atfedes " << atfedes << ": " << kerdesek[k].sor;
+        EXPECT_EQ(s == Sors::Elveszett, !kerdesek[k].megorzott)
+            << e.nev << " atfedes " << atfedes << ": " << kerdesek[k].sor;
+      }
+      Motor elso(be.f, beallitas);
+      EXPECT_EQ(elso.Dont(false), vart) << e.nev << " atfedes " << atfedes;
+    }
   }
 }
 

@@ -31,6 +31,13 @@ struct MotorBeallitas {
   // classes an input needs before it gets stations at all.
   std::size_t allomasTar = 0;
   std::size_t allomasMin = 256;
+  // Stations and the order of the parts pay where the closures of a pass
+  // overlap (many closures through the same classes: syntheses,
+  // warehouses), not where each walks a stretch of its own (an ER model's
+  // keys). Once a pass has run, they are kept only while the passes so far
+  // gained at least this many closures' bits per class they took (0:
+  // always; SIZE_MAX: only before the first pass).
+  std::size_t allomasAtfedes = 4;
   // Names a projection's closure may derive before it gives what it has
   // found so far (0: no limit). The rest is derived only when a test would
   // otherwise end without the names it seeks.
