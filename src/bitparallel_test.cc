@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "decomposition.h"
 #include "questions.h"
+#include "testing.h"
 
 namespace {
 
@@ -98,13 +97,6 @@ std::string Valaszok(Bemenet& be, Kotegelo& kotegelo) {
     }
     EXPECT_EQ(nyitva, vanNyitott) << "group " << g;
   }
-  return s;
-}
-
-// The pieces one after another: an input line.
-std::string Fuz(std::initializer_list<std::string_view> darabok) {
-  std::string s;
-  for (std::string_view d : darabok) s += d;
   return s;
 }
 

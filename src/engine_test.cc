@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "closure.h"
@@ -63,13 +61,6 @@ std::string Szoveg(const Halmaz& h) {
   for (const Halmaz::Node* p = h.Elso(); p != nullptr; p = p->link_) {
     s += (s.empty() ? "" : ",") + p->name_;
   }
-  return s;
-}
-
-// The pieces one after another: an input line.
-std::string Fuz(std::initializer_list<std::string_view> darabok) {
-  std::string s;
-  for (std::string_view d : darabok) s += d;
   return s;
 }
 

@@ -10,6 +10,12 @@
 #include "engine.h"
 #include "teljes_tablo.h"
 
+std::string Fuz(std::initializer_list<std::string_view> darabok) {
+  std::string s;
+  for (std::string_view d : darabok) s += d;
+  return s;
+}
+
 std::uint64_t SipHashBajtonkent(const unsigned char* adat, std::size_t db, std::uint64_t k0,
                                 std::uint64_t k1, int c, int d) {
   std::uint64_t v[4] = {k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL,

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decomposition.h"
@@ -27,6 +29,9 @@ Listak Beolvas(const std::vector<std::string>& sorok);
 // (left side at 2k, right side at 2k+1).
 bool Megorzott(const Halmaz& bal, const Halmaz& jobb, const std::vector<Halmaz>& semak,
                const std::vector<Halmaz>& fuggosegek);
+
+// The pieces one after another: an input line built from names and numbers.
+std::string Fuz(std::initializer_list<std::string_view> darabok);
 
 // A random integer in [0, n), for the randomized tests' small counts.
 inline int Alatt(std::mt19937& gen, int n) {
