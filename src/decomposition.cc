@@ -24,30 +24,34 @@
 
 Felbontas::Felbontas(HasitoKulcs kulcs) : nevek_(kulcs), halmazok_(kulcs), fuggosegek_(kulcs) {}
 
-template <typename Forras>
-void Felbontas::Halmazba(Forras forras) {
-  const std::uint32_t halmaz = halmazDb_++;
+void Felbontas::UjHalmaz() {
+  ++halmazDb_;
+  vanElozo_ = false;
+}
+
+void Felbontas::Nevbe(std::string_view nev) {
   // A run of one name (a line of commas is a run of empty names) is looked up
   // once.
-  std::string_view elozo;
-  bool vanElozo = false;
-  forras([&](std::string_view nev) {
-    if (vanElozo && nev == elozo) return;
-    elozo = nev;
-    vanElozo = true;
-    nevSor_.push_back(nev);
-    nevHalmaz_.push_back(halmaz);
-    if (nevSor_.size() == kNevKoteg) Felold();
-  });
+  if (vanElozo_ && nev == elozo_) return;
+  elozo_ = nev;
+  vanElozo_ = true;
+  nevSor_[nevDb_] = nev;
+  nevHalmaz_[nevDb_] = halmazDb_ - 1;
+  if (++nevDb_ == kNevKoteg) Felold();
+}
+
+template <typename Forras>
+void Felbontas::Halmazba(Forras forras) {
+  UjHalmaz();
+  forras([this](std::string_view nev) { Nevbe(nev); });
 }
 
 void Felbontas::Felold() {
   // Names are numbered in order of first appearance, so the names met for
   // the first time are exactly those numbered `latott` on.
   std::size_t latott = nevek_.Meret();
-  nevSzam_.resize(nevSor_.size());
-  nevek_.FelveszMind(nevSor_.data(), nevSor_.size(), nevSzam_.data());
-  for (std::size_t j = 0; j < nevSor_.size(); ++j) {
+  nevek_.FelveszMind(nevSor_.data(), nevDb_, nevSzam_.data());
+  for (std::size_t j = 0; j < nevDb_; ++j) {
     if (nevHalmaz_[j] + 1 != nyitott_) {
       LezarEddig(nevHalmaz_[j]);
       volt_.Urit();
@@ -69,16 +73,35 @@ void Felbontas::Felold() {
       volt_.Meretez(std::min(std::max(2 * volt_.Meret(), i + 1), halmazAlap_));
     if (volt_.Betesz(i)) elemek_.push_back(a);
   }
-  nevSor_.clear();
-  nevHalmaz_.clear();
+  nevDb_ = 0;
 }
+
+namespace {
+
+// Sorts [eleje, vege) ascending. Most sets a line gives are a few names: an
+// insertion sort, which is also O(n) on a run in order, costs less there
+// than std::sort's call and set-up. Worst case O(n log n).
+void Rendez(std::int32_t* eleje, std::int32_t* vege) {
+  constexpr std::ptrdiff_t kKicsi = 16;
+  if (vege - eleje > kKicsi) {
+    // New names get ascending numbers, so a line of names never seen before
+    // (a long scheme line's, mostly) is in order already: O(n), not a sort.
+    if (!std::is_sorted(eleje, vege)) std::sort(eleje, vege);
+    return;
+  }
+  for (std::int32_t* p = eleje + (eleje != vege ? 1 : 0); p < vege; ++p) {
+    const std::int32_t x = *p;
+    std::int32_t* q = p;
+    for (; q != eleje && q[-1] > x; --q) *q = q[-1];
+    *q = x;
+  }
+}
+
+}  // namespace
 
 void Felbontas::LezarEddig(std::uint32_t halmaz) {
   while (hatar_.size() - 1 < halmaz) {
-    // New names get ascending numbers, so a line of names never seen before
-    // (a long scheme line's, mostly) is in order already: O(n), not a sort.
-    const auto eleje = elemek_.begin() + static_cast<std::ptrdiff_t>(hatar_.back());
-    if (!std::is_sorted(eleje, elemek_.end())) std::sort(eleje, elemek_.end());
+    Rendez(elemek_.data() + hatar_.back(), elemek_.data() + elemek_.size());
     hatar_.push_back(elemek_.size());
   }
 }
@@ -145,8 +168,9 @@ Felbontas::Sor Felbontas::Hozzaad(std::string_view line) {
 
 void Felbontas::HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* mik) {
   Visszaallit();
-  auto szoveg = [](std::string_view t) { return [t](auto tesz) { Nevenkent(t, tesz); }; };
   nyilak_.resize(db);
+  const auto nevbe = [this](std::string_view nev) { Nevbe(nev); };
+  const auto jobbOldal = [this] { UjHalmaz(); };
   for (std::size_t i = 0; i < db; ++i) {
     if (sorok[i].size() >= kFoglalSor) {
       // Each name but the last of a side ends at a comma; an arrow makes two
@@ -155,13 +179,10 @@ void Felbontas::HozzaadMind(const std::string_view* sorok, std::size_t db, Sor* 
           static_cast<std::size_t>(std::count(sorok[i].begin(), sorok[i].end(), ','));
       nevek_.Foglal(vesszok + 2, kFoglalasSzorzo * sorok[i].size());
     }
-    const std::size_t nyil = nyilak_[i] = Nyil(sorok[i]);
-    if (nyil == std::string_view::npos) {
-      Halmazba(szoveg(sorok[i]));
-    } else {
-      Halmazba(szoveg(sorok[i].substr(0, nyil)));
-      Halmazba(szoveg(sorok[i].substr(nyil + kNyil.size())));
-    }
+    // A scheme line is one set; a dependency line two, the second begun at
+    // its arrow.
+    UjHalmaz();
+    nyilak_[i] = Sorkent(sorok[i], nevbe, jobbOldal);
   }
   HalmazokBe();
   // Schemes in line order, and the dependency lines' pairs looked up together.

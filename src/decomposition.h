@@ -99,6 +99,7 @@ class Felbontas {
   static constexpr std::size_t kNagySorozat = std::size_t{1} << 20;
   template <typename Forras>
   void Halmazba(Forras forras);
+  void UjHalmaz();  // begins the batch's next set
   void Nevbe(std::string_view nev);
   void Felold();
   void LezarEddig(std::uint32_t halmaz);  // closes the batch's sets before `halmaz`
@@ -116,9 +117,13 @@ class Felbontas {
   Jelolo volt_;                              // names older than the set being built that are in it
 
   // The batch being read.
-  std::vector<std::string_view> nevSor_;  // names waiting for their numbers
-  std::vector<std::uint32_t> nevHalmaz_;  // the set (of the batch) each belongs to
-  std::vector<std::int32_t> nevSzam_;
+  // Names waiting for their numbers, nevDb_ of them; room for kNevKoteg.
+  std::vector<std::string_view> nevSor_ = std::vector<std::string_view>(kNevKoteg);
+  std::vector<std::uint32_t> nevHalmaz_ = std::vector<std::uint32_t>(kNevKoteg);  // each one's set
+  std::vector<std::int32_t> nevSzam_ = std::vector<std::int32_t>(kNevKoteg);
+  std::size_t nevDb_ = 0;
+  std::string_view elozo_;  // the last name of the set being cut
+  bool vanElozo_ = false;   // the set being cut has a name
   std::uint32_t halmazDb_ = 0;         // sets begun in the batch
   std::uint32_t nyitott_ = 0;          // the set whose numbers are being gathered, + 1
   std::size_t halmazAlap_ = 0;         // names numbered before that set began

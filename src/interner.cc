@@ -255,15 +255,46 @@ std::uint32_t Sorozattar::Felvesz(const std::int32_t* elemek, std::size_t db, bo
   return FelveszHasitva(elemek, db, Hasit(elemek, db), uj);
 }
 
+void Sorozattar::Egyesek::Betesz(std::int32_t e, std::uint32_t szam, std::size_t hatar) {
+  if (e < 0 || static_cast<std::size_t>(e) >= hatar) return;
+  const auto i = static_cast<std::size_t>(e);
+  if (i >= szamok_.size()) {
+    // Doubling, up to the reach: a few elements in, few are held.
+    szamok_.resize(std::min(std::max({i + 1, 2 * szamok_.size(), std::size_t{64}}), hatar), 0);
+  }
+  szamok_[i] = szam + 1;
+}
+
 void Sorozattar::FelveszMind(const std::int32_t* elemek, const std::size_t* hatar, std::size_t db,
                              std::uint32_t* szamok) {
   Feltolt();
+  // The sequences held are answered at once; a sequence new to the table is
+  // never held, so the rest, looked up in order, get their numbers in the
+  // order of first appearance as single look-ups would give them.
+  hianyzo_.clear();
+  for (std::size_t i = 0; i < db; ++i) {
+    if (hatar[i + 1] - hatar[i] == 1) {
+      const std::uint32_t k = egyesek_.Keres(elemek[hatar[i]]);
+      if (k != Egyesek::kNincs) {
+        szamok[i] = k;
+        continue;
+      }
+    }
+    hianyzo_.push_back(static_cast<std::uint32_t>(i));
+  }
   tabla_.Sorban(
-      db, [&](std::size_t i) { return Hasit(elemek + hatar[i], hatar[i + 1] - hatar[i]); },
+      hianyzo_.size(),
+      [&](std::size_t j) {
+        const std::size_t i = hianyzo_[j];
+        return Hasit(elemek + hatar[i], hatar[i + 1] - hatar[i]);
+      },
       [this](std::uint32_t k) { Elohoz(&eleje_[k]); },
       [this](std::uint32_t k) { Elohoz(tar_.data() + eleje_[k]); },
-      [&](std::size_t i, std::uint64_t h) {
-        szamok[i] = FelveszHasitva(elemek + hatar[i], hatar[i + 1] - hatar[i], h, nullptr);
+      [&](std::size_t j, std::uint64_t h) {
+        const std::size_t i = hianyzo_[j];
+        const std::size_t n = hatar[i + 1] - hatar[i];
+        szamok[i] = FelveszHasitva(elemek + hatar[i], n, h, nullptr);
+        if (n == 1) egyesek_.Betesz(elemek[hatar[i]], szamok[i], EgyesHatar());
       });
 }
 
@@ -297,11 +328,14 @@ std::uint32_t Sorozattar::FelveszHasitva(const std::int32_t* elemek, std::size_t
 
 void Sorozattar::Elenged() {
   tabla_.Elenged();
+  egyesek_.Urit();
+  std::vector<std::uint32_t>().swap(hianyzo_);
   tar_.shrink_to_fit();
   eleje_.shrink_to_fit();
 }
 
 void Sorozattar::Urit() {
+  egyesek_.Urit();
   tar_.clear();
   eleje_.assign(1, 0);
   tabla_.Urit();

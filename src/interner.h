@@ -298,6 +298,8 @@ class Sorozattar {
   std::uint32_t Felvesz(const std::int32_t* elemek, std::size_t db, bool* uj = nullptr);
   // The numbers of the sequences elemek[hatar[k] .. hatar[k+1]), k < db, into
   // szamok, as db calls of Felvesz would give them, the look-ups overlapped.
+  // A sequence of one small non-negative integer met here before is
+  // answered from Egyesek without hashing. O(db + elements) expected.
   void FelveszMind(const std::int32_t* elemek, const std::size_t* hatar, std::size_t db,
                    std::uint32_t* szamok);
   std::size_t Meret() const { return eleje_.size() - 1; }
@@ -319,10 +321,39 @@ class Sorozattar {
                                bool* uj);
   void Feltolt();
 
+  // The numbers of the sequences of one element, by the element: a
+  // dependency's right side is most often one name, and the table's look-up
+  // (SipHash and a probe into memory the size of every set) was half of what
+  // numbering a million such lines cost. Indexed by the element, it holds
+  // numbers the table gave, so the numbers are the table's whatever it holds;
+  // an element past its reach goes to the table as before. No key is needed:
+  // nothing is hashed, so no input can make two elements meet.
+  class Egyesek {
+   public:
+    // The number of the sequence {e}, or kNincs when not held.
+    std::uint32_t Keres(std::int32_t e) const {
+      const auto i = static_cast<std::uint32_t>(e);  // a negative element is past the reach
+      return i < szamok_.size() ? szamok_[i] - 1 : kNincs;
+    }
+    // Holds `szam` for {e} when e is within `hatar` (elements further out
+    // are left to the table, so that the room stays in proportion to what
+    // the table holds). Amortized O(1).
+    void Betesz(std::int32_t e, std::uint32_t szam, std::size_t hatar);
+    void Urit() { std::vector<std::uint32_t>().swap(szamok_); }
+    static constexpr std::uint32_t kNincs = UINT32_MAX;
+
+   private:
+    std::vector<std::uint32_t> szamok_;  // number + 1; 0 when not held
+  };
+  // How far Egyesek reaches: a few integers per sequence held, and a start.
+  std::size_t EgyesHatar() const { return 4 * Meret() + 4096; }
+
   HasitoKulcs kulcs_;
   std::vector<std::int32_t> tar_;
   std::vector<std::uint32_t> eleje_{0};  // 32-bit, as in Szomszedsag
   Hasitotabla tabla_;
+  Egyesek egyesek_;
+  std::vector<std::uint32_t> hianyzo_;  // FelveszMind's sequences not held by egyesek_, reused
 };
 
 // Pairs of numbers; a dependency line is the pair of its two sides' sets.

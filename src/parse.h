@@ -40,4 +40,35 @@ void Nevenkent(std::string_view szoveg, Tesz tesz) {
   tesz(std::string_view(eleje, static_cast<std::size_t>(vege - eleje)));
 }
 
+// The names of a whole line in one pass over its bytes, as Nyil and
+// Nevenkent on each side would give them: `tesz` with each name of the left
+// side (or of the scheme line) in order, `nyil()` at the first arrow, then
+// `tesz` with each name of the right side. Returns what Nyil(line) returns.
+// O(|line|). The numbering reads every line this way: finding the arrow
+// first was a second pass over the line's bytes.
+template <typename Tesz, typename Nyilnal>
+std::size_t Sorkent(std::string_view line, Tesz tesz, Nyilnal nyil) {
+  const char* const kezdet = line.data();
+  const char* eleje = kezdet;
+  const char* const vege = kezdet + line.size();
+  const char* p = kezdet;
+  // The left side (or the scheme line), up to the first arrow.
+  for (; p != vege; ++p) {
+    const char c = *p;
+    if (c == ',') {
+      tesz(std::string_view(eleje, static_cast<std::size_t>(p - eleje)));
+      eleje = p + 1;
+    } else if (c == kNyil[0] && p + 1 != vege && p[1] == kNyil[1]) {
+      break;
+    }
+  }
+  tesz(std::string_view(eleje, static_cast<std::size_t>(p - eleje)));
+  if (p == vege) return std::string_view::npos;
+  const auto hol = static_cast<std::size_t>(p - kezdet);
+  nyil();
+  Nevenkent(std::string_view(p + kNyil.size(), static_cast<std::size_t>(vege - p) - kNyil.size()),
+            tesz);
+  return hol;
+}
+
 #endif  // FDPRESERVE_PARSE_H_

@@ -42,6 +42,10 @@ TEST(ParseTest, ArrowsAndNames) {
       {"\xF5,z,\x01", kNincs, {{"\xF5", "z", "\x01"}}},
       {std::string("A\0B,C", 5), kNincs, {{std::string("A\0B", 3), "C"}}},
       {"A\r,B", kNincs, {{"A\r", "B"}}},
+      {"-", kNincs, {{"-"}}},
+      {"A,-", kNincs, {{"A", "-"}}},
+      {",->,", 1, {{"", ""}, {"", ""}}},
+      {"A>-B->C", 4, {{"A>-B"}, {"C"}}},
   };
   for (const Eset& e : esetek) {
     const std::string_view sor = e.sor;
@@ -56,6 +60,13 @@ TEST(ParseTest, ArrowsAndNames) {
       Nevenkent(oldal, [&reszek](std::string_view nev) { reszek.back().emplace_back(nev); });
     }
     EXPECT_EQ(reszek, e.reszek) << "line: " << ::testing::PrintToString(e.sor);
+    // The one pass over the line cuts it alike.
+    std::vector<std::vector<std::string>> egyben(1);
+    const std::size_t hol = Sorkent(
+        sor, [&egyben](std::string_view nev) { egyben.back().emplace_back(nev); },
+        [&egyben] { egyben.emplace_back(); });
+    EXPECT_EQ(hol, e.nyil) << "one pass, line: " << ::testing::PrintToString(e.sor);
+    EXPECT_EQ(egyben, e.reszek) << "one pass, line: " << ::testing::PrintToString(e.sor);
   }
 }
 
