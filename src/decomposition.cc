@@ -46,6 +46,37 @@ void Felbontas::Halmazba(Forras forras) {
   forras([this](std::string_view nev) { Nevbe(nev); });
 }
 
+namespace {
+
+// Sorts [eleje, vege) ascending. Most sets a line gives are a few names: an
+// insertion sort, which is also O(n) on a run in order, costs less there
+// than std::sort's call and set-up. Worst case O(n log n).
+inline void Rendez(std::int32_t* eleje, std::int32_t* vege) {
+  constexpr std::ptrdiff_t kKicsi = 16;
+  if (vege - eleje > kKicsi) {
+    // New names get ascending numbers, so a line of names never seen before
+    // (a long scheme line's, mostly) is in order already: O(n), not a sort.
+    if (!std::is_sorted(eleje, vege)) std::sort(eleje, vege);
+    return;
+  }
+  for (std::int32_t* p = eleje + (eleje != vege ? 1 : 0); p < vege; ++p) {
+    const std::int32_t x = *p;
+    std::int32_t* q = p;
+    for (; q != eleje && q[-1] > x; --q) *q = q[-1];
+    *q = x;
+  }
+}
+
+}  // namespace
+
+// Inline: Felold closes a set this way for every set a line gives.
+inline void Felbontas::LezarEddig(std::uint32_t halmaz) {
+  while (hatar_.size() - 1 < halmaz) {
+    Rendez(elemek_.data() + hatar_.back(), elemek_.data() + elemek_.size());
+    hatar_.push_back(elemek_.size());
+  }
+}
+
 void Felbontas::Felold() {
   // Names are numbered in order of first appearance, so the names met for
   // the first time are exactly those numbered `latott` on.
@@ -74,36 +105,6 @@ void Felbontas::Felold() {
     if (volt_.Betesz(i)) elemek_.push_back(a);
   }
   nevDb_ = 0;
-}
-
-namespace {
-
-// Sorts [eleje, vege) ascending. Most sets a line gives are a few names: an
-// insertion sort, which is also O(n) on a run in order, costs less there
-// than std::sort's call and set-up. Worst case O(n log n).
-void Rendez(std::int32_t* eleje, std::int32_t* vege) {
-  constexpr std::ptrdiff_t kKicsi = 16;
-  if (vege - eleje > kKicsi) {
-    // New names get ascending numbers, so a line of names never seen before
-    // (a long scheme line's, mostly) is in order already: O(n), not a sort.
-    if (!std::is_sorted(eleje, vege)) std::sort(eleje, vege);
-    return;
-  }
-  for (std::int32_t* p = eleje + (eleje != vege ? 1 : 0); p < vege; ++p) {
-    const std::int32_t x = *p;
-    std::int32_t* q = p;
-    for (; q != eleje && q[-1] > x; --q) *q = q[-1];
-    *q = x;
-  }
-}
-
-}  // namespace
-
-void Felbontas::LezarEddig(std::uint32_t halmaz) {
-  while (hatar_.size() - 1 < halmaz) {
-    Rendez(elemek_.data() + hatar_.back(), elemek_.data() + elemek_.size());
-    hatar_.push_back(elemek_.size());
-  }
 }
 
 void Felbontas::HalmazokBe() {

@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/syscall.h>
+#endif
 
 Szovegmod HelyiSzovegmod() {
 #ifdef _WIN32
@@ -214,6 +217,20 @@ void Output::Megszakithato() {
 
 namespace {
 
+// One write(2). On Linux the system call itself: once the process has a
+// second thread (the numbering's), the C library's `write` switches thread
+// cancellation on and off around every call, two calls more per line that
+// the single-threaded floor never pays. Nothing here is ever cancelled.
+#ifndef _WIN32
+ssize_t Ir(int fd, const char* adat, std::size_t db) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(SYS_write)
+  return static_cast<ssize_t>(syscall(SYS_write, fd, adat, db));
+#else
+  return write(fd, adat, db);
+#endif
+}
+#endif
+
 // Writes all of [adat, adat + db) to the system; false when a write fails.
 // On POSIX systems the bytes go to the descriptor straight: the stream is
 // unbuffered and holds nothing, and one system call per line is what the
@@ -226,7 +243,7 @@ bool Kiir(std::FILE* file, const char* adat, std::size_t db) {
 #else
   const int fd = fileno(file);
   while (db > 0) {
-    const ssize_t irt = write(fd, adat, db);
+    const ssize_t irt = Ir(fd, adat, db);
     if (irt < 0) {
       if (errno == EINTR) continue;
       return false;
