@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <random>
@@ -300,6 +301,55 @@ TEST(SorozattarTest, EqualSequencesShareANumber) {
   EXPECT_EQ(tar.Meret(), 0u);
   const std::int32_t egy[] = {3};
   EXPECT_EQ(tar.Felvesz(egy, 1), 0u);
+}
+
+// Sequences of one element are answered by the element once met: negative
+// elements, elements far past what the table holds, one element met twice
+// in its first batch, and tables freed (Elenged) or emptied (Urit) between
+// batches all get the numbers of a model, mixed with longer sequences.
+TEST(SorozattarTest, SingleElementsKeepTheTablesNumbers) {
+  struct Eset {
+    const char* leiras;
+    std::vector<std::int32_t> egyesek;  // the elements single sequences are drawn from
+    bool elenged;                       // Elenged after every batch
+    bool urit;                          // Urit (the model too) after every batch
+  };
+  const Eset esetek[] = {
+      {"small elements", {0, 1, 2, 3, 7, 40}, false, false},
+      {"negative elements", {-1, -2, INT32_MIN, 0, 5}, false, false},
+      {"past the reach", {4095, 4096, 4097, 100000, INT32_MAX, 1}, false, false},
+      {"freed between batches", {0, 3, 9, 5000}, true, false},
+      {"emptied between batches", {0, 1, 2, 3}, false, true},
+  };
+  for (const Eset& e : esetek) {
+    std::mt19937 gen(11);
+    Sorozattar tar(HasitoKulcs{1, 2});
+    std::map<std::vector<std::int32_t>, std::uint32_t> modell;
+    for (const std::size_t db : {1, 2, 5, 64, 700, 3000}) {
+      std::vector<std::int32_t> elemek;
+      std::vector<std::size_t> hatar = {0};
+      for (std::size_t i = 0; i < db; ++i) {
+        const std::uint32_t n = gen() % 3 == 0 ? gen() % 3 : 1;
+        for (std::uint32_t j = 0; j < n; ++j)
+          elemek.push_back(e.egyesek[gen() % e.egyesek.size()]);
+        hatar.push_back(elemek.size());
+      }
+      std::vector<std::uint32_t> szamok(db);
+      tar.FelveszMind(elemek.data(), hatar.data(), db, szamok.data());
+      for (std::size_t i = 0; i < db; ++i) {
+        const std::vector<std::int32_t> v(elemek.begin() + static_cast<std::ptrdiff_t>(hatar[i]),
+                                          elemek.begin() + static_cast<std::ptrdiff_t>(hatar[i + 1]));
+        const auto it = modell.emplace(v, static_cast<std::uint32_t>(modell.size())).first;
+        ASSERT_EQ(szamok[i], it->second) << e.leiras << ", batch of " << db << ", sequence " << i;
+      }
+      ASSERT_EQ(tar.Meret(), modell.size()) << e.leiras;
+      if (e.elenged) tar.Elenged();
+      if (e.urit) {
+        tar.Urit();
+        modell.clear();
+      }
+    }
+  }
 }
 
 TEST(PartarTest, PairsAreOrdered) {
