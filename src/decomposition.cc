@@ -48,12 +48,33 @@ void Felbontas::Halmazba(Forras forras) {
 
 namespace {
 
-// Sorts [eleje, vege) ascending. Most sets a line gives are a few names: an
-// insertion sort, which is also O(n) on a run in order, costs less there
-// than std::sort's call and set-up. Worst case O(n log n).
+// Puts the smaller of a and b first, without a branch: whether two names of
+// a set are in order is a coin toss, which a branch would guess wrong half
+// the time.
+inline void Csere(std::int32_t& a, std::int32_t& b) {
+  const std::int32_t kisebb = std::min(a, b);
+  b = std::max(a, b);
+  a = kisebb;
+}
+
+// Sorts [eleje, vege) ascending. Most sets a line gives are a few names: two
+// or three by compare-exchanges, up to kKicsi by insertion, which is also
+// O(n) on a run in order; either costs less there than std::sort's call and
+// set-up. Worst case O(n log n).
 inline void Rendez(std::int32_t* eleje, std::int32_t* vege) {
   constexpr std::ptrdiff_t kKicsi = 16;
-  if (vege - eleje > kKicsi) {
+  const std::ptrdiff_t n = vege - eleje;
+  if (n == 2) {
+    Csere(eleje[0], eleje[1]);
+    return;
+  }
+  if (n == 3) {
+    Csere(eleje[0], eleje[1]);
+    Csere(eleje[1], eleje[2]);
+    Csere(eleje[0], eleje[1]);
+    return;
+  }
+  if (n > kKicsi) {
     // New names get ascending numbers, so a line of names never seen before
     // (a long scheme line's, mostly) is in order already: O(n), not a sort.
     if (!std::is_sorted(eleje, vege)) std::sort(eleje, vege);

@@ -199,6 +199,9 @@ Output::Output(const std::string& path, Szovegmod mod)
   // Unbuffered: every line is flushed anyway, and after a failed write no
   // buffered rest of the line may reach the file later, behind the cut.
   std::setvbuf(file_, nullptr, _IONBF, 0);
+#ifndef _WIN32
+  fd_ = fileno(file_);
+#endif
 }
 
 Output::~Output() {
@@ -237,11 +240,11 @@ ssize_t Ir(int fd, const char* adat, std::size_t db) {
 // echo costs, without the stream's own layers around it. A write the system
 // takes in part (a file size limit reached midway) is followed by another
 // for the rest, which then reports the failure.
-bool Kiir(std::FILE* file, const char* adat, std::size_t db) {
+bool Kiir([[maybe_unused]] std::FILE* file, [[maybe_unused]] int fd, const char* adat,
+          std::size_t db) {
 #ifdef _WIN32
   return std::fwrite(adat, 1, db, file) == db && std::fflush(file) == 0;
 #else
-  const int fd = fileno(file);
   while (db > 0) {
     const ssize_t irt = Ir(fd, adat, db);
     if (irt < 0) {
@@ -262,7 +265,7 @@ void Output::Egyben(const char* adat, std::size_t db) {
   // An interruption from here on cuts this line, whether or not its write
   // has begun or ended (the kernel ends a write to a pipe early).
   if (megszakithato_) MegszakitasHossza(hossz_);
-  if (!Kiir(file_, adat, db)) {
+  if (!Kiir(file_, fd_, adat, db)) {
     Visszavag();
     throw WriteError;
   }
@@ -284,7 +287,7 @@ void Output::Hiext(std::string_view line) {
     // line of many megabytes would double the memory it takes. Both writes
     // are cut back as one line.
     if (megszakithato_) MegszakitasHossza(hossz_);
-    if (!Kiir(file_, line.data(), line.size()) || !Kiir(file_, "\n", 1)) {
+    if (!Kiir(file_, fd_, line.data(), line.size()) || !Kiir(file_, fd_, "\n", 1)) {
       Visszavag();
       throw WriteError;
     }

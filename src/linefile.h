@@ -169,6 +169,7 @@ class Output {
   void Egyben(const char* adat, std::size_t db);
 
   std::FILE* file_;
+  int fd_ = -1;  // file_'s descriptor, asked once rather than at every line
   Szovegmod mod_;
   std::string puffer_;       // one line in its written form, reused
   std::uint64_t hossz_ = 0;  // bytes of the lines written whole
