@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,16 @@ TEST(ParseTest, ArrowsAndNames) {
       {"A,-", kNincs, {{"A", "-"}}},
       {",->,", 1, {{"", ""}, {"", ""}}},
       {"A>-B->C", 4, {{"A>-B"}, {"C"}}},
+      // Eight bytes and more, the arrow and the commas on either side of
+      // an eight-byte boundary.
+      {"ABCDEFG->H", 7, {{"ABCDEFG"}, {"H"}}},
+      {"ABCDEF->GH", 6, {{"ABCDEF"}, {"GH"}}},
+      {"ABCDEFGH->I", 8, {{"ABCDEFGH"}, {"I"}}},
+      {"AB,CD,EF,GH,IJ,KL", kNincs, {{"AB", "CD", "EF", "GH", "IJ", "KL"}}},
+      {"A-B-C-D-E-F-G-H-I->J,K->L,-", 17, {{"A-B-C-D-E-F-G-H-I"}, {"J", "K->L", "-"}}},
+      {"ABCDEFG-", kNincs, {{"ABCDEFG-"}}},
+      {"ABCDEFG->", 7, {{"ABCDEFG"}, {""}}},
+      {",,,,,,,,,", kNincs, {{"", "", "", "", "", "", "", "", "", ""}}},
   };
   for (const Eset& e : esetek) {
     const std::string_view sor = e.sor;
@@ -67,6 +78,35 @@ TEST(ParseTest, ArrowsAndNames) {
         [&egyben] { egyben.emplace_back(); });
     EXPECT_EQ(hol, e.nyil) << "one pass, line: " << ::testing::PrintToString(e.sor);
     EXPECT_EQ(egyben, e.reszek) << "one pass, line: " << ::testing::PrintToString(e.sor);
+  }
+}
+
+// The one pass against Nyil and Nevenkent on random lines of commas,
+// dashes, arrow heads and a letter, of every length to 40 (so every place
+// of the arrow and the commas against the eight-byte words).
+TEST(ParseTest, OnePassCutsAsTheArrowAndTheCommas) {
+  std::mt19937 gen(5);
+  const char abc[] = {',', '-', '>', 'a'};
+  for (int i = 0; i < 20000; ++i) {
+    std::string sor(gen() % 41, 'a');
+    for (char& c : sor) c = abc[gen() % 4];
+    const std::size_t nyil = Nyil(sor);
+    std::vector<std::vector<std::string>> vart;
+    std::vector<std::string_view> oldalak = {sor};
+    if (nyil != std::string_view::npos) {
+      oldalak = {std::string_view(sor).substr(0, nyil),
+                 std::string_view(sor).substr(nyil + kNyil.size())};
+    }
+    for (const std::string_view oldal : oldalak) {
+      vart.emplace_back();
+      Nevenkent(oldal, [&vart](std::string_view nev) { vart.back().emplace_back(nev); });
+    }
+    std::vector<std::vector<std::string>> kapott(1);
+    const std::size_t hol = Sorkent(
+        sor, [&kapott](std::string_view nev) { kapott.back().emplace_back(nev); },
+        [&kapott] { kapott.emplace_back(); });
+    ASSERT_EQ(hol, nyil) << "line: " << sor;
+    ASSERT_EQ(kapott, vart) << "line: " << sor;
   }
 }
 
