@@ -122,8 +122,8 @@ class Felbontas {
   std::vector<std::uint32_t> nevHalmaz_ = std::vector<std::uint32_t>(kNevKoteg);  // each one's set
   std::vector<std::int32_t> nevSzam_ = std::vector<std::int32_t>(kNevKoteg);
   std::size_t nevDb_ = 0;
-  std::string_view elozo_;  // the last name of the set being cut
-  bool vanElozo_ = false;   // the set being cut has a name
+  std::string_view elozo_;             // the last name of the set being cut
+  bool vanElozo_ = false;              // the set being cut has a name
   std::uint32_t halmazDb_ = 0;         // sets begun in the batch
   std::uint32_t nyitott_ = 0;          // the set whose numbers are being gathered, + 1
   std::size_t halmazAlap_ = 0;         // names numbered before that set began

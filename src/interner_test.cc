@@ -330,15 +330,15 @@ TEST(SorozattarTest, SingleElementsKeepTheTablesNumbers) {
       std::vector<std::size_t> hatar = {0};
       for (std::size_t i = 0; i < db; ++i) {
         const std::uint32_t n = gen() % 3 == 0 ? gen() % 3 : 1;
-        for (std::uint32_t j = 0; j < n; ++j)
-          elemek.push_back(e.egyesek[gen() % e.egyesek.size()]);
+        for (std::uint32_t j = 0; j < n; ++j) elemek.push_back(e.egyesek[gen() % e.egyesek.size()]);
         hatar.push_back(elemek.size());
       }
       std::vector<std::uint32_t> szamok(db);
       tar.FelveszMind(elemek.data(), hatar.data(), db, szamok.data());
       for (std::size_t i = 0; i < db; ++i) {
-        const std::vector<std::int32_t> v(elemek.begin() + static_cast<std::ptrdiff_t>(hatar[i]),
-                                          elemek.begin() + static_cast<std::ptrdiff_t>(hatar[i + 1]));
+        const std::vector<std::int32_t> v(
+            elemek.begin() + static_cast<std::ptrdiff_t>(hatar[i]),
+            elemek.begin() + static_cast<std::ptrdiff_t>(hatar[i + 1]));
         const auto it = modell.emplace(v, static_cast<std::uint32_t>(modell.size())).first;
         ASSERT_EQ(szamok[i], it->second) << e.leiras << ", batch of " << db << ", sequence " << i;
       }
