@@ -1,0 +1,211 @@
+#include "celiranyos.h"
+
+#include <algorithm>
+
+#include "containment.h"
+
+namespace {
+
+// The questions of f with those inside one scheme settled, as the engine
+// settles them first.
+Kerdesek Kerdezve(const Felbontas& f, std::uint32_t utolsoKor, std::vector<Sors>& sors,
+                  std::vector<std::uint32_t>& tanu) {
+  Kerdesek k = Kerdez(f);
+  sors.assign(k.szabalyok.jobb.Osszes(), Sors::Nyitott);
+  tanu.assign(k.szabalyok.jobb.Osszes(), 0);
+  Tartalmazas(f, k, Terkepez(f, k.szabalyok), utolsoKor, sors, tanu);
+  return k;
+}
+
+}  // namespace
+
+Celzo::Celzo(const Felbontas& f, std::uint32_t utolsoKor)
+    : f_(f),
+      sors_(),
+      tanu_(),
+      k_(Kerdezve(f, utolsoKor, sors_, tanu_)),
+      celiranyos_(k_, sors_, tanu_, utolsoKor) {}
+
+bool Celzo::Levezet(std::uint32_t d, Lepessor& ki) {
+  const Szelet<std::int32_t> bal = f_.Bal(d);
+  cel_.clear();
+  for (std::int32_t b : f_.Jobb(d)) {
+    if (!std::binary_search(bal.begin(), bal.end(), b)) cel_.push_back(b);
+  }
+  return celiranyos_.Levezet(bal, cel_, ki);
+}
+
+Celiranyos::Celiranyos(const Kerdesek& k, const std::vector<Sors>& sors,
+                       const std::vector<std::uint32_t>& tanu, std::uint32_t utolsoKor)
+    : sz_(k.szabalyok),
+      sors_(sors),
+      tanu_(tanu),
+      csoportja_(Csoportjai(k.szabalyok)),
+      balban_(k.szabalyok.nevDb, utolsoKor),
+      kupban_(k.szabalyok.nevDb, utolsoKor),
+      csoportban_(k.szabalyok.bal.Meret(), utolsoKor),
+      tuzelt_(k.szabalyok.bal.Meret(), utolsoKor),
+      zben_(k.szabalyok.nevDb, utolsoKor),
+      felvett_(k.szabalyok.nevDb, utolsoKor),
+      celban_(k.szabalyok.nevDb, utolsoKor),
+      pozFej_(k.szabalyok.bal.Meret(), 0),
+      varoFej_(k.szabalyok.nevDb, 0),
+      varoVeg_(k.szabalyok.nevDb, 0),
+      hianyzik_(k.szabalyok.bal.Meret(), 0),
+      kell_(k.szabalyok.nevDb, utolsoKor) {
+  adok_ = Szomszedsag<std::uint32_t>::Epit(sz_.nevDb, [this](auto tesz) {
+    for (std::size_t p = 0; p < sz_.jobb.Osszes(); ++p) {
+      if (sors_[p] == Sors::Semaban) {
+        tesz(static_cast<std::size_t>(sz_.jobb.Tag(p)), static_cast<std::uint32_t>(p));
+      }
+    }
+  });
+  naplo_.eredet.assign(sz_.nevDb, Naplo::kBalbol);
+}
+
+bool Celiranyos::Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_t>& cel,
+                         Lepessor& ki) {
+  munka_ = 0;
+  if (cel.empty()) {
+    ki.Urit();
+    return true;
+  }
+  balban_.Urit();
+  kupban_.Urit();
+  csoportban_.Urit();
+  tuzelt_.Urit();
+  zben_.Urit();
+  felvett_.Urit();
+  celban_.Urit();
+  sor_.clear();
+  kifejtve_ = 0;
+  pozok_.clear();
+  varok_.clear();
+  tagok_.clear();
+  fej_ = 0;
+  keresett_ = 0;
+  for (std::int32_t a : bal) {
+    const auto ai = static_cast<std::size_t>(a);
+    balban_.Betesz(ai);
+    if (!zben_.Betesz(ai)) continue;
+    naplo_.eredet[ai] = Naplo::kBalbol;
+    tagok_.push_back(a);
+  }
+  for (std::int32_t b : cel) {
+    if (!celban_.Betesz(static_cast<std::size_t>(b))) continue;
+    ++keresett_;
+    Kupba(b);
+  }
+  if (!Jar()) {
+    ki.Urit();
+    return false;
+  }
+  Lepesekbe(tagok_, naplo_, cel, sz_, tanu_, csoportja_, kell_, ki, megtartott_);
+  return true;
+}
+
+bool Celiranyos::Jar() {
+  for (;;) {
+    if (Elore()) return true;
+    if (!Szint()) return false;
+    for (std::uint32_t p : kesok_) {
+      if (Ad(p)) return true;
+    }
+    // Of the rules a level makes ready at once, those with the fewest names
+    // to start from first: the shorter step to read.
+    std::stable_sort(
+        tuzelendo_.begin(), tuzelendo_.end(),
+        [this](std::uint32_t g, std::uint32_t h) { return sz_.bal.Db(g) < sz_.bal.Db(h); });
+    for (std::uint32_t g : tuzelendo_) {
+      if (Tuzel(g)) return true;
+    }
+  }
+}
+
+bool Celiranyos::Szint() {
+  tuzelendo_.clear();
+  kesok_.clear();
+  const std::size_t vege = sor_.size();
+  for (; kifejtve_ < vege; ++kifejtve_) {
+    const auto b = static_cast<std::size_t>(sor_[kifejtve_]);
+    // A name of X or one already in Z needs no rule.
+    if (zben_.Benne(b)) continue;
+    for (std::uint32_t p : adok_[b]) {
+      ++munka_;
+      Csoport(csoportja_[p], p);
+    }
+  }
+  return sor_.size() > vege || !tuzelendo_.empty() || !kesok_.empty();
+}
+
+void Celiranyos::Kupba(std::int32_t a) {
+  const auto ai = static_cast<std::size_t>(a);
+  if (!kupban_.Betesz(ai)) return;
+  varoFej_[ai] = 0;
+  sor_.push_back(a);
+}
+
+void Celiranyos::Csoport(std::uint32_t g, std::uint32_t p) {
+  if (tuzelt_.Benne(g)) {
+    kesok_.push_back(p);
+    return;
+  }
+  if (csoportban_.Betesz(g)) {
+    pozFej_[g] = 0;
+    hianyzik_[g] = 0;
+    for (std::int32_t a : sz_.bal[g]) {
+      ++munka_;
+      const auto ai = static_cast<std::size_t>(a);
+      Kupba(a);
+      if (felvett_.Benne(ai)) continue;
+      ++hianyzik_[g];
+      varok_.push_back(Szem{g, 0});
+      const auto uj = static_cast<std::uint32_t>(varok_.size());
+      if (varoFej_[ai] == 0) {
+        varoFej_[ai] = uj;
+      } else {
+        varok_[varoVeg_[ai] - 1].kovetkezo = uj;
+      }
+      varoVeg_[ai] = uj;
+    }
+    if (hianyzik_[g] == 0) tuzelendo_.push_back(g);
+  }
+  pozok_.push_back(Szem{p, pozFej_[g]});
+  pozFej_[g] = static_cast<std::uint32_t>(pozok_.size());
+}
+
+bool Celiranyos::Elore() {
+  while (fej_ < tagok_.size()) {
+    const auto a = static_cast<std::size_t>(tagok_[fej_++]);
+    felvett_.Betesz(a);
+    if (!kupban_.Benne(a)) continue;  // no rule of the cone waits on it
+    for (std::uint32_t j = varoFej_[a]; j != 0; j = varok_[j - 1].kovetkezo) {
+      ++munka_;
+      const std::uint32_t g = varok_[j - 1].ertek;
+      if (--hianyzik_[g] == 0 && Tuzel(g)) return true;
+    }
+  }
+  return false;
+}
+
+bool Celiranyos::Tuzel(std::uint32_t g) {
+  tuzelt_.Betesz(g);
+  rendezett_.clear();
+  for (std::uint32_t j = pozFej_[g]; j != 0; j = pozok_[j - 1].kovetkezo) {
+    rendezett_.push_back(pozok_[j - 1].ertek);
+  }
+  std::sort(rendezett_.begin(), rendezett_.end());
+  for (std::uint32_t p : rendezett_) {
+    if (Ad(p)) return true;
+  }
+  return false;
+}
+
+bool Celiranyos::Ad(std::uint32_t p) {
+  ++munka_;
+  const auto b = static_cast<std::size_t>(sz_.jobb.Tag(p));
+  if (!zben_.Betesz(b)) return false;
+  naplo_.eredet[b] = static_cast<std::int64_t>(p);
+  tagok_.push_back(static_cast<std::int32_t>(b));
+  return celban_.Benne(b) && --keresett_ == 0;
+}

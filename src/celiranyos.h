@@ -1,0 +1,152 @@
+// Goal-directed derivations: the steps by which a left side X gives the names
+// sought through the rules that lie inside one scheme alone, found without
+// walking what X gives besides.
+//
+// A derivation from X (derivation.h) runs the standard test's lower bound
+// forwards from X until every name sought is in Z; where the rules fan out
+// from X (a warehouse's keys give every column of their facts before the one
+// sought comes up) it walks thousands of names to keep a handful of steps.
+// Here the rules that could take part are found backwards from the names
+// sought, a level at a time: a name sought that Z lacks needs the rules
+// inside a scheme that give it, and each such rule needs the names of its
+// left side (the cone of the names sought; a name of X or already in Z needs
+// nothing). After each level Z is grown forwards from X under the cone's
+// rules alone, each rule firing once the last name of its left side has come
+// up, a name at a time in the order they entered Z; it goes on where the last
+// level left it. A level of the cone is added only while the names sought
+// are not all in Z, so the walk ends at the first level whose rules give
+// them: a derivation of few levels costs the rules those levels reach, not
+// what X gives. The walk back over the log (Lepesekbe) keeps the steps.
+//
+// Every rule that gives a name sought, or a name of such a rule's left side,
+// ends in the cone once it stops growing, so the names sought follow from
+// the cone's rules exactly when they follow by rules inside a scheme; when
+// they do not, a projection is needed, and the caller runs the standard test
+// (Motor::Levezetes). A rule fires only when its left side is in Z, so every
+// step kept holds. A derivation depends on X, the names sought and the rules
+// alone, never on the derivations before it.
+//
+// Cost: O(|F|) once, for the rules that give each name. Per derivation
+// O(c + p log p), c the size of the cone walked (its names, the left sides and
+// positions of its rules, the rules each name of Z wakes), p the most
+// positions of one rule in it; O(|F| log |F|) at worst, when the cone is every
+// rule. The names X gives outside the cone are never touched.
+#ifndef FDPRESERVE_CELIRANYOS_H_
+#define FDPRESERVE_CELIRANYOS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "adjacency.h"
+#include "closure.h"
+#include "decomposition.h"
+#include "derivation.h"
+#include "epoch.h"
+#include "questions.h"
+#include "standard.h"
+
+class Celiranyos {
+ public:
+  // Derivations under the rules of `k`, of which the positions marked
+  // Semaban in `sors` lie in the scheme tanu[p]; all must outlive it.
+  Celiranyos(const Kerdesek& k, const std::vector<Sors>& sors,
+             const std::vector<std::uint32_t>& tanu, std::uint32_t utolsoKor = UINT32_MAX);
+
+  // The steps by which the names `bal` (sorted) give the names `cel` (none
+  // of them in bal) through rules inside a scheme alone, written into `ki`
+  // (emptied first); false, with ki empty, when they do not all follow so.
+  bool Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_t>& cel, Lepessor& ki);
+
+  // Names and positions the last Levezet looked at: its work, for tests and
+  // measurements.
+  std::size_t Munka() const { return munka_; }
+
+ private:
+  // The walk itself, after the marks are set: true once every name of cel
+  // is in Z, false when the cone stops growing first.
+  bool Jar();
+  // Adds the next level of the cone: the rules giving the names of the last
+  // level that Z lacks. False when it adds nothing.
+  bool Szint();
+  // Takes name a into the cone, with no rule waiting on it yet.
+  void Kupba(std::int32_t a);
+  // Adds position p to the cone, and its group when new: its left side's
+  // names join the cone, and the group waits on those not yet taken up.
+  void Csoport(std::uint32_t g, std::uint32_t p);
+  // Grows Z under the cone's rules until nothing more follows; true once
+  // every name sought is in Z.
+  bool Elore();
+  // Fires group g: its positions of the cone give their names, in the order
+  // of the rule. True once every name sought is in Z.
+  bool Tuzel(std::uint32_t g);
+  // Position p gives its name, when Z lacks it; true once every name sought
+  // is in Z.
+  bool Ad(std::uint32_t p);
+
+  const Szabalyok& sz_;
+  const std::vector<Sors>& sors_;
+  const std::vector<std::uint32_t>& tanu_;
+  std::vector<std::uint32_t> csoportja_;  // per position: its group
+  Szomszedsag<std::uint32_t> adok_;       // per name: the positions inside a scheme giving it
+
+  Jelolo balban_;                  // the names of X
+  Jelolo kupban_;                  // the names of the cone
+  Jelolo csoportban_;              // the groups of the cone
+  Jelolo tuzelt_;                  // the groups of the cone that fired
+  Jelolo zben_;                    // the names of Z
+  Jelolo felvett_;                 // the names of Z taken up: the rules waiting on them told
+  Jelolo celban_;                  // the names sought
+  std::vector<std::int32_t> sor_;  // the cone's names, level after level
+  std::size_t kifejtve_ = 0;       // sor_[0, kifejtve_) have their rules in the cone
+  // Linked lists in flat arrays, each entry the next one's index + 1 (0: the
+  // end): per group of the cone its positions, per name of the cone the
+  // groups whose left side holds it.
+  struct Szem {
+    std::uint32_t ertek;
+    std::uint32_t kovetkezo;
+  };
+  std::vector<Szem> pozok_, varok_;
+  std::vector<std::uint32_t> pozFej_;             // per group
+  std::vector<std::uint32_t> varoFej_, varoVeg_;  // per name
+  // Per group of the cone: names of its left side not yet taken up.
+  std::vector<std::uint32_t> hianyzik_;
+  std::vector<std::uint32_t> tuzelendo_;  // groups of the level added that wait on nothing
+  std::vector<std::uint32_t> kesok_;      // positions the level added to groups that fired
+  std::vector<std::uint32_t> rendezett_;  // a firing group's positions, ascending
+  std::size_t keresett_ = 0;              // names of cel not yet in Z
+  std::size_t munka_ = 0;
+
+  // The walk back over the log.
+  Naplo naplo_;
+  std::vector<std::int32_t> tagok_;  // Z in order: X's names, then those derived
+  std::size_t fej_ = 0;              // tagok_[0, fej_) are taken up
+  Jelolo kell_;
+  std::vector<Megtartott> megtartott_;
+};
+
+// Celiranyos over a felbontas, with questions of its own (the same as the
+// engine's: Kerdez and Tartalmazas give the same positions and schemes).
+// Making it costs what the engine's first stages cost, O(N log N) for N name
+// occurrences (containment.h for the scheme look-ups).
+class Celzo {
+ public:
+  // The felbontas must outlive it.
+  explicit Celzo(const Felbontas& f, std::uint32_t utolsoKor = UINT32_MAX);
+  Celzo(const Celzo&) = delete;
+  Celzo& operator=(const Celzo&) = delete;
+  // The steps of dependency d's right-side names outside its left side, as
+  // Motor::Levezetes gives them but by rules inside a scheme alone; false,
+  // with ki empty, when those do not give them all.
+  bool Levezet(std::uint32_t d, Lepessor& ki);
+
+ private:
+  const Felbontas& f_;
+  std::vector<Sors> sors_;  // filled by k_'s making, so before it
+  std::vector<std::uint32_t> tanu_;
+  Kerdesek k_;
+  Celiranyos celiranyos_;
+  std::vector<std::int32_t> cel_;
+};
+
+#endif  // FDPRESERVE_CELIRANYOS_H_
