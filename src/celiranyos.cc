@@ -130,12 +130,41 @@ bool Celiranyos::Szint() {
     const auto b = static_cast<std::size_t>(sor_[kifejtve_]);
     // A name of X or one already in Z needs no rule.
     if (zben_.Benne(b)) continue;
+    // A rule whose left side Z has taken up gives it at once: the other
+    // rules giving it are not needed.
+    const std::int64_t kesz = Kesz(b);
+    if (kesz >= 0) {
+      Csoport(csoportja_[static_cast<std::size_t>(kesz)], static_cast<std::uint32_t>(kesz));
+      continue;
+    }
     for (std::uint32_t p : adok_[b]) {
       ++munka_;
       Csoport(csoportja_[p], p);
     }
   }
   return sor_.size() > vege || !tuzelendo_.empty() || !kesok_.empty();
+}
+
+std::int64_t Celiranyos::Kesz(std::size_t b) {
+  std::int64_t legjobb = -1;
+  std::size_t legjobbDb = 0;
+  for (std::uint32_t p : adok_[b]) {
+    const std::uint32_t g = csoportja_[p];
+    const Szelet<std::int32_t> bal = sz_.bal[g];
+    if (legjobb >= 0 && bal.size() >= legjobbDb) continue;
+    bool mind = true;
+    for (std::int32_t a : bal) {
+      ++munka_;
+      if (!felvett_.Benne(static_cast<std::size_t>(a))) {
+        mind = false;
+        break;
+      }
+    }
+    if (!mind) continue;
+    legjobb = p;
+    legjobbDb = bal.size();
+  }
+  return legjobb;
 }
 
 void Celiranyos::Kupba(std::int32_t a) {

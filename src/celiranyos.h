@@ -69,6 +69,9 @@ class Celiranyos {
   // Adds the next level of the cone: the rules giving the names of the last
   // level that Z lacks. False when it adds nothing.
   bool Szint();
+  // A position giving name b whose group's left side Z has taken up, the
+  // one with the fewest names there (the first of those), or -1.
+  std::int64_t Kesz(std::size_t b);
   // Takes name a into the cone, with no rule waiting on it yet.
   void Kupba(std::int32_t a);
   // Adds position p to the cone, and its group when new: its left side's
