@@ -111,11 +111,6 @@ bool Celiranyos::Jar() {
     for (std::uint32_t p : kesok_) {
       if (Ad(p)) return true;
     }
-    // Of the rules a level makes ready at once, those with the fewest names
-    // to start from first: the shorter step to read.
-    std::stable_sort(
-        tuzelendo_.begin(), tuzelendo_.end(),
-        [this](std::uint32_t g, std::uint32_t h) { return sz_.bal.Db(g) < sz_.bal.Db(h); });
     for (std::uint32_t g : tuzelendo_) {
       if (Tuzel(g)) return true;
     }
