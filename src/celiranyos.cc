@@ -41,17 +41,9 @@ Celiranyos::Celiranyos(const Kerdesek& k, const std::vector<Sors>& sors,
       sors_(sors),
       tanu_(tanu),
       csoportja_(Csoportjai(k.szabalyok)),
-      balban_(k.szabalyok.nevDb, utolsoKor),
-      kupban_(k.szabalyok.nevDb, utolsoKor),
-      csoportban_(k.szabalyok.bal.Meret(), utolsoKor),
-      tuzelt_(k.szabalyok.bal.Meret(), utolsoKor),
-      zben_(k.szabalyok.nevDb, utolsoKor),
-      felvett_(k.szabalyok.nevDb, utolsoKor),
-      celban_(k.szabalyok.nevDb, utolsoKor),
-      pozFej_(k.szabalyok.bal.Meret(), 0),
-      varoFej_(k.szabalyok.nevDb, 0),
-      varoVeg_(k.szabalyok.nevDb, 0),
-      hianyzik_(k.szabalyok.bal.Meret(), 0),
+      nev_(k.szabalyok.nevDb),
+      csoport_(k.szabalyok.bal.Meret()),
+      utolsoKor_(utolsoKor < 2 ? 2 : utolsoKor),
       kell_(k.szabalyok.nevDb, utolsoKor) {
   adok_ = Szomszedsag<std::uint32_t>::Epit(sz_.nevDb, [this](auto tesz) {
     for (std::size_t p = 0; p < sz_.jobb.Osszes(); ++p) {
@@ -70,13 +62,7 @@ bool Celiranyos::Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_
     ki.Urit();
     return true;
   }
-  balban_.Urit();
-  kupban_.Urit();
-  csoportban_.Urit();
-  tuzelt_.Urit();
-  zben_.Urit();
-  felvett_.Urit();
-  celban_.Urit();
+  UjKor();
   sor_.clear();
   kifejtve_ = 0;
   pozok_.clear();
@@ -86,13 +72,12 @@ bool Celiranyos::Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_
   keresett_ = 0;
   for (std::int32_t a : bal) {
     const auto ai = static_cast<std::size_t>(a);
-    balban_.Betesz(ai);
-    if (!zben_.Betesz(ai)) continue;
+    if (!Jelol(nev_[ai].z)) continue;
     naplo_.eredet[ai] = Naplo::kBalbol;
     tagok_.push_back(a);
   }
   for (std::int32_t b : cel) {
-    if (!celban_.Betesz(static_cast<std::size_t>(b))) continue;
+    if (!Jelol(nev_[static_cast<std::size_t>(b)].cel)) continue;
     ++keresett_;
     Kupba(b);
   }
@@ -102,6 +87,15 @@ bool Celiranyos::Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_
   }
   Lepesekbe(tagok_, naplo_, cel, sz_, tanu_, csoportja_, kell_, ki, megtartott_);
   return true;
+}
+
+void Celiranyos::UjKor() {
+  if (kor_ == utolsoKor_) {
+    std::fill(nev_.begin(), nev_.end(), NevJegy{});
+    std::fill(csoport_.begin(), csoport_.end(), CsoportJegy{});
+    kor_ = 0;
+  }
+  ++kor_;
 }
 
 bool Celiranyos::Jar() {
@@ -124,7 +118,7 @@ bool Celiranyos::Szint() {
   for (; kifejtve_ < vege; ++kifejtve_) {
     const auto b = static_cast<std::size_t>(sor_[kifejtve_]);
     // A name of X or one already in Z needs no rule.
-    if (zben_.Benne(b)) continue;
+    if (Jelolt(nev_[b].z)) continue;
     // A rule whose left side Z has taken up gives it at once: the other
     // rules giving it are not needed.
     const std::int64_t kesz = Kesz(b);
@@ -150,7 +144,7 @@ std::int64_t Celiranyos::Kesz(std::size_t b) {
     bool mind = true;
     for (std::int32_t a : bal) {
       ++munka_;
-      if (!felvett_.Benne(static_cast<std::size_t>(a))) {
+      if (!Jelolt(nev_[static_cast<std::size_t>(a)].felvett)) {
         mind = false;
         break;
       }
@@ -164,58 +158,58 @@ std::int64_t Celiranyos::Kesz(std::size_t b) {
 
 void Celiranyos::Kupba(std::int32_t a) {
   const auto ai = static_cast<std::size_t>(a);
-  if (!kupban_.Betesz(ai)) return;
-  varoFej_[ai] = 0;
+  if (!Jelol(nev_[ai].kup)) return;
+  nev_[ai].varoFej = 0;
   sor_.push_back(a);
 }
 
 void Celiranyos::Csoport(std::uint32_t g, std::uint32_t p) {
-  if (tuzelt_.Benne(g)) {
+  if (Jelolt(csoport_[g].tuzelt)) {
     kesok_.push_back(p);
     return;
   }
-  if (csoportban_.Betesz(g)) {
-    pozFej_[g] = 0;
-    hianyzik_[g] = 0;
+  if (Jelol(csoport_[g].kup)) {
+    csoport_[g].pozFej = 0;
+    csoport_[g].hianyzik = 0;
     for (std::int32_t a : sz_.bal[g]) {
       ++munka_;
       const auto ai = static_cast<std::size_t>(a);
       Kupba(a);
-      if (felvett_.Benne(ai)) continue;
-      ++hianyzik_[g];
+      if (Jelolt(nev_[ai].felvett)) continue;
+      ++csoport_[g].hianyzik;
       varok_.push_back(Szem{g, 0});
       const auto uj = static_cast<std::uint32_t>(varok_.size());
-      if (varoFej_[ai] == 0) {
-        varoFej_[ai] = uj;
+      if (nev_[ai].varoFej == 0) {
+        nev_[ai].varoFej = uj;
       } else {
-        varok_[varoVeg_[ai] - 1].kovetkezo = uj;
+        varok_[nev_[ai].varoVeg - 1].kovetkezo = uj;
       }
-      varoVeg_[ai] = uj;
+      nev_[ai].varoVeg = uj;
     }
-    if (hianyzik_[g] == 0) tuzelendo_.push_back(g);
+    if (csoport_[g].hianyzik == 0) tuzelendo_.push_back(g);
   }
-  pozok_.push_back(Szem{p, pozFej_[g]});
-  pozFej_[g] = static_cast<std::uint32_t>(pozok_.size());
+  pozok_.push_back(Szem{p, csoport_[g].pozFej});
+  csoport_[g].pozFej = static_cast<std::uint32_t>(pozok_.size());
 }
 
 bool Celiranyos::Elore() {
   while (fej_ < tagok_.size()) {
     const auto a = static_cast<std::size_t>(tagok_[fej_++]);
-    felvett_.Betesz(a);
-    if (!kupban_.Benne(a)) continue;  // no rule of the cone waits on it
-    for (std::uint32_t j = varoFej_[a]; j != 0; j = varok_[j - 1].kovetkezo) {
+    Jelol(nev_[a].felvett);
+    if (!Jelolt(nev_[a].kup)) continue;  // no rule of the cone waits on it
+    for (std::uint32_t j = nev_[a].varoFej; j != 0; j = varok_[j - 1].kovetkezo) {
       ++munka_;
       const std::uint32_t g = varok_[j - 1].ertek;
-      if (--hianyzik_[g] == 0 && Tuzel(g)) return true;
+      if (--csoport_[g].hianyzik == 0 && Tuzel(g)) return true;
     }
   }
   return false;
 }
 
 bool Celiranyos::Tuzel(std::uint32_t g) {
-  tuzelt_.Betesz(g);
+  Jelol(csoport_[g].tuzelt);
   rendezett_.clear();
-  for (std::uint32_t j = pozFej_[g]; j != 0; j = pozok_[j - 1].kovetkezo) {
+  for (std::uint32_t j = csoport_[g].pozFej; j != 0; j = pozok_[j - 1].kovetkezo) {
     rendezett_.push_back(pozok_[j - 1].ertek);
   }
   std::sort(rendezett_.begin(), rendezett_.end());
@@ -228,8 +222,8 @@ bool Celiranyos::Tuzel(std::uint32_t g) {
 bool Celiranyos::Ad(std::uint32_t p) {
   ++munka_;
   const auto b = static_cast<std::size_t>(sz_.jobb.Tag(p));
-  if (!zben_.Betesz(b)) return false;
+  if (!Jelol(nev_[b].z)) return false;
   naplo_.eredet[b] = static_cast<std::int64_t>(p);
   tagok_.push_back(static_cast<std::int32_t>(b));
-  return celban_.Benne(b) && --keresett_ == 0;
+  return Jelolt(nev_[b].cel) && --keresett_ == 0;
 }

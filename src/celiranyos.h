@@ -93,13 +93,36 @@ class Celiranyos {
   std::vector<std::uint32_t> csoportja_;  // per position: its group
   Szomszedsag<std::uint32_t> adok_;       // per name: the positions inside a scheme giving it
 
-  Jelolo balban_;                  // the names of X
-  Jelolo kupban_;                  // the names of the cone
-  Jelolo csoportban_;              // the groups of the cone
-  Jelolo tuzelt_;                  // the groups of the cone that fired
-  Jelolo zben_;                    // the names of Z
-  Jelolo felvett_;                 // the names of Z taken up: the rules waiting on them told
-  Jelolo celban_;                  // the names sought
+  // What a derivation marks, per name and per group, side by side so that a
+  // look at one costs one fetch: each mark counts while it holds the
+  // derivation's number (kor_), so a derivation starts with every mark off
+  // without touching them.
+  struct NevJegy {
+    std::uint32_t kup = 0;                   // in the cone
+    std::uint32_t z = 0;                     // in Z
+    std::uint32_t felvett = 0;               // in Z and taken up: the rules waiting on it told
+    std::uint32_t cel = 0;                   // sought
+    std::uint32_t varoFej = 0, varoVeg = 0;  // the groups waiting on it (valid while in the cone)
+  };
+  struct CsoportJegy {
+    std::uint32_t kup = 0;       // in the cone
+    std::uint32_t tuzelt = 0;    // fired
+    std::uint32_t pozFej = 0;    // its positions in the cone (valid while in the cone)
+    std::uint32_t hianyzik = 0;  // names of its left side not yet taken up
+  };
+  bool Jelolt(std::uint32_t jegy) const { return jegy == kor_; }
+  // Sets the mark; true when it was not set.
+  bool Jelol(std::uint32_t& jegy) {
+    if (jegy == kor_) return false;
+    jegy = kor_;
+    return true;
+  }
+  // Turns every mark off: the next number, or all cleared when they run out.
+  void UjKor();
+  std::vector<NevJegy> nev_;
+  std::vector<CsoportJegy> csoport_;
+  std::uint32_t kor_ = 0;
+  std::uint32_t utolsoKor_;
   std::vector<std::int32_t> sor_;  // the cone's names, level after level
   std::size_t kifejtve_ = 0;       // sor_[0, kifejtve_) have their rules in the cone
   // Linked lists in flat arrays, each entry the next one's index + 1 (0: the
@@ -110,10 +133,6 @@ class Celiranyos {
     std::uint32_t kovetkezo;
   };
   std::vector<Szem> pozok_, varok_;
-  std::vector<std::uint32_t> pozFej_;             // per group
-  std::vector<std::uint32_t> varoFej_, varoVeg_;  // per name
-  // Per group of the cone: names of its left side not yet taken up.
-  std::vector<std::uint32_t> hianyzik_;
   std::vector<std::uint32_t> tuzelendo_;  // groups of the level added that wait on nothing
   std::vector<std::uint32_t> kesok_;      // positions the level added to groups that fired
   std::vector<std::uint32_t> rendezett_;  // a firing group's positions, ascending
