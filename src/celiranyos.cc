@@ -19,8 +19,9 @@ Kerdesek Kerdezve(const Felbontas& f, std::uint32_t utolsoKor, std::vector<Sors>
 
 }  // namespace
 
-Celzo::Celzo(const Felbontas& f, std::uint32_t utolsoKor)
+Celzo::Celzo(const Felbontas& f, std::uint32_t utolsoKor, std::size_t keret)
     : f_(f),
+      keret_(keret),
       sors_(),
       tanu_(),
       k_(Kerdezve(f, utolsoKor, sors_, tanu_)),
@@ -32,7 +33,7 @@ bool Celzo::Levezet(std::uint32_t d, Lepessor& ki) {
   for (std::int32_t b : f_.Jobb(d)) {
     if (!std::binary_search(bal.begin(), bal.end(), b)) cel_.push_back(b);
   }
-  return celiranyos_.Levezet(bal, cel_, ki);
+  return celiranyos_.Levezet(bal, cel_, ki, keret_);
 }
 
 Celiranyos::Celiranyos(const Kerdesek& k, const std::vector<Sors>& sors,
@@ -56,8 +57,10 @@ Celiranyos::Celiranyos(const Kerdesek& k, const std::vector<Sors>& sors,
 }
 
 bool Celiranyos::Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_t>& cel,
-                         Lepessor& ki) {
+                         Lepessor& ki, std::size_t keret) {
   munka_ = 0;
+  szintEleje_ = 0;
+  keret_ = keret;
   if (cel.empty()) {
     ki.Urit();
     return true;
@@ -101,7 +104,7 @@ void Celiranyos::UjKor() {
 bool Celiranyos::Jar() {
   for (;;) {
     if (Elore()) return true;
-    if (!Szint()) return false;
+    if (!Szint() || Tul()) return false;
     for (std::uint32_t p : kesok_) {
       if (Ad(p)) return true;
     }
@@ -112,10 +115,11 @@ bool Celiranyos::Jar() {
 }
 
 bool Celiranyos::Szint() {
+  szintEleje_ = munka_;
   tuzelendo_.clear();
   kesok_.clear();
   const std::size_t vege = sor_.size();
-  for (; kifejtve_ < vege; ++kifejtve_) {
+  for (; kifejtve_ < vege && !Tul(); ++kifejtve_) {
     const auto b = static_cast<std::size_t>(sor_[kifejtve_]);
     // A name of X or one already in Z needs no rule.
     if (Jelolt(nev_[b].z)) continue;
@@ -127,6 +131,7 @@ bool Celiranyos::Szint() {
       continue;
     }
     for (std::uint32_t p : adok_[b]) {
+      if (Tul()) break;
       ++munka_;
       Csoport(csoportja_[p], p);
     }
@@ -138,6 +143,7 @@ std::int64_t Celiranyos::Kesz(std::size_t b) {
   std::int64_t legjobb = -1;
   std::size_t legjobbDb = 0;
   for (std::uint32_t p : adok_[b]) {
+    if (Tul()) return -1;
     const std::uint32_t g = csoportja_[p];
     const Szelet<std::int32_t> bal = sz_.bal[g];
     if (legjobb >= 0 && bal.size() >= legjobbDb) continue;

@@ -30,7 +30,10 @@
 // O(c + p log p), c the size of the cone walked (its names, the left sides and
 // positions of its rules, the rules each name of Z wakes), p the most
 // positions of one rule in it; O(|F| log |F|) at worst, when the cone is every
-// rule. The names X gives outside the cone are never touched.
+// rule. The names X gives outside the cone are never touched. A walk whose
+// level passes a work limit (Levezet's keret) is given up: the caller then
+// derives it the engine's way, at the cost of both, the walk at most its
+// limit per level.
 #ifndef FDPRESERVE_CELIRANYOS_H_
 #define FDPRESERVE_CELIRANYOS_H_
 
@@ -55,12 +58,21 @@ class Celiranyos {
 
   // The steps by which the names `bal` (sorted) give the names `cel` (none
   // of them in bal) through rules inside a scheme alone, written into `ki`
-  // (emptied first); false, with ki empty, when they do not all follow so.
-  bool Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_t>& cel, Lepessor& ki);
+  // (emptied first); false, with ki empty, when they do not all follow so,
+  // or when the rules one level adds to the cone take more than `keret`
+  // units of work (as Munka counts them) to find.
+  bool Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_t>& cel, Lepessor& ki,
+               std::size_t keret = SIZE_MAX);
 
   // Names and positions the last Levezet looked at: its work, for tests and
   // measurements.
   std::size_t Munka() const { return munka_; }
+  // The work of one level past which Celzo gives a derivation up to the
+  // engine: where a name is given by thousands of rules (a discovered
+  // schema's), one level of the cone takes them all, while the engine's walk
+  // forwards from X meets the name sought within a few names. A long chain
+  // of rules is many small levels, and is kept.
+  static constexpr std::size_t kKeret = 4096;
 
  private:
   // The walk itself, after the marks are set: true once every name of cel
@@ -138,6 +150,10 @@ class Celiranyos {
   std::vector<std::uint32_t> rendezett_;  // a firing group's positions, ascending
   std::size_t keresett_ = 0;              // names of cel not yet in Z
   std::size_t munka_ = 0;
+  std::size_t keret_ = SIZE_MAX;
+  std::size_t szintEleje_ = 0;  // munka_ when the last level began
+  // The level under way passed keret_.
+  bool Tul() const { return munka_ - szintEleje_ > keret_; }
 
   // The walk back over the log.
   Naplo naplo_;
@@ -154,16 +170,20 @@ class Celiranyos {
 class Celzo {
  public:
   // The felbontas must outlive it.
-  explicit Celzo(const Felbontas& f, std::uint32_t utolsoKor = UINT32_MAX);
+  // `keret`: the work past which a derivation is given up (Levezet).
+  explicit Celzo(const Felbontas& f, std::uint32_t utolsoKor = UINT32_MAX,
+                 std::size_t keret = Celiranyos::kKeret);
   Celzo(const Celzo&) = delete;
   Celzo& operator=(const Celzo&) = delete;
   // The steps of dependency d's right-side names outside its left side, as
   // Motor::Levezetes gives them but by rules inside a scheme alone; false,
-  // with ki empty, when those do not give them all.
+  // with ki empty, when those do not give them all or the walk passes its
+  // work limit.
   bool Levezet(std::uint32_t d, Lepessor& ki);
 
  private:
   const Felbontas& f_;
+  std::size_t keret_;
   std::vector<Sors> sors_;  // filled by k_'s making, so before it
   std::vector<std::uint32_t> tanu_;
   Kerdesek k_;

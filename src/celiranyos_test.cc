@@ -117,6 +117,55 @@ TEST(CeliranyosTest, WorkStaysWithinTheCone) {
   }
 }
 
+// A walk is given up once one level passes its work limit, with no steps;
+// a long chain is many small levels, and a level of many rules one large one.
+TEST(CeliranyosTest, GivesUpPastItsLimit) {
+  std::vector<std::string> lanc;
+  for (int i = 0; i < 20; ++i) {
+    const std::string a = "C" + std::to_string(i), b = "C" + std::to_string(i + 1);
+    lanc.push_back(a + "," + b);
+    lanc.push_back(a + "->" + b);
+  }
+  lanc.push_back("C0->C20");
+  // B by 50 rules from names nothing gives, and by E, which A gives.
+  std::vector<std::string> szeles = {"A,E", "E,B", "B,C", "A->E", "E->B", "B->C"};
+  for (int i = 0; i < 50; ++i) {
+    szeles.push_back("D" + std::to_string(i) + ",B");
+    szeles.push_back("D" + std::to_string(i) + "->B");
+  }
+  szeles.push_back("A->C");
+  struct Eset {
+    std::string mi;
+    const std::vector<std::string>& sorok;
+    std::size_t keret;
+    bool van;
+  };
+  const Eset esetek[] = {
+      {"chain, no limit", lanc, SIZE_MAX, true},
+      {"chain, small levels", lanc, 8, true},
+      {"chain, a level of nothing", lanc, 0, false},
+      {"wide, no limit", szeles, SIZE_MAX, true},
+      {"wide, room for the wide level", szeles, 200, true},
+      {"wide, half the wide level", szeles, 50, false},
+  };
+  for (const Eset& e : esetek) {
+    Kikerdezett be;
+    Kikerdez(e.sorok, true, be);
+    Celiranyos celiranyos(be.k, be.sors, be.tanu);
+    const std::uint32_t d = static_cast<std::uint32_t>(be.f.FuggosegDb() - 1);
+    const std::vector<std::int32_t> cel(be.f.Jobb(d).begin(), be.f.Jobb(d).end());
+    Lepessor sor;
+    const bool van = celiranyos.Levezet(be.f.Bal(d), cel, sor, e.keret);
+    EXPECT_EQ(van, e.van) << e.mi << ", work " << celiranyos.Munka();
+    EXPECT_EQ(sor.Db(), van ? (e.mi[0] == 'c' ? 20u : 3u) : 0u) << e.mi;
+  }
+  Kikerdezett be;
+  Kikerdez(szeles, true, be);
+  Celzo celzo(be.f, 3, 50);
+  Lepessor sor;
+  EXPECT_FALSE(celzo.Levezet(static_cast<std::uint32_t>(be.f.FuggosegDb() - 1), sor));
+}
+
 // Random inputs: a derivation is found exactly when the names sought follow
 // by the rules inside a scheme alone (the plain fixpoint of the testing
 // library), every step holds (its start names lie in its scheme and are
