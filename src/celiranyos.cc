@@ -33,7 +33,14 @@ bool Celzo::Levezet(std::uint32_t d, Lepessor& ki) {
   for (std::int32_t b : f_.Jobb(d)) {
     if (!std::binary_search(bal.begin(), bal.end(), b)) cel_.push_back(b);
   }
-  return celiranyos_.Levezet(bal, cel_, ki, keret_);
+  // Once more than one walk in eight has been given up at the limit, the
+  // input's names are given by many rules each, and the engine's walk is the
+  // cheaper one: later walks get a sixteenth of the limit.
+  const bool szuk = db_ >= 64 && 8 * feladva_ > db_;
+  const bool van = celiranyos_.Levezet(bal, cel_, ki, szuk ? keret_ / 16 : keret_);
+  ++db_;
+  if (celiranyos_.Feladta()) ++feladva_;
+  return van;
 }
 
 Celiranyos::Celiranyos(const Kerdesek& k, const std::vector<Sors>& sors,
@@ -59,6 +66,7 @@ Celiranyos::Celiranyos(const Kerdesek& k, const std::vector<Sors>& sors,
 bool Celiranyos::Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_t>& cel,
                          Lepessor& ki, std::size_t keret) {
   munka_ = 0;
+  feladta_ = false;
   szintEleje_ = 0;
   keret_ = keret;
   if (cel.empty()) {
@@ -104,7 +112,12 @@ void Celiranyos::UjKor() {
 bool Celiranyos::Jar() {
   for (;;) {
     if (Elore()) return true;
-    if (!Szint() || Tul()) return false;
+    const bool tobb = Szint();
+    if (Tul()) {
+      feladta_ = true;
+      return false;
+    }
+    if (!tobb) return false;
     for (std::uint32_t p : kesok_) {
       if (Ad(p)) return true;
     }

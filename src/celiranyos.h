@@ -67,6 +67,8 @@ class Celiranyos {
   // Names and positions the last Levezet looked at: its work, for tests and
   // measurements.
   std::size_t Munka() const { return munka_; }
+  // The last Levezet gave up at its limit.
+  bool Feladta() const { return feladta_; }
   // The work of one level past which Celzo gives a derivation up to the
   // engine: where a name is given by thousands of rules (a discovered
   // schema's), one level of the cone takes them all, while the engine's walk
@@ -152,6 +154,7 @@ class Celiranyos {
   std::size_t munka_ = 0;
   std::size_t keret_ = SIZE_MAX;
   std::size_t szintEleje_ = 0;  // munka_ when the last level began
+  bool feladta_ = false;
   // The level under way passed keret_.
   bool Tul() const { return munka_ - szintEleje_ > keret_; }
 
@@ -178,7 +181,9 @@ class Celzo {
   // The steps of dependency d's right-side names outside its left side, as
   // Motor::Levezetes gives them but by rules inside a scheme alone; false,
   // with ki empty, when those do not give them all or the walk passes its
-  // work limit.
+  // work limit. Once 64 walks are done and more than one in eight of them
+  // were given up at the limit, the limit is a sixteenth of `keret`: on such
+  // an input (a discovered schema's) the engine's walk is the cheaper one.
   bool Levezet(std::uint32_t d, Lepessor& ki);
 
  private:
@@ -189,6 +194,8 @@ class Celzo {
   Kerdesek k_;
   Celiranyos celiranyos_;
   std::vector<std::int32_t> cel_;
+  std::size_t db_ = 0;       // walks done
+  std::size_t feladva_ = 0;  // of them given up at the limit
 };
 
 #endif  // FDPRESERVE_CELIRANYOS_H_

@@ -166,6 +166,49 @@ TEST(CeliranyosTest, GivesUpPastItsLimit) {
   EXPECT_FALSE(celzo.Levezet(static_cast<std::uint32_t>(be.f.FuggosegDb() - 1), sor));
 }
 
+// Celzo narrows its limit once more than one walk in eight of 64 or more
+// was given up at it: a short chain derived first is derived again after 70
+// wide walks given up only with the limit as it was.
+TEST(CelzoTest, NarrowsItsLimitAfterManyGivenUp) {
+  // The short chain's first level: ten more rules give C, none from A.
+  std::vector<std::string> sorok = {"A,B", "B,C", "A->B", "B->C"};
+  for (int k = 0; k < 10; ++k) {
+    sorok.push_back("F" + std::to_string(k) + ",C");
+    sorok.push_back("F" + std::to_string(k) + "->C");
+  }
+  for (int i = 0; i < 70; ++i) {
+    const std::string n = std::to_string(i);
+    for (int j = 0; j < 50; ++j) {
+      const std::string d = "D" + n + "_" + std::to_string(j);
+      sorok.push_back(d + ",B" + n);
+      sorok.push_back(d + "->B" + n);
+    }
+    sorok.insert(sorok.end(), {"A,E" + n, "E" + n + ",B" + n, "B" + n + ",C" + n, "A->E" + n,
+                               "E" + n + "->B" + n, "B" + n + "->C" + n});
+  }
+  sorok.push_back("A->C");
+  for (int i = 0; i < 70; ++i) sorok.push_back("A->C" + std::to_string(i));
+  Kikerdezett be;
+  Kikerdez(sorok, true, be);
+  const auto rovid = static_cast<std::uint32_t>(be.f.FuggosegDb() - 71);
+  struct Eset {
+    std::size_t keret;
+    bool szeles;    // the wide walks go through
+    bool vegulVan;  // the short one does, after them
+  };
+  const Eset esetek[] = {{100, false, false}, {100000, true, true}};
+  for (const Eset& e : esetek) {
+    Celzo celzo(be.f, 3, e.keret);
+    Lepessor sor;
+    ASSERT_TRUE(celzo.Levezet(rovid, sor)) << e.keret;
+    EXPECT_EQ(Lepesei(be.f, true, sor), "0:A>B 1:B>C") << e.keret;
+    for (std::uint32_t d = rovid + 1; d < be.f.FuggosegDb(); ++d) {
+      EXPECT_EQ(celzo.Levezet(d, sor), e.szeles) << e.keret << " " << d;
+    }
+    EXPECT_EQ(celzo.Levezet(rovid, sor), e.vegulVan) << e.keret;
+  }
+}
+
 // Random inputs: a derivation is found exactly when the names sought follow
 // by the rules inside a scheme alone (the plain fixpoint of the testing
 // library), every step holds (its start names lie in its scheme and are
