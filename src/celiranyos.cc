@@ -110,8 +110,11 @@ void Celiranyos::UjKor() {
 }
 
 bool Celiranyos::Jar() {
-  for (;;) {
+  for (std::size_t szint = 0;;) {
     if (Elore()) return true;
+    // A long derivation: the engine's walk forwards keeps most of what it
+    // walks, and costs half of a walk back and forth.
+    if (++szint > kSzintek) return false;
     const bool tobb = Szint();
     if (Tul()) {
       feladta_ = true;

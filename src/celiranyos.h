@@ -31,9 +31,9 @@
 // positions of its rules, the rules each name of Z wakes), p the most
 // positions of one rule in it; O(|F| log |F|) at worst, when the cone is every
 // rule. The names X gives outside the cone are never touched. A walk whose
-// level passes a work limit (Levezet's keret) is given up: the caller then
-// derives it the engine's way, at the cost of both, the walk at most its
-// limit per level.
+// level passes a work limit (Levezet's keret), or that passes 64 levels, is
+// given up: the caller then derives it the engine's way, at the cost of
+// both, the walk at most its limit per level for 64 levels.
 #ifndef FDPRESERVE_CELIRANYOS_H_
 #define FDPRESERVE_CELIRANYOS_H_
 
@@ -60,7 +60,8 @@ class Celiranyos {
   // of them in bal) through rules inside a scheme alone, written into `ki`
   // (emptied first); false, with ki empty, when they do not all follow so,
   // or when the rules one level adds to the cone take more than `keret`
-  // units of work (as Munka counts them) to find.
+  // units of work (as Munka counts them) to find (Feladta), or when it needs
+  // more than kSzintek levels.
   bool Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_t>& cel, Lepessor& ki,
                std::size_t keret = SIZE_MAX);
 
@@ -75,6 +76,11 @@ class Celiranyos {
   // forwards from X meets the name sought within a few names. A long chain
   // of rules is many small levels, and is kept.
   static constexpr std::size_t kKeret = 4096;
+  // The levels past which a walk is given up: a derivation that long keeps
+  // most of what the engine's walk forwards from X meets (a chain of
+  // schemes: every name it walks is a step), and the walk back and forth
+  // would cost twice that.
+  static constexpr std::size_t kSzintek = 64;
 
  private:
   // The walk itself, after the marks are set: true once every name of cel

@@ -120,13 +120,20 @@ TEST(CeliranyosTest, WorkStaysWithinTheCone) {
 // A walk is given up once one level passes its work limit, with no steps;
 // a long chain is many small levels, and a level of many rules one large one.
 TEST(CeliranyosTest, GivesUpPastItsLimit) {
-  std::vector<std::string> lanc;
-  for (int i = 0; i < 20; ++i) {
-    const std::string a = "C" + std::to_string(i), b = "C" + std::to_string(i + 1);
-    lanc.push_back(a + "," + b);
-    lanc.push_back(a + "->" + b);
-  }
-  lanc.push_back("C0->C20");
+  // A chain of n schemes, C0->Cn derived.
+  const auto lancolat = [](int n) {
+    std::vector<std::string> lanc;
+    for (int i = 0; i < n; ++i) {
+      const std::string a = "C" + std::to_string(i), b = "C" + std::to_string(i + 1);
+      lanc.push_back(a + "," + b);
+      lanc.push_back(a + "->" + b);
+    }
+    lanc.push_back("C0->C" + std::to_string(n));
+    return lanc;
+  };
+  const std::vector<std::string> lanc = lancolat(20);
+  const std::vector<std::string> hosszu = lancolat(static_cast<int>(Celiranyos::kSzintek));
+  const std::vector<std::string> tulHosszu = lancolat(static_cast<int>(Celiranyos::kSzintek) + 1);
   // B by 50 rules from names nothing gives, and by E, which A gives.
   std::vector<std::string> szeles = {"A,E", "E,B", "B,C", "A->E", "E->B", "B->C"};
   for (int i = 0; i < 50; ++i) {
@@ -144,6 +151,8 @@ TEST(CeliranyosTest, GivesUpPastItsLimit) {
       {"chain, no limit", lanc, SIZE_MAX, true},
       {"chain, small levels", lanc, 8, true},
       {"chain, a level of nothing", lanc, 0, false},
+      {"chain of as many schemes as levels", hosszu, SIZE_MAX, true},
+      {"chain of one scheme more", tulHosszu, SIZE_MAX, false},
       {"wide, no limit", szeles, SIZE_MAX, true},
       {"wide, room for the wide level", szeles, 200, true},
       {"wide, half the wide level", szeles, 50, false},
@@ -157,7 +166,7 @@ TEST(CeliranyosTest, GivesUpPastItsLimit) {
     Lepessor sor;
     const bool van = celiranyos.Levezet(be.f.Bal(d), cel, sor, e.keret);
     EXPECT_EQ(van, e.van) << e.mi << ", work " << celiranyos.Munka();
-    EXPECT_EQ(sor.Db(), van ? (e.mi[0] == 'c' ? 20u : 3u) : 0u) << e.mi;
+    EXPECT_EQ(sor.Db(), van ? (e.mi[0] == 'c' ? be.f.SemaDb() : 3u) : 0u) << e.mi;
   }
   Kikerdezett be;
   Kikerdez(szeles, true, be);
