@@ -22,8 +22,6 @@ Kerdesek Kerdezve(const Felbontas& f, std::uint32_t utolsoKor, std::vector<Sors>
 Celzo::Celzo(const Felbontas& f, std::uint32_t utolsoKor, std::size_t keret)
     : f_(f),
       keret_(keret),
-      sors_(),
-      tanu_(),
       k_(Kerdezve(f, utolsoKor, sors_, tanu_)),
       celiranyos_(k_, sors_, tanu_, utolsoKor) {}
 

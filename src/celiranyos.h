@@ -132,7 +132,7 @@ class Celiranyos {
   };
   bool Jelolt(std::uint32_t jegy) const { return jegy == kor_; }
   // Sets the mark; true when it was not set.
-  bool Jelol(std::uint32_t& jegy) {
+  bool Jelol(std::uint32_t& jegy) const {
     if (jegy == kor_) return false;
     jegy = kor_;
     return true;

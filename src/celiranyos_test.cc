@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "testing.h"
 
 namespace {
+
+// The parts one after another.
+std::string Fuz(std::initializer_list<std::string> reszek) {
+  std::string s;
+  for (const std::string& r : reszek) s += r;
+  return s;
+}
 
 std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
   std::string s;
@@ -78,11 +86,11 @@ TEST(CeliranyosTest, WorkStaysWithinTheCone) {
          std::vector<std::string> s = {"A,B", "B,C", "A->B", "B->C"};
          std::string t = "A", j;
          for (int i = 0; i < k; ++i) j += (j.empty() ? "E" : ",E") + std::to_string(i);
-         s.push_back(t + "," + j);
-         s.push_back(t + "->" + j);
+         s.push_back(Fuz({t, ",", j}));
+         s.push_back(Fuz({t, "->", j}));
          for (int i = 0; i < k; ++i) s.push_back("E" + std::to_string(i) + ",B");
          for (int i = 0; i < k; ++i) s.push_back("E" + std::to_string(i) + "->B");
-         s.push_back("A->C");
+         s.emplace_back("A->C");
          return s;
        }},
       {"other rules giving a name a ready rule gives",
@@ -92,10 +100,10 @@ TEST(CeliranyosTest, WorkStaysWithinTheCone) {
            const std::string d = "D" + std::to_string(i);
            s.push_back(d + ",B");
            s.push_back(d + "->B");
-           s.push_back("G" + std::to_string(i) + "," + d);
-           s.push_back("G" + std::to_string(i) + "->" + d);
+           s.push_back(Fuz({"G", std::to_string(i), ",", d}));
+           s.push_back(Fuz({"G", std::to_string(i), "->", d}));
          }
-         s.push_back("A->C");
+         s.emplace_back("A->C");
          return s;
        }},
   };
@@ -105,7 +113,7 @@ TEST(CeliranyosTest, WorkStaysWithinTheCone) {
       Kikerdezett be;
       Kikerdez(e.sorok(k), true, be);
       Celiranyos celiranyos(be.k, be.sors, be.tanu);
-      const std::uint32_t d = static_cast<std::uint32_t>(be.f.FuggosegDb() - 1);
+      const auto d = static_cast<std::uint32_t>(be.f.FuggosegDb() - 1);
       std::vector<std::int32_t> cel(be.f.Jobb(d).begin(), be.f.Jobb(d).end());
       Lepessor sor;
       ASSERT_TRUE(celiranyos.Levezet(be.f.Bal(d), cel, sor)) << e.mi << " " << k;
@@ -125,8 +133,8 @@ TEST(CeliranyosTest, GivesUpPastItsLimit) {
     std::vector<std::string> lanc;
     for (int i = 0; i < n; ++i) {
       const std::string a = "C" + std::to_string(i), b = "C" + std::to_string(i + 1);
-      lanc.push_back(a + "," + b);
-      lanc.push_back(a + "->" + b);
+      lanc.push_back(Fuz({a, ",", b}));
+      lanc.push_back(Fuz({a, "->", b}));
     }
     lanc.push_back("C0->C" + std::to_string(n));
     return lanc;
@@ -140,7 +148,7 @@ TEST(CeliranyosTest, GivesUpPastItsLimit) {
     szeles.push_back("D" + std::to_string(i) + ",B");
     szeles.push_back("D" + std::to_string(i) + "->B");
   }
-  szeles.push_back("A->C");
+  szeles.emplace_back("A->C");
   struct Eset {
     std::string mi;
     const std::vector<std::string>& sorok;
@@ -161,7 +169,7 @@ TEST(CeliranyosTest, GivesUpPastItsLimit) {
     Kikerdezett be;
     Kikerdez(e.sorok, true, be);
     Celiranyos celiranyos(be.k, be.sors, be.tanu);
-    const std::uint32_t d = static_cast<std::uint32_t>(be.f.FuggosegDb() - 1);
+    const auto d = static_cast<std::uint32_t>(be.f.FuggosegDb() - 1);
     const std::vector<std::int32_t> cel(be.f.Jobb(d).begin(), be.f.Jobb(d).end());
     Lepessor sor;
     const bool van = celiranyos.Levezet(be.f.Bal(d), cel, sor, e.keret);
@@ -188,14 +196,14 @@ TEST(CelzoTest, NarrowsItsLimitAfterManyGivenUp) {
   for (int i = 0; i < 70; ++i) {
     const std::string n = std::to_string(i);
     for (int j = 0; j < 50; ++j) {
-      const std::string d = "D" + n + "_" + std::to_string(j);
-      sorok.push_back(d + ",B" + n);
-      sorok.push_back(d + "->B" + n);
+      const std::string d = Fuz({"D", n, "_", std::to_string(j)});
+      sorok.push_back(Fuz({d, ",B", n}));
+      sorok.push_back(Fuz({d, "->B", n}));
     }
-    sorok.insert(sorok.end(), {"A,E" + n, "E" + n + ",B" + n, "B" + n + ",C" + n, "A->E" + n,
-                               "E" + n + "->B" + n, "B" + n + "->C" + n});
+    sorok.insert(sorok.end(), {"A,E" + n, Fuz({"E", n, ",B", n}), Fuz({"B", n, ",C", n}),
+                               "A->E" + n, Fuz({"E", n, "->B", n}), Fuz({"B", n, "->C", n})});
   }
-  sorok.push_back("A->C");
+  sorok.emplace_back("A->C");
   for (int i = 0; i < 70; ++i) sorok.push_back("A->C" + std::to_string(i));
   Kikerdezett be;
   Kikerdez(sorok, true, be);
