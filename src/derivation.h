@@ -26,6 +26,9 @@
 // which rule gives a name first, and so a chain's steps, may depend on the
 // derivations run before it, and the companion keeps every view of a chain
 // alike by deriving the chains always in the same order from the first.
+// The companion asks a goal-directed derivation first (celiranyos.h), which
+// walks back from the names sought and depends on nothing derived before;
+// it comes here only for a chain that needs a projection.
 #ifndef FDPRESERVE_DERIVATION_H_
 #define FDPRESERVE_DERIVATION_H_
 

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "celiranyos.h"
 #include "decomposition.h"
 #include "ellenpelda.h"
 #include "engine.h"
@@ -169,6 +170,9 @@ class Magyarazat {
   JavitasBeallitas javitasBeallitas_;
   Felbontas f_;
   std::unique_ptr<Motor> motor_;
+  // The chains by rules inside a scheme alone, goal-directed; made when the
+  // first chain is asked for. A chain they do not give goes to the engine.
+  std::unique_ptr<Celzo> celzo_;
   HajszaEredmeny hajsza_;
   Javitas javitas_;
   std::unique_ptr<Ellenpeldak> ellenpeldak_;  // made when first asked

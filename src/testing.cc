@@ -87,6 +87,26 @@ std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z) {
   return lezart;
 }
 
+std::vector<bool> SemabanLezart(const Kikerdezett& be, const std::vector<std::int32_t>& x) {
+  const Szabalyok& sz = be.k.szabalyok;
+  std::vector<bool> z(sz.nevDb, false);
+  for (std::int32_t a : x) z[static_cast<std::size_t>(a)] = true;
+  for (bool nott = true; nott;) {
+    nott = false;
+    for (std::size_t g = 0; g < sz.bal.Meret(); ++g) {
+      bool mind = true;
+      for (std::int32_t a : sz.bal[g]) mind = mind && z[static_cast<std::size_t>(a)];
+      for (std::size_t i = 0; mind && i < sz.jobb.Db(g); ++i) {
+        const auto b = static_cast<std::size_t>(sz.jobb[g][i]);
+        if (be.sors[sz.jobb.Eleje(g) + i] != Sors::Semaban || z[b]) continue;
+        z[b] = true;
+        nott = true;
+      }
+    }
+  }
+  return z;
+}
+
 std::vector<std::string> VeletlenSorok(std::mt19937& gen, int nevDb, const VeletlenAlak& alak) {
   auto lista = [&](int db) {
     std::string s = alak.elotag + std::to_string(gen() % nevDb);

@@ -90,6 +90,11 @@ struct Kikerdezett {
 // then settled as the engine settles them before any test.
 void Kikerdez(const std::vector<std::string>& sorok, bool tartalmaz, Kikerdezett& be);
 
+// The names that `x` gives in `be` (after Kikerdez with tartalmaz) by the
+// rules inside one scheme alone, x's own among them: the fixpoint of firing
+// every question settled Semaban whose left side it holds, run to the end.
+std::vector<bool> SemabanLezart(const Kikerdezett& be, const std::vector<std::int32_t>& x);
+
 // A folder of its own under the system's temporary folder, made empty when
 // constructed and removed with all it holds when destroyed.
 class IdeiglenesMappa {
