@@ -195,8 +195,16 @@ void Lezaro::Alap(const std::vector<bool>* tagja, const std::vector<bool>* kival
   // The groups reaching into the base lose their blocking names. A list
   // looked over midway is looked over again from its start.
   if (folyo_ >= 0) {
+    const std::int32_t a = static_cast<std::int32_t>(folyo_);
     Zar();
-    --fej_;
+    if (folyoFelrol_) {
+      felre_.push_back(a);
+      std::push_heap(felre_.begin(), felre_.end(), [this](std::int32_t x, std::int32_t y) {
+        return (*rang_)[static_cast<std::size_t>(x)] < (*rang_)[static_cast<std::size_t>(y)];
+      });
+    } else {
+      --fej_;
+    }
   }
   Ujrarak();
 }
@@ -239,6 +247,28 @@ bool Lezaro::Jelol(std::int32_t a) {
   return true;
 }
 
+bool Lezaro::Kovetkezo() {
+  const auto rang = [this](std::int32_t a) { return (*rang_)[static_cast<std::size_t>(a)]; };
+  const auto alacsonyabb = [&rang](std::int32_t a, std::int32_t b) { return rang(a) < rang(b); };
+  while (fej_ < sor_.size()) {
+    const std::int32_t a = sor_[fej_++];
+    if (hatar_ > 0 && rang_ != nullptr && rang(a) < hatar_) {
+      felre_.push_back(a);
+      std::push_heap(felre_.begin(), felre_.end(), alacsonyabb);
+      continue;
+    }
+    folyo_ = a;
+    folyoFelrol_ = false;
+    return true;
+  }
+  if (felre_.empty() || rang(felre_.front()) < hatar_) return false;
+  std::pop_heap(felre_.begin(), felre_.end(), alacsonyabb);
+  folyo_ = felre_.back();
+  felre_.pop_back();
+  folyoFelrol_ = true;
+  return true;
+}
+
 void Lezaro::Zar() {
   if (folyo_ < 0) return;
   const auto a = static_cast<std::size_t>(folyo_);
@@ -254,6 +284,8 @@ void Lezaro::Kezd() {
   tag_.Urit();
   sor_.clear();
   fej_ = 0;
+  felre_.clear();
+  hatar_ = 0;
   tuzelt_ = -1;
   fuggo_.assign(uresek_.rbegin(), uresek_.rend());  // fired first, in order
   alapBent_ = false;

@@ -146,6 +146,18 @@ class Lezaro {
     const auto i = static_cast<std::size_t>(a);
     return tag_.Benne(i) || (alapBent_ && (*alap_)[i]);
   }
+  // Ranks per name (they must outlive the Lezaro; null: none), for Vag.
+  // Ranks must never grow along a rule: every right-side name of a group
+  // ranks at most as high as each name of its left side (parts of the graph
+  // name -> right-side name numbered sinks first, adjacency.h).
+  void Rangsor(const std::vector<std::uint32_t>* rang) { rang_ = rang; }
+  // A cut, until the next Kezd or Vag: a name ranked below `hatar` still
+  // enters the closure when derived, but the groups waiting on it are not
+  // woken until a lower cut lets it through. What it holds back reaches
+  // only names ranked below the cut, so a closure under a cut holds every
+  // name of the whole closure ranked at or above it; a closure that seeks
+  // some names needs no more than the lowest rank among them. 0: no cut.
+  void Vag(std::uint32_t hatar) { hatar_ = hatar; }
   // True when the closure holds the base (the names of the base are not
   // among Tagok()).
   bool AlapBent() const { return alapBent_; }
@@ -173,6 +185,10 @@ class Lezaro {
   void Ujrarak();
   // Closes the gap that a look-over stopped midway leaves in its list.
   void Zar();
+  // Takes the next name whose waiting groups are to be woken into folyo_:
+  // the next one reached, or else the highest ranked of those a cut held
+  // back, when the cut now lets it through. False when there is none.
+  bool Kovetkezo();
   // Marks a, and brings in the base when a starts it.
   bool Jelol(std::int32_t a);
   // After the base came in: the groups waiting on a name of the base that
@@ -203,6 +219,12 @@ class Lezaro {
   std::int64_t tuzelt_ = -1;  // that group
   std::size_t tuzeltHol_ = 0;
   std::vector<std::uint32_t> fuggo_;  // groups to fire before anything else
+  // The cut: ranks per name, the cut now, and the names held back by a cut,
+  // a heap with the highest ranked on top; folyo_ came from there.
+  const std::vector<std::uint32_t>* rang_ = nullptr;
+  std::uint32_t hatar_ = 0;
+  std::vector<std::int32_t> felre_;
+  bool folyoFelrol_ = false;
   // The base.
   const std::vector<bool>* alap_ = nullptr;
   const std::vector<bool>* kivalto_ = nullptr;
@@ -249,14 +271,13 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
         if (Tuzel(g, ad, uj)) return true;
         continue;
       }
-      if (fej_ == sor_.size()) return false;
       if (hatrahagyott_ > figyelt_.size() / 2 + tartalek_) {
         Ujrarak();
       } else if (varok_.Pool() > 2 * rakott_ + tartalek_) {
         varok_.Tomorit();
         rakott_ = varok_.Pool();
       }
-      folyo_ = sor_[fej_++];
+      if (!Kovetkezo()) return false;
       olvas_ = ir_ = 0;
       if (fej_ < sor_.size()) varok_.Elohoz(static_cast<std::size_t>(sor_[fej_]));
     }

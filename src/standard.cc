@@ -56,6 +56,7 @@ bool Zteszt::Menet(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   elert_ = 0;
   celzott_ = 0;
   also.Kezd();
+  if (osztalyos && !vegig_ && beallitas_.csakItelet) Vag();
   for (std::int32_t a : kezdo) {
     if (also.Tesz(Csucs(a)) && Belep(Csucs(a), Naplo::kBalbol)) return true;
   }
@@ -76,6 +77,21 @@ bool Zteszt::Menet(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
     if (adott) continue;
     if (!Teljesit()) return false;
   }
+}
+
+void Zteszt::Vag() {
+  if (osztalyRang_.empty()) {
+    const std::vector<std::uint32_t>& rang = vetito_.Rangok();
+    const Szomszedsag<std::int32_t>& tagok = k_.osztalyTagjai;
+    osztalyRang_.resize(tagok.Meret());
+    for (std::size_t c = 0; c < tagok.Meret(); ++c) {
+      osztalyRang_[c] = rang[static_cast<std::size_t>(tagok[c][0])];
+    }
+    osztalyAlso_.Rangsor(&osztalyRang_);
+  }
+  std::uint32_t hatar = UINT32_MAX;
+  for (std::int32_t b : cel_) hatar = std::min(hatar, osztalyRang_[static_cast<std::size_t>(Csucs(b))]);
+  osztalyAlso_.Vag(hatar);
 }
 
 bool Zteszt::AlsoFut() {

@@ -104,6 +104,9 @@ class Zteszt {
   std::int32_t Csucs(std::int32_t a) const {
     return osztalyos_ ? static_cast<std::int32_t>(k_.osztaly[static_cast<std::size_t>(a)]) : a;
   }
+  // Cuts the lower bound's closure over classes to what may lead to a class
+  // sought (closure.h, Lezaro::Vag), when only the verdict is asked.
+  void Vag();
   // Runs the lower bound; true when it stopped: every name found, or past
   // the kuszob (tullepve_).
   bool AlsoFut();
@@ -150,6 +153,7 @@ class Zteszt {
   Lezaro osztalyAlso_;
   std::vector<bool> alapOsztaly_;         // per class: in the base
   std::vector<bool> alapKivalto_;         // per class: reaches the largest class by known rules
+  std::vector<std::uint32_t> osztalyRang_;  // per class: its names' rank (Vetito::Rangok)
   std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt
   std::size_t tanult_ = 0;                // integers held by the rules learnt
 
