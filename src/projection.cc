@@ -70,16 +70,13 @@ Szelet<std::int32_t> Vetito::Vetit(std::uint32_t s, const std::vector<std::int32
   // give) is paid only when a test needs it.
   bool kesz = true;
   if (talaltKerdezett < cel) {
-    if (beallitas_.csakItelet) {
+    if (rang_ != nullptr) {
       // Only the names that may lead to a name sought need follow: the cut
-      // at the lowest rank among them. (It changes which part a closure
-      // stopped at its limit gives, and so the chains the companion prints,
-      // which keeps the uncut closures.)
-      Rangok();
+      // at the lowest rank among them.
       std::uint32_t hatar = UINT32_MAX;
       for (std::int32_t a : sema) {
         const auto ai = static_cast<std::size_t>(a);
-        if (terkep_.jobbon[ai] && !teljes_.Benne(a)) hatar = std::min(hatar, rang_[ai]);
+        if (terkep_.jobbon[ai] && !teljes_.Benne(a)) hatar = std::min(hatar, (*rang_)[ai]);
       }
       teljes_.Vag(hatar);
     }
@@ -113,24 +110,9 @@ Szelet<std::int32_t> Vetito::Vetit(std::uint32_t s, const std::vector<std::int32
   return Szelet<std::int32_t>(tar_.data() + hely.eleje, talalt_.size());
 }
 
-const std::vector<std::uint32_t>& Vetito::Rangok() {
-  if (!rang_.empty() || sz_.nevDb == 0) return rang_;
-  const std::size_t n = sz_.nevDb;
-  const std::size_t csoportDb = sz_.bal.Meret();
-  const auto csoportjai = Szomszedsag<std::uint32_t>::Epit(n, [&](auto tesz) {
-    for (std::uint32_t g = 0; g < csoportDb; ++g) {
-      for (std::int32_t a : sz_.bal[g]) tesz(static_cast<std::size_t>(a), g);
-    }
-  });
-  rang_ = Komponensek(
-      n + csoportDb, [&](std::uint32_t v) { return v < n ? csoportjai.Db(v) : sz_.jobb.Db(v - n); },
-      [&](std::uint32_t v, std::size_t i) -> std::uint32_t {
-        if (v < n) return static_cast<std::uint32_t>(n + csoportjai[v][i]);
-        return static_cast<std::uint32_t>(sz_.jobb[v - n][i]);
-      });
-  rang_.resize(n);
-  teljes_.Rangsor(&rang_);
-  return rang_;
+void Vetito::Rangsor(const std::vector<std::uint32_t>* rang) {
+  rang_ = rang;
+  teljes_.Rangsor(rang);
 }
 
 void Vetito::Alapoz(Szelet<std::int32_t> nevek) {

@@ -60,11 +60,12 @@ class Vetito {
   // O(|F|) once; each closure that reaches it is then spared the walk.
   void Alapoz(Szelet<std::int32_t> nevek);
 
-  // Per name, its rank for a closure's cut (closure.h): the strongly
-  // connected parts of the graph name -> left side -> right-side name,
-  // numbered sinks first, so that a name reaches only names ranked at most
-  // as high. The names of a class share a part. O(|F|), on the first call.
-  const std::vector<std::uint32_t>& Rangok();
+  // Ranks per name (closure.h, Lezaro::Rangsor; they must outlive the
+  // Vetito): from now on a projection's closure wakes no name ranked below
+  // every name of the scheme it still seeks, which cannot lead to one.
+  // Whole projections stay the same; a part stopped at vetitesLepes holds
+  // other names than it would uncut.
+  void Rangsor(const std::vector<std::uint32_t>* rang);
 
   // The key the cache hashes with.
   HasitoKulcs Kulcs() const { return kulcsok_.Kulcs(); }
@@ -86,7 +87,7 @@ class Vetito {
   // closure of, while it holds one (a run from it may be resumed).
   Lezaro teljes_;
   std::optional<std::vector<std::int32_t>> kezdo_;
-  std::vector<std::uint32_t> rang_;   // per name, once a closure needs it
+  const std::vector<std::uint32_t>* rang_ = nullptr;  // per name: for the cut
   std::vector<bool> alapNev_;         // per name: in the base
   std::vector<bool> alapNevKivalto_;  // per name: brings the base in
   // The cache: key (scheme, start set) -> the names it gives, whole or the

@@ -56,7 +56,7 @@ bool Zteszt::Menet(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   elert_ = 0;
   celzott_ = 0;
   also.Kezd();
-  if (osztalyos && !vegig_ && beallitas_.csakItelet) Vag();
+  if (osztalyos && !vegig_) Vag();
   for (std::int32_t a : kezdo) {
     if (also.Tesz(Csucs(a)) && Belep(Csucs(a), Naplo::kBalbol)) return true;
   }
@@ -80,17 +80,19 @@ bool Zteszt::Menet(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
 }
 
 void Zteszt::Vag() {
-  if (osztalyRang_.empty()) {
-    const std::vector<std::uint32_t>& rang = vetito_.Rangok();
-    const Szomszedsag<std::int32_t>& tagok = k_.osztalyTagjai;
-    osztalyRang_.resize(tagok.Meret());
-    for (std::size_t c = 0; c < tagok.Meret(); ++c) {
-      osztalyRang_[c] = rang[static_cast<std::size_t>(tagok[c][0])];
-    }
-    osztalyAlso_.Rangsor(&osztalyRang_);
+  const Szomszedsag<std::int32_t>& tagok = k_.osztalyTagjai;
+  if (osztalyResz_ == nullptr || osztalyResz_->size() != tagok.Meret()) return;
+  if (nevRang_.empty()) {
+    // Once: the names of a class are of one part (they reach each other).
+    nevRang_.resize(k_.osztaly.size());
+    for (std::size_t a = 0; a < nevRang_.size(); ++a) nevRang_[a] = (*osztalyResz_)[k_.osztaly[a]];
+    vetito_.Rangsor(&nevRang_);
+    osztalyAlso_.Rangsor(osztalyResz_);
   }
   std::uint32_t hatar = UINT32_MAX;
-  for (std::int32_t b : cel_) hatar = std::min(hatar, osztalyRang_[static_cast<std::size_t>(Csucs(b))]);
+  for (std::int32_t b : cel_) {
+    hatar = std::min(hatar, (*osztalyResz_)[static_cast<std::size_t>(Csucs(b))]);
+  }
   osztalyAlso_.Vag(hatar);
 }
 

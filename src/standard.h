@@ -93,6 +93,14 @@ class Zteszt {
   // and they are one class, a closure that reaches that class takes the
   // base whole from now on.
   void AlapotJegyez(Szelet<std::int32_t> balOsztalyai);
+  // The parts of the classes, numbered sinks first (questions.h, Reszek;
+  // filled by the time of the first test over classes, and outliving the
+  // Zteszt): from then on the closures of the tests over classes and of
+  // their projections wake no class (or name) ranked below every one they
+  // seek (closure.h, Lezaro::Vag). What the tests decide stays the same;
+  // the parts a projection stopped at vetitesLepes gives, and so the
+  // chains of a derivation that reads them, may not.
+  void Rangsor(const std::vector<std::uint32_t>* osztalyResz) { osztalyResz_ = osztalyResz; }
   // The stations whose Z answers the names sought in them (null: none).
   void Allomasokkal(const Kotegelo* allomasok) { allomasok_ = allomasok; }
 
@@ -105,7 +113,7 @@ class Zteszt {
     return osztalyos_ ? static_cast<std::int32_t>(k_.osztaly[static_cast<std::size_t>(a)]) : a;
   }
   // Cuts the lower bound's closure over classes to what may lead to a class
-  // sought (closure.h, Lezaro::Vag), when only the verdict is asked.
+  // sought (closure.h, Lezaro::Vag), when the parts are known.
   void Vag();
   // Runs the lower bound; true when it stopped: every name found, or past
   // the kuszob (tullepve_).
@@ -153,7 +161,8 @@ class Zteszt {
   Lezaro osztalyAlso_;
   std::vector<bool> alapOsztaly_;         // per class: in the base
   std::vector<bool> alapKivalto_;         // per class: reaches the largest class by known rules
-  std::vector<std::uint32_t> osztalyRang_;  // per class: its names' rank (Vetito::Rangok)
+  const std::vector<std::uint32_t>* osztalyResz_ = nullptr;  // per class: its part (Rangsor)
+  std::vector<std::uint32_t> nevRang_;                       // per name: its class's part
   std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt
   std::size_t tanult_ = 0;                // integers held by the rules learnt
 
