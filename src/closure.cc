@@ -198,10 +198,7 @@ void Lezaro::Alap(const std::vector<bool>* tagja, const std::vector<bool>* kival
     const std::int32_t a = static_cast<std::int32_t>(folyo_);
     Zar();
     if (folyoFelrol_) {
-      felre_.push_back(a);
-      std::push_heap(felre_.begin(), felre_.end(), [this](std::int32_t x, std::int32_t y) {
-        return (*rang_)[static_cast<std::size_t>(x)] < (*rang_)[static_cast<std::size_t>(y)];
-      });
+      atengedett_.push_back(a);
     } else {
       --fej_;
     }
@@ -247,26 +244,40 @@ bool Lezaro::Jelol(std::int32_t a) {
   return true;
 }
 
+void Lezaro::Vag(std::uint32_t also, std::uint32_t felso) {
+  const bool lazabb = also < also_ || felso > felso_;
+  also_ = also;
+  felso_ = felso;
+  if (!lazabb) return;
+  std::size_t marad = 0;
+  for (std::int32_t a : felre_) {
+    if (Atengedi(a)) {
+      atengedett_.push_back(a);
+    } else {
+      felre_[marad++] = a;
+    }
+  }
+  felre_.resize(marad);
+}
+
 bool Lezaro::Kovetkezo() {
-  const auto rang = [this](std::int32_t a) { return (*rang_)[static_cast<std::size_t>(a)]; };
-  const auto alacsonyabb = [&rang](std::int32_t a, std::int32_t b) { return rang(a) < rang(b); };
+  if (!atengedett_.empty()) {
+    folyo_ = atengedett_.back();
+    atengedett_.pop_back();
+    folyoFelrol_ = true;
+    return true;
+  }
   while (fej_ < sor_.size()) {
     const std::int32_t a = sor_[fej_++];
-    if (hatar_ > 0 && rang_ != nullptr && rang(a) < hatar_) {
+    if (!Atengedi(a)) {
       felre_.push_back(a);
-      std::push_heap(felre_.begin(), felre_.end(), alacsonyabb);
       continue;
     }
     folyo_ = a;
     folyoFelrol_ = false;
     return true;
   }
-  if (felre_.empty() || rang(felre_.front()) < hatar_) return false;
-  std::pop_heap(felre_.begin(), felre_.end(), alacsonyabb);
-  folyo_ = felre_.back();
-  felre_.pop_back();
-  folyoFelrol_ = true;
-  return true;
+  return false;
 }
 
 void Lezaro::Zar() {
@@ -285,7 +296,9 @@ void Lezaro::Kezd() {
   sor_.clear();
   fej_ = 0;
   felre_.clear();
-  hatar_ = 0;
+  atengedett_.clear();
+  also_ = 0;
+  felso_ = UINT32_MAX;
   tuzelt_ = -1;
   fuggo_.assign(uresek_.rbegin(), uresek_.rend());  // fired first, in order
   alapBent_ = false;

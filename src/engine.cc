@@ -34,7 +34,7 @@ Zteszt& Motor::Standard() {
     // Closures cut to what they seek change which part of a projection a
     // closure stopped midway gives, and so the derivations' chains: only
     // where no derivation will be asked.
-    if (beallitas_.csakItelet) zteszt_->Rangsor(&reszek_.osztaly);
+    if (beallitas_.csakItelet) zteszt_->Rangsor(&reszek_);
   }
   return *zteszt_;
 }

@@ -61,11 +61,11 @@ class Vetito {
   void Alapoz(Szelet<std::int32_t> nevek);
 
   // Ranks per name (closure.h, Lezaro::Rangsor; they must outlive the
-  // Vetito): from now on a projection's closure wakes no name ranked below
-  // every name of the scheme it still seeks, which cannot lead to one.
+  // Vetito): from now on a projection's closure wakes no name that cannot
+  // lead to a name of the scheme it still seeks, as far as the ranks tell.
   // Whole projections stay the same; a part stopped at vetitesLepes holds
   // other names than it would uncut.
-  void Rangsor(const std::vector<std::uint32_t>* rang);
+  void Rangsor(const std::vector<std::uint32_t>* rang, const std::vector<std::uint32_t>* alja);
 
   // The key the cache hashes with.
   HasitoKulcs Kulcs() const { return kulcsok_.Kulcs(); }

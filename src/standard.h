@@ -100,7 +100,7 @@ class Zteszt {
   // seek (closure.h, Lezaro::Vag). What the tests decide stays the same;
   // the parts a projection stopped at vetitesLepes gives, and so the
   // chains of a derivation that reads them, may not.
-  void Rangsor(const std::vector<std::uint32_t>* osztalyResz) { osztalyResz_ = osztalyResz; }
+  void Rangsor(const Reszek* reszek) { reszek_ = reszek; }
   // The stations whose Z answers the names sought in them (null: none).
   void Allomasokkal(const Kotegelo* allomasok) { allomasok_ = allomasok; }
 
@@ -115,6 +115,8 @@ class Zteszt {
   // Cuts the lower bound's closure over classes to what may lead to a class
   // sought (closure.h, Lezaro::Vag), when the parts are known.
   void Vag();
+  // The ranks of the cut, from the parts, once: O(|F|).
+  void Rangsoroz();
   // Runs the lower bound; true when it stopped: every name found, or past
   // the kuszob (tullepve_).
   bool AlsoFut();
@@ -161,8 +163,10 @@ class Zteszt {
   Lezaro osztalyAlso_;
   std::vector<bool> alapOsztaly_;         // per class: in the base
   std::vector<bool> alapKivalto_;         // per class: reaches the largest class by known rules
-  const std::vector<std::uint32_t>* osztalyResz_ = nullptr;  // per class: its part (Rangsor)
-  std::vector<std::uint32_t> nevRang_;                       // per name: its class's part
+  const Reszek* reszek_ = nullptr;  // the parts (Rangsor)
+  // Per class the lowest part it reaches, and per name its class's part and
+  // that lowest part.
+  std::vector<std::uint32_t> osztalyAlja_, nevRang_, nevAlja_;
   std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt
   std::size_t tanult_ = 0;                // integers held by the rules learnt
 
