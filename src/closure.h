@@ -169,7 +169,8 @@ class Lezaro {
   // The cut now lets name a through.
   bool Atengedi(std::int32_t a) const {
     const auto i = static_cast<std::size_t>(a);
-    return rang_ == nullptr || ((*rang_)[i] >= also_ && (alja_ == nullptr || (*alja_)[i] <= felso_));
+    return rang_ == nullptr ||
+           ((*rang_)[i] >= also_ && (alja_ == nullptr || (*alja_)[i] <= felso_));
   }
   // True when the closure holds the base (the names of the base are not
   // among Tagok()).

@@ -284,7 +284,8 @@ TEST(LezaroTest, CutKeepsWhatLeadsToTheNamesSought) {
     lezaro.Vag(also, felso);
     for (std::int32_t a : eset.kezdo) lezaro.Tesz(a);
     lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
-    for (std::int32_t b : eset.keresett) EXPECT_TRUE(lezaro.Benne(b)) << "case " << e << " name " << b;
+    for (std::int32_t b : eset.keresett)
+      EXPECT_TRUE(lezaro.Benne(b)) << "case " << e << " name " << b;
     EXPECT_LE(lezaro.Ebresztes(), eset.ebresztesLegfeljebb) << "case " << e;
     // Loosened, the same closure goes on to the end.
     lezaro.Vag(0, UINT32_MAX);

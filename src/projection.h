@@ -88,8 +88,8 @@ class Vetito {
   Lezaro teljes_;
   std::optional<std::vector<std::int32_t>> kezdo_;
   const std::vector<std::uint32_t>* rang_ = nullptr;  // per name: for the cut
-  std::vector<bool> alapNev_;         // per name: in the base
-  std::vector<bool> alapNevKivalto_;  // per name: brings the base in
+  std::vector<bool> alapNev_;                         // per name: in the base
+  std::vector<bool> alapNevKivalto_;                  // per name: brings the base in
   // The cache: key (scheme, start set) -> the names it gives, whole or the
   // part a limited closure found.
   Sorozattar kulcsok_;

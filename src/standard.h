@@ -161,8 +161,8 @@ class Zteszt {
   // The lower bound over classes, under the rules known to hold in the
   // projections, and its base: Z of the largest class.
   Lezaro osztalyAlso_;
-  std::vector<bool> alapOsztaly_;         // per class: in the base
-  std::vector<bool> alapKivalto_;         // per class: reaches the largest class by known rules
+  std::vector<bool> alapOsztaly_;   // per class: in the base
+  std::vector<bool> alapKivalto_;   // per class: reaches the largest class by known rules
   const Reszek* reszek_ = nullptr;  // the parts (Rangsor)
   // Per class the lowest part it reaches, and per name its class's part and
   // that lowest part.
