@@ -195,8 +195,13 @@ void Lezaro::Alap(const std::vector<bool>* tagja, const std::vector<bool>* kival
   // The groups reaching into the base lose their blocking names. A list
   // looked over midway is looked over again from its start.
   if (folyo_ >= 0) {
+    const std::int32_t a = static_cast<std::int32_t>(folyo_);
     Zar();
-    --fej_;
+    if (folyoFelrol_) {
+      atengedett_.push_back(a);
+    } else {
+      --fej_;
+    }
   }
   Ujrarak();
 }
@@ -239,6 +244,42 @@ bool Lezaro::Jelol(std::int32_t a) {
   return true;
 }
 
+void Lezaro::Vag(std::uint32_t also, std::uint32_t felso) {
+  const bool lazabb = also < also_ || felso > felso_;
+  also_ = also;
+  felso_ = felso;
+  if (!lazabb) return;
+  std::size_t marad = 0;
+  for (std::int32_t a : felre_) {
+    if (Atengedi(a)) {
+      atengedett_.push_back(a);
+    } else {
+      felre_[marad++] = a;
+    }
+  }
+  felre_.resize(marad);
+}
+
+bool Lezaro::Kovetkezo() {
+  if (!atengedett_.empty()) {
+    folyo_ = atengedett_.back();
+    atengedett_.pop_back();
+    folyoFelrol_ = true;
+    return true;
+  }
+  while (fej_ < sor_.size()) {
+    const std::int32_t a = sor_[fej_++];
+    if (!Atengedi(a)) {
+      felre_.push_back(a);
+      continue;
+    }
+    folyo_ = a;
+    folyoFelrol_ = false;
+    return true;
+  }
+  return false;
+}
+
 void Lezaro::Zar() {
   if (folyo_ < 0) return;
   const auto a = static_cast<std::size_t>(folyo_);
@@ -254,6 +295,10 @@ void Lezaro::Kezd() {
   tag_.Urit();
   sor_.clear();
   fej_ = 0;
+  felre_.clear();
+  atengedett_.clear();
+  also_ = 0;
+  felso_ = UINT32_MAX;
   tuzelt_ = -1;
   fuggo_.assign(uresek_.rbegin(), uresek_.rend());  // fired first, in order
   alapBent_ = false;

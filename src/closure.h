@@ -146,6 +146,32 @@ class Lezaro {
     const auto i = static_cast<std::size_t>(a);
     return tag_.Benne(i) || (alapBent_ && (*alap_)[i]);
   }
+  // Ranks per name for Vag (both must outlive the Lezaro; null: none):
+  // `rang` must never grow along a rule (every right-side name of a group
+  // ranks at most as high as each name of its left side: parts of the graph
+  // name -> left side -> right-side name numbered sinks first, adjacency.h),
+  // and `alja` (null: none) gives for each name the lowest rank of a name it
+  // reaches, itself included.
+  void Rangsor(const std::vector<std::uint32_t>* rang, const std::vector<std::uint32_t>* alja) {
+    rang_ = rang;
+    alja_ = alja;
+  }
+  // A cut, until the next Kezd or Vag: a name ranked below `also`, or whose
+  // alja is above `felso`, still enters the closure when derived, but the
+  // groups waiting on it are not woken until a looser cut lets it through.
+  // Such a name reaches no name ranked within [also, felso], nor does any
+  // name derived from it, so a closure under a cut holds every name of the
+  // whole closure ranked within it: a closure that seeks some names needs
+  // no more than their lowest and highest ranks. Vag(0, UINT32_MAX): none.
+  // A looser cut than the last looks over the names held back, O(their
+  // number).
+  void Vag(std::uint32_t also, std::uint32_t felso);
+  // The cut now lets name a through.
+  bool Atengedi(std::int32_t a) const {
+    const auto i = static_cast<std::size_t>(a);
+    return rang_ == nullptr ||
+           ((*rang_)[i] >= also_ && (alja_ == nullptr || (*alja_)[i] <= felso_));
+  }
   // True when the closure holds the base (the names of the base are not
   // among Tagok()).
   bool AlapBent() const { return alapBent_; }
@@ -173,6 +199,11 @@ class Lezaro {
   void Ujrarak();
   // Closes the gap that a look-over stopped midway leaves in its list.
   void Zar();
+  // Takes the next name whose waiting groups are to be woken into folyo_:
+  // one a looser cut let through, or else the next one reached that the cut
+  // lets through. False when there is none.
+  bool Kovetkezo();
+
   // Marks a, and brings in the base when a starts it.
   bool Jelol(std::int32_t a);
   // After the base came in: the groups waiting on a name of the base that
@@ -203,6 +234,16 @@ class Lezaro {
   std::int64_t tuzelt_ = -1;  // that group
   std::size_t tuzeltHol_ = 0;
   std::vector<std::uint32_t> fuggo_;  // groups to fire before anything else
+  // The cut: ranks per name, the cut now, the names it held back, and
+  // those a looser cut let through since, to be woken first (folyoFelrol_:
+  // folyo_ came from there).
+  const std::vector<std::uint32_t>* rang_ = nullptr;
+  const std::vector<std::uint32_t>* alja_ = nullptr;
+  std::uint32_t also_ = 0;
+  std::uint32_t felso_ = UINT32_MAX;
+  std::vector<std::int32_t> felre_;
+  std::vector<std::int32_t> atengedett_;
+  bool folyoFelrol_ = false;
   // The base.
   const std::vector<bool>* alap_ = nullptr;
   const std::vector<bool>* kivalto_ = nullptr;
@@ -249,14 +290,13 @@ bool Lezaro::Fut(Ad ad, Uj uj) {
         if (Tuzel(g, ad, uj)) return true;
         continue;
       }
-      if (fej_ == sor_.size()) return false;
       if (hatrahagyott_ > figyelt_.size() / 2 + tartalek_) {
         Ujrarak();
       } else if (varok_.Pool() > 2 * rakott_ + tartalek_) {
         varok_.Tomorit();
         rakott_ = varok_.Pool();
       }
-      folyo_ = sor_[fej_++];
+      if (!Kovetkezo()) return false;
       olvas_ = ir_ = 0;
       if (fej_ < sor_.size()) varok_.Elohoz(static_cast<std::size_t>(sor_[fej_]));
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,6 +192,173 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
       for (std::int32_t a = 0; a < nevDb; ++a) {
         const bool varhato = vart[a] && !(lezaro.AlapBent() && alap[a] && !tagok[a]);
         EXPECT_EQ(tagok[a], varhato) << "round " << kor << " closure " << zar << " name " << a;
+      }
+    }
+  }
+}
+
+// Ranks for the cut the slow way: parts of the graph name -> right-side
+// name numbered sinks first (adjacency.h), and per name the lowest rank of
+// a name it reaches, found by a walk from each name.
+struct Rangok {
+  std::vector<std::uint32_t> rang, alja;
+};
+Rangok LassanRangsoroz(const Szabalyok& sz) {
+  const std::size_t n = sz.nevDb;
+  std::vector<std::vector<std::uint32_t>> el(n);
+  for (std::size_t g = 0; g < sz.bal.Meret(); ++g) {
+    for (std::int32_t a : sz.bal[g]) {
+      for (std::int32_t b : sz.jobb[g]) el[a].push_back(static_cast<std::uint32_t>(b));
+    }
+  }
+  Rangok r;
+  r.rang = Komponensek(
+      n, [&](std::uint32_t v) { return el[v].size(); },
+      [&](std::uint32_t v, std::size_t i) { return el[v][i]; });
+  for (std::size_t a = 0; a < n; ++a) {
+    std::vector<bool> latott(n, false);
+    std::vector<std::uint32_t> sor(1, static_cast<std::uint32_t>(a));
+    latott[a] = true;
+    std::uint32_t legalabb = r.rang[a];
+    for (std::size_t i = 0; i < sor.size(); ++i) {
+      legalabb = std::min(legalabb, r.rang[sor[i]]);
+      for (std::uint32_t b : el[sor[i]]) {
+        if (!latott[b]) {
+          latott[b] = true;
+          sor.push_back(b);
+        }
+      }
+    }
+    r.alja.push_back(legalabb);
+  }
+  return r;
+}
+
+// A cut at the lowest and highest rank of some names sought: the closure
+// under it holds every name of the whole closure ranked within the cut, and
+// no name outside the whole closure; loosened, it goes on to the whole
+// closure. Fixed cases (a chain that need not be walked past the name
+// sought, a branch that leads nowhere sought) check that the cut holds
+// names back, random ones that it keeps what it must, with runs stopped
+// after every name, a base, and the cut given before or after the start.
+TEST(LezaroTest, CutKeepsWhatLeadsToTheNamesSought) {
+  struct Eset {
+    std::vector<std::vector<std::int32_t>> bal, jobb;
+    int nevDb;
+    std::vector<std::int32_t> kezdo, keresett;
+    std::size_t ebresztesLegfeljebb;  // woken entries under the cut
+  };
+  const Eset esetek[] = {
+      // 0 -> 1 -> 2 -> 3 -> 4, seeking 1: the names past it are not woken
+      // (4 entries uncut).
+      {{{0}, {1}, {2}, {3}}, {{1}, {2}, {3}, {4}}, 5, {0}, {1}, 2},
+      // 0 -> 1, 0 -> 2 -> 3 -> 4, seeking 1: the branch through 2 leads to
+      // nothing sought (4 uncut).
+      {{{0}, {0}, {2}, {3}}, {{1}, {2}, {3}, {4}}, 5, {0}, {1}, 2},
+      // 0 -> 1, 0 -> 2, 1,2 -> 3, 0 -> 5 -> 6, seeking 3: both names of the
+      // left side are woken, 5 is not (6 uncut).
+      {{{0}, {0}, {1, 2}, {0}, {5}}, {{1}, {2}, {3}, {5}, {6}}, 7, {0}, {3}, 5},
+  };
+  for (std::size_t e = 0; e < std::size(esetek); ++e) {
+    const Eset& eset = esetek[e];
+    Szabalyok sz;
+    sz.nevDb = static_cast<std::size_t>(eset.nevDb);
+    auto epit = [](const std::vector<std::vector<std::int32_t>>& listak) {
+      return Szomszedsag<std::int32_t>::Epit(listak.size(), [&](auto tesz) {
+        for (std::size_t g = 0; g < listak.size(); ++g) {
+          for (std::int32_t a : listak[g]) tesz(g, a);
+        }
+      });
+    };
+    sz.bal = epit(eset.bal);
+    sz.jobb = epit(eset.jobb);
+    const Rangok r = LassanRangsoroz(sz);
+    Lezaro lezaro(sz);
+    lezaro.Rangsor(&r.rang, &r.alja);
+    lezaro.Kezd();
+    std::uint32_t also = UINT32_MAX, felso = 0;
+    for (std::int32_t b : eset.keresett) {
+      also = std::min(also, r.rang[b]);
+      felso = std::max(felso, r.rang[b]);
+    }
+    lezaro.Vag(also, felso);
+    for (std::int32_t a : eset.kezdo) lezaro.Tesz(a);
+    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+    for (std::int32_t b : eset.keresett)
+      EXPECT_TRUE(lezaro.Benne(b)) << "case " << e << " name " << b;
+    EXPECT_LE(lezaro.Ebresztes(), eset.ebresztesLegfeljebb) << "case " << e;
+    // Loosened, the same closure goes on to the end.
+    lezaro.Vag(0, UINT32_MAX);
+    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+    std::vector<bool> kezdo(sz.nevDb, false);
+    for (std::int32_t a : eset.kezdo) kezdo[a] = true;
+    const std::vector<bool> vart = Lassan(sz, kezdo);
+    for (std::int32_t a = 0; a < eset.nevDb; ++a) {
+      EXPECT_EQ(lezaro.Benne(a), vart[a]) << "case " << e << " name " << a;
+    }
+  }
+
+  std::mt19937 gen(29);
+  for (int kor = 0; kor < 1500; ++kor) {
+    const int nevDb = 3 + static_cast<int>(gen() % 12);
+    Szabalyok sz = VeletlenSzabalyok(gen, nevDb, 1 + static_cast<int>(gen() % 20));
+    const Rangok r = LassanRangsoroz(sz);
+    Lezaro lezaro(sz, 3, kor % 4 < 2 ? 0 : 1 << 16);
+    lezaro.Rangsor(&r.rang, kor % 3 == 0 ? nullptr : &r.alja);
+    std::vector<bool> alap, kivalto;
+    if (kor % 2 == 1) {
+      const auto k = static_cast<std::int32_t>(gen() % nevDb);
+      std::vector<bool> egy(nevDb, false);
+      egy[k] = true;
+      alap = Lassan(sz, egy);
+      kivalto.assign(nevDb, false);
+      for (int a = 0; a < nevDb; ++a) {
+        std::vector<bool> z(nevDb, false);
+        z[a] = true;
+        kivalto[a] = Lassan(sz, z)[k];
+      }
+      lezaro.Alap(&alap, &kivalto);
+    }
+    for (int zar = 0; zar < 20; ++zar) {
+      std::vector<bool> kezdo(nevDb, false);
+      std::vector<std::int32_t> kezdoNevek;
+      for (int i = 1 + static_cast<int>(gen() % 2); i > 0; --i) {
+        kezdoNevek.push_back(static_cast<std::int32_t>(gen() % nevDb));
+      }
+      std::uint32_t also = UINT32_MAX, felso = 0;
+      for (int i = 1 + static_cast<int>(gen() % 2); i > 0; --i) {
+        const std::uint32_t p = r.rang[gen() % nevDb];
+        also = std::min(also, p);
+        felso = std::max(felso, p);
+      }
+      lezaro.Kezd();
+      const bool elobb = zar % 2 == 0;
+      if (elobb) lezaro.Vag(also, felso);
+      for (std::int32_t a : kezdoNevek) {
+        kezdo[a] = true;
+        lezaro.Tesz(a);
+      }
+      if (!elobb) lezaro.Vag(also, felso);
+      const bool megall = zar % 3 == 1;
+      while (lezaro.Fut([](std::size_t) { return true; },
+                        [megall](std::int32_t, std::size_t) { return megall; })) {
+      }
+      const std::vector<bool> vart = Lassan(sz, kezdo);
+      for (std::int32_t a = 0; a < nevDb; ++a) {
+        if (lezaro.Benne(a)) {
+          ASSERT_TRUE(vart[a]) << "round " << kor << " closure " << zar << " name " << a;
+        } else if (r.rang[a] >= also && r.rang[a] <= felso) {
+          ASSERT_FALSE(vart[a]) << "round " << kor << " closure " << zar << " name " << a
+                                << " (ranked within the cut)";
+        }
+      }
+      lezaro.Vag(0, UINT32_MAX);
+      while (lezaro.Fut([](std::size_t) { return true; },
+                        [megall](std::int32_t, std::size_t) { return megall; })) {
+      }
+      for (std::int32_t a = 0; a < nevDb; ++a) {
+        ASSERT_EQ(lezaro.Benne(a), vart[a])
+            << "round " << kor << " closure " << zar << " name " << a << " (loosened)";
       }
     }
   }

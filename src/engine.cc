@@ -31,6 +31,10 @@ Zteszt& Motor::Standard() {
   if (!zteszt_) {
     zteszt_ = std::make_unique<Zteszt>(f_, k_, terkep_, sors_, beallitas_);
     zteszt_->Allomasokkal(kotegelo_.get());
+    // Closures cut to what they seek change which part of a projection a
+    // closure stopped midway gives, and so the derivations' chains: only
+    // where no derivation will be asked.
+    if (beallitas_.csakItelet) zteszt_->Rangsor(&reszek_);
   }
   return *zteszt_;
 }

@@ -70,6 +70,18 @@ Szelet<std::int32_t> Vetito::Vetit(std::uint32_t s, const std::vector<std::int32
   // give) is paid only when a test needs it.
   bool kesz = true;
   if (talaltKerdezett < cel) {
+    if (rang_ != nullptr) {
+      // Only the names that may lead to a name sought need follow: the cut
+      // at the lowest rank among them.
+      std::uint32_t also = UINT32_MAX, felso = 0;
+      for (std::int32_t a : sema) {
+        const auto ai = static_cast<std::size_t>(a);
+        if (!terkep_.jobbon[ai] || teljes_.Benne(a)) continue;
+        also = std::min(also, (*rang_)[ai]);
+        felso = std::max(felso, (*rang_)[ai]);
+      }
+      teljes_.Vag(also, felso);
+    }
     bool alapBent = teljes_.AlapBent();
     const std::size_t lepesek = teljesen ? 0 : beallitas_.vetitesLepes;
     std::size_t lepes = 0;
@@ -98,6 +110,12 @@ Szelet<std::int32_t> Vetito::Vetit(std::uint32_t s, const std::vector<std::int32
   }
   hianyos_ = !kesz;
   return Szelet<std::int32_t>(tar_.data() + hely.eleje, talalt_.size());
+}
+
+void Vetito::Rangsor(const std::vector<std::uint32_t>* rang,
+                     const std::vector<std::uint32_t>* alja) {
+  rang_ = rang;
+  teljes_.Rangsor(rang, alja);
 }
 
 void Vetito::Alapoz(Szelet<std::int32_t> nevek) {

@@ -60,6 +60,13 @@ class Vetito {
   // O(|F|) once; each closure that reaches it is then spared the walk.
   void Alapoz(Szelet<std::int32_t> nevek);
 
+  // Ranks per name (closure.h, Lezaro::Rangsor; they must outlive the
+  // Vetito): from now on a projection's closure wakes no name that cannot
+  // lead to a name of the scheme it still seeks, as far as the ranks tell.
+  // Whole projections stay the same; a part stopped at vetitesLepes holds
+  // other names than it would uncut.
+  void Rangsor(const std::vector<std::uint32_t>* rang, const std::vector<std::uint32_t>* alja);
+
   // The key the cache hashes with.
   HasitoKulcs Kulcs() const { return kulcsok_.Kulcs(); }
 
@@ -80,8 +87,9 @@ class Vetito {
   // closure of, while it holds one (a run from it may be resumed).
   Lezaro teljes_;
   std::optional<std::vector<std::int32_t>> kezdo_;
-  std::vector<bool> alapNev_;         // per name: in the base
-  std::vector<bool> alapNevKivalto_;  // per name: brings the base in
+  const std::vector<std::uint32_t>* rang_ = nullptr;  // per name: for the cut
+  std::vector<bool> alapNev_;                         // per name: in the base
+  std::vector<bool> alapNevKivalto_;                  // per name: brings the base in
   // The cache: key (scheme, start set) -> the names it gives, whole or the
   // part a limited closure found.
   Sorozattar kulcsok_;

@@ -56,6 +56,7 @@ bool Zteszt::Menet(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
   elert_ = 0;
   celzott_ = 0;
   also.Kezd();
+  if (osztalyos && !vegig_) Vag();
   for (std::int32_t a : kezdo) {
     if (also.Tesz(Csucs(a)) && Belep(Csucs(a), Naplo::kBalbol)) return true;
   }
@@ -76,6 +77,59 @@ bool Zteszt::Menet(Lezaro& also, bool osztalyos, Szelet<std::int32_t> kezdo,
     if (adott) continue;
     if (!Teljesit()) return false;
   }
+}
+
+void Zteszt::Rangsoroz() {
+  const std::vector<std::uint32_t>& resz = reszek_->osztaly;
+  const std::vector<std::uint32_t>& csoportResz = reszek_->csoport;
+  const Szabalyok& osz = k_.osztalySzabalyok;
+  // The lowest part each part reaches: the groups by their parts, sinks
+  // first (counting sort), each taking the lowest its right side reaches
+  // to the parts of its left side. Every edge leads to a part of the same
+  // or a lower number, so what a group reads of a lower part is final.
+  std::uint32_t reszDb = 0;
+  for (std::uint32_t p : resz) reszDb = std::max(reszDb, p + 1);
+  for (std::uint32_t p : csoportResz) reszDb = std::max(reszDb, p + 1);
+  std::vector<std::uint32_t> alja(reszDb);
+  for (std::uint32_t p = 0; p < reszDb; ++p) alja[p] = p;
+  std::vector<std::uint32_t> hol(reszDb + 1, 0);
+  for (std::uint32_t p : csoportResz) ++hol[p + 1];
+  for (std::uint32_t p = 0; p < reszDb; ++p) hol[p + 1] += hol[p];
+  std::vector<std::uint32_t> sorban(csoportResz.size());
+  for (std::uint32_t g = 0; g < csoportResz.size(); ++g) sorban[hol[csoportResz[g]]++] = g;
+  for (std::uint32_t g : sorban) {
+    std::uint32_t m = UINT32_MAX;
+    for (std::int32_t d : osz.jobb[g]) m = std::min(m, alja[resz[static_cast<std::size_t>(d)]]);
+    if (m == UINT32_MAX) continue;
+    for (std::int32_t c : osz.bal[g]) {
+      std::uint32_t& a = alja[resz[static_cast<std::size_t>(c)]];
+      a = std::min(a, m);
+    }
+  }
+  osztalyAlja_.resize(resz.size());
+  for (std::size_t c = 0; c < resz.size(); ++c) osztalyAlja_[c] = alja[resz[c]];
+  // The names of a class are of one part (they reach each other).
+  nevRang_.resize(k_.osztaly.size());
+  nevAlja_.resize(k_.osztaly.size());
+  for (std::size_t a = 0; a < nevRang_.size(); ++a) {
+    nevRang_[a] = resz[k_.osztaly[a]];
+    nevAlja_[a] = osztalyAlja_[k_.osztaly[a]];
+  }
+  vetito_.Rangsor(&nevRang_, &nevAlja_);
+  osztalyAlso_.Rangsor(&resz, &osztalyAlja_);
+}
+
+void Zteszt::Vag() {
+  if (reszek_ == nullptr || reszek_->osztaly.size() != k_.osztalyTagjai.Meret()) return;
+  if (nevRang_.empty()) Rangsoroz();
+  const std::vector<std::uint32_t>& resz = reszek_->osztaly;
+  std::uint32_t also = UINT32_MAX, felso = 0;
+  for (std::int32_t b : cel_) {
+    const std::uint32_t p = resz[static_cast<std::size_t>(Csucs(b))];
+    also = std::min(also, p);
+    felso = std::max(felso, p);
+  }
+  osztalyAlso_.Vag(also, felso);
 }
 
 bool Zteszt::AlsoFut() {

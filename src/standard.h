@@ -93,6 +93,14 @@ class Zteszt {
   // and they are one class, a closure that reaches that class takes the
   // base whole from now on.
   void AlapotJegyez(Szelet<std::int32_t> balOsztalyai);
+  // The parts of the classes, numbered sinks first (questions.h, Reszek;
+  // filled by the time of the first test over classes, and outliving the
+  // Zteszt): from then on the closures of the tests over classes and of
+  // their projections wake no class (or name) ranked below every one they
+  // seek (closure.h, Lezaro::Vag). What the tests decide stays the same;
+  // the parts a projection stopped at vetitesLepes gives, and so the
+  // chains of a derivation that reads them, may not.
+  void Rangsor(const Reszek* reszek) { reszek_ = reszek; }
   // The stations whose Z answers the names sought in them (null: none).
   void Allomasokkal(const Kotegelo* allomasok) { allomasok_ = allomasok; }
 
@@ -104,6 +112,11 @@ class Zteszt {
   std::int32_t Csucs(std::int32_t a) const {
     return osztalyos_ ? static_cast<std::int32_t>(k_.osztaly[static_cast<std::size_t>(a)]) : a;
   }
+  // Cuts the lower bound's closure over classes to what may lead to a class
+  // sought (closure.h, Lezaro::Vag), when the parts are known.
+  void Vag();
+  // The ranks of the cut, from the parts, once: O(|F|).
+  void Rangsoroz();
   // Runs the lower bound; true when it stopped: every name found, or past
   // the kuszob (tullepve_).
   bool AlsoFut();
@@ -148,8 +161,12 @@ class Zteszt {
   // The lower bound over classes, under the rules known to hold in the
   // projections, and its base: Z of the largest class.
   Lezaro osztalyAlso_;
-  std::vector<bool> alapOsztaly_;         // per class: in the base
-  std::vector<bool> alapKivalto_;         // per class: reaches the largest class by known rules
+  std::vector<bool> alapOsztaly_;   // per class: in the base
+  std::vector<bool> alapKivalto_;   // per class: reaches the largest class by known rules
+  const Reszek* reszek_ = nullptr;  // the parts (Rangsor)
+  // Per class the lowest part it reaches, and per name its class's part and
+  // that lowest part.
+  std::vector<std::uint32_t> osztalyAlja_, nevRang_, nevAlja_;
   std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt
   std::size_t tanult_ = 0;                // integers held by the rules learnt
 
