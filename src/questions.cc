@@ -232,15 +232,19 @@ std::vector<std::uint32_t> Sorrend(const Kerdesek& k, Reszek& reszek) {
           return static_cast<std::uint32_t>(osz.jobb[v - c][i]);
         });
   }  // the graph goes before the order is built
-  // The classes' parts keep the search's array (the groups' tail is cut off
-  // it once copied out): no second array of c.
+  // The classes' parts keep the search's array, the groups' tail cut off it
+  // once copied out.
   reszek.csoport.assign(resz.begin() + static_cast<std::ptrdiff_t>(c), resz.end());
+  resz.resize(c);
+  // The classes' parts are kept through the tests: a tail of many groups is
+  // given back (a copy, made with the graph gone), a short one costs less
+  // kept than copied.
+  if (csoportDb > c / 16) resz.shrink_to_fit();
+  reszek.osztaly = std::move(resz);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> parok;
   parok.reserve(csoportDb);
   for (std::uint32_t g = 0; g < csoportDb; ++g) parok.emplace_back(reszek.csoport[g], g);
   std::sort(parok.begin(), parok.end());
-  resz.resize(c);
-  reszek.osztaly = std::move(resz);
   std::vector<std::uint32_t> sorrend;
   sorrend.reserve(csoportDb);
   for (const auto& par : parok) sorrend.push_back(par.second);
