@@ -88,6 +88,11 @@ TEST(KomponensekTest, NumberedAsTheSearchCompletesThem) {
        6,
        {{0, 1}, {1, 2}, {2, 1}, {2, 3}, {3, 0}, {3, 4}, {4, 5}, {5, 4}}},
       {"diamond", 4, {{0, 1}, {0, 2}, {1, 3}, {2, 3}}},
+      // Three parts of two finished, then a node reached late with an edge
+      // into one of them: its visit number must stay below their numbers.
+      {"late edge into a finished part",
+       8,
+       {{0, 1}, {1, 0}, {2, 3}, {3, 2}, {4, 5}, {5, 4}, {6, 7}, {7, 4}}},
       {"back edge to the root, then a sink", 5, {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 4}}},
       {"cross edges into an open part",
        6,
@@ -106,9 +111,9 @@ TEST(KomponensekTest, NumberedAsTheSearchCompletesThem) {
   }
   std::mt19937 gen(17);
   for (int kor = 0; kor < 500; ++kor) {
-    const std::size_t n = 1 + gen() % 14;
+    const std::size_t n = 1 + gen() % (kor % 2 == 0 ? 14 : 60);
     std::vector<std::vector<std::uint32_t>> el(n);
-    for (std::size_t i = gen() % (3 * n); i > 0; --i) el[gen() % n].push_back(gen() % n);
+    for (std::size_t i = gen() % (2 * n); i > 0; --i) el[gen() % n].push_back(gen() % n);
     ellenoriz("random round " + std::to_string(kor), el);
   }
 }

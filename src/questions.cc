@@ -58,16 +58,13 @@ std::uint32_t Osztalyszamok(const Felbontas& f, const Szabalyok& sz,
       if (x != y) szulo[std::max(x, y)] = std::min(x, y);
     }
   }
-  // Every name straight to its root first: a name's slot then changes from
-  // its root to its class below while the names above it still read only
-  // their own slots. Classes are numbered in the order of their first name:
-  // the root r of a's set is at most a, so r's class is numbered already
-  // when a is not r.
-  for (std::uint32_t a = 0; a < n; ++a) szulo[a] = gyoker(a);
+  // Classes numbered in the order of their first name, in place: every link
+  // (a join's, path halving's) goes from a name down to a lower one of its
+  // set, so when a is not a root, its parent's slot already holds the class.
   std::uint32_t osztalyDb = 0;
   for (std::uint32_t a = 0; a < n; ++a) {
-    const std::uint32_t r = szulo[a];
-    osztaly[a] = r == a ? osztalyDb++ : osztaly[r];
+    const std::uint32_t p = szulo[a];
+    osztaly[a] = p == a ? osztalyDb++ : osztaly[p];
   }
   return osztalyDb;
 }
