@@ -110,54 +110,71 @@ void Bejar(const Szomszedsag<T>& el, std::vector<bool>& jelolt, std::vector<T>& 
 // The strongly connected components of the graph on nodes 0..n-1 whose node
 // v has the successors el(v, 0) .. el(v, fok(v) - 1): component numbers per
 // node, numbered so that every edge leads to a component of the same or a
-// smaller number (sinks first). Tarjan's algorithm, with an explicit stack so
-// that a path of a million nodes needs no deep recursion; O(nodes + edges).
+// smaller number (sinks first), in the order Tarjan's depth-first search
+// (roots 0..n-1, edges in order) completes them. An explicit stack, so that a
+// path of a million nodes needs no deep recursion; O(nodes + edges) time.
+// Memory: one number per node (Pearce's form of the search: a node's visit
+// number, lowered in place, stands for Tarjan's two, and a finished node's
+// slot holds its component), plus the search's stacks.
 template <typename Fok, typename El>
 std::vector<std::uint32_t> Komponensek(std::size_t n, Fok fok, El el) {
-  constexpr std::uint32_t kNincs = ~std::uint32_t{0};
-  std::vector<std::uint32_t> sorszam(n, kNincs);
-  std::vector<std::uint32_t> mely(n, 0);
-  std::vector<std::uint32_t> komponens(n, kNincs);
-  std::vector<std::uint32_t> verem;
-  std::vector<std::pair<std::uint32_t, std::size_t>> hivas;  // node, its next edge
-  std::uint32_t kovetkezo = 0;
-  std::uint32_t komponensDb = 0;
+  // szam[v]: 0 before v is reached; while v is on a stack, the lowest visit
+  // number it is known to reach (all below `kovetkezo`); once its component
+  // is done, that component counted down from n - 1, which is above every
+  // number still in use, so a done node never lowers another.
+  std::vector<std::uint32_t> szam(n, 0);
+  struct Keret {
+    std::uint32_t v;
+    bool gyoker;    // nothing v reaches was visited before it
+    std::size_t i;  // its next edge
+  };
+  std::vector<Keret> hivas;
+  std::vector<std::uint32_t> verem;  // nodes done searching whose component is not
+  std::uint32_t kovetkezo = 1;
+  auto felso = static_cast<std::uint32_t>(n - 1);
+  auto belep = [&](std::uint32_t v) {
+    szam[v] = kovetkezo++;
+    hivas.push_back(Keret{v, true, 0});
+  };
   for (std::size_t gyoker = 0; gyoker < n; ++gyoker) {
-    if (sorszam[gyoker] != kNincs) continue;
-    auto belep = [&](std::uint32_t v) {
-      sorszam[v] = mely[v] = kovetkezo++;
-      verem.push_back(v);
-      hivas.emplace_back(v, 0);
-    };
+    if (szam[gyoker] != 0) continue;
     belep(static_cast<std::uint32_t>(gyoker));
     while (!hivas.empty()) {
-      const std::uint32_t v = hivas.back().first;
-      std::size_t& i = hivas.back().second;
-      if (i < fok(v)) {
-        const auto w = static_cast<std::uint32_t>(el(v, i++));
-        if (sorszam[w] == kNincs) {
-          belep(w);
-        } else if (komponens[w] == kNincs) {
-          mely[v] = std::min(mely[v], sorszam[w]);  // w is still on the stack
+      Keret& k = hivas.back();
+      const std::uint32_t v = k.v;
+      if (k.i < fok(v)) {
+        const auto w = static_cast<std::uint32_t>(el(v, k.i++));
+        if (szam[w] == 0) {
+          belep(w);  // k is not used past here: the push may move it
+        } else if (szam[w] < szam[v]) {
+          szam[v] = szam[w];
+          k.gyoker = false;
         }
         continue;
       }
+      const bool gyokere = k.gyoker;
       hivas.pop_back();
-      if (!hivas.empty()) {
-        const std::uint32_t szulo = hivas.back().first;
-        mely[szulo] = std::min(mely[szulo], mely[v]);
+      if (gyokere) {
+        // v and the nodes above it on `verem` are one component.
+        --kovetkezo;
+        while (!verem.empty() && szam[v] <= szam[verem.back()]) {
+          szam[verem.back()] = felso;
+          verem.pop_back();
+          --kovetkezo;
+        }
+        szam[v] = felso--;
+      } else {
+        verem.push_back(v);
       }
-      if (mely[v] != sorszam[v]) continue;
-      for (;;) {
-        const std::uint32_t w = verem.back();
-        verem.pop_back();
-        komponens[w] = komponensDb;
-        if (w == v) break;
+      if (!hivas.empty() && szam[v] < szam[hivas.back().v]) {
+        szam[hivas.back().v] = szam[v];
+        hivas.back().gyoker = false;
       }
-      ++komponensDb;
     }
   }
-  return komponens;
+  // Counted down from n - 1 in the order completed; the first completed is 0.
+  for (std::uint32_t& x : szam) x = static_cast<std::uint32_t>(n - 1) - x;
+  return szam;
 }
 
 #endif  // FDPRESERVE_ADJACENCY_H_

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "testing.h"
 
 namespace {
 
@@ -58,6 +61,60 @@ TEST(KomponensekTest, AgreesWithReachability) {
         ASSERT_EQ(resz[a] == resz[b], eler[a][b] && eler[b][a]) << "round " << kor;
       }
     }
+  }
+}
+
+// The numbers themselves, not only the parts: the engine's order of left
+// sides and its stations follow them, so they must be those of Tarjan's
+// search as published (the testing library's recursive one), whatever the
+// search keeps per node. Shapes where a part's numbers are lowered through
+// nodes of other parts, where a finished part is met again, and where a part
+// closes under another still open.
+TEST(KomponensekTest, NumberedAsTheSearchCompletesThem) {
+  struct Eset {
+    const char* nev;
+    std::size_t n;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> elek;
+  };
+  const Eset esetek[] = {
+      {"no edges", 4, {}},
+      {"self loop", 3, {{1, 1}}},
+      {"path backwards", 4, {{3, 2}, {2, 1}, {1, 0}}},
+      {"path forwards", 4, {{0, 1}, {1, 2}, {2, 3}}},
+      {"ring", 4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
+      {"two rings, one edge", 6, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 3}}},
+      {"finished ring met again", 5, {{0, 1}, {1, 0}, {2, 0}, {2, 3}, {3, 2}, {3, 1}, {4, 2}}},
+      {"ring closing inside a ring",
+       6,
+       {{0, 1}, {1, 2}, {2, 1}, {2, 3}, {3, 0}, {3, 4}, {4, 5}, {5, 4}}},
+      {"diamond", 4, {{0, 1}, {0, 2}, {1, 3}, {2, 3}}},
+      // Three parts of two finished, then a node reached late with an edge
+      // into one of them: its visit number must stay below their numbers.
+      {"late edge into a finished part",
+       8,
+       {{0, 1}, {1, 0}, {2, 3}, {3, 2}, {4, 5}, {5, 4}, {6, 7}, {7, 4}}},
+      {"back edge to the root, then a sink", 5, {{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 4}}},
+      {"cross edges into an open part",
+       6,
+       {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 3}}},
+  };
+  auto ellenoriz = [](const std::string& nev, const std::vector<std::vector<std::uint32_t>>& el) {
+    const std::vector<std::uint32_t> resz = Komponensek(
+        el.size(), [&](std::uint32_t v) { return el[v].size(); },
+        [&](std::uint32_t v, std::size_t i) { return el[v][i]; });
+    EXPECT_EQ(resz, KomponensekRekurzivan(el)) << nev;
+  };
+  for (const Eset& e : esetek) {
+    std::vector<std::vector<std::uint32_t>> el(e.n);
+    for (const auto& [u, v] : e.elek) el[u].push_back(v);
+    ellenoriz(e.nev, el);
+  }
+  std::mt19937 gen(17);
+  for (int kor = 0; kor < 500; ++kor) {
+    const std::size_t n = 1 + gen() % (kor % 2 == 0 ? 14 : 60);
+    std::vector<std::vector<std::uint32_t>> el(n);
+    for (std::size_t i = gen() % (2 * n); i > 0; --i) el[gen() % n].push_back(gen() % n);
+    ellenoriz("random round " + std::to_string(kor), el);
   }
 }
 

@@ -10,55 +10,71 @@ bool Benne(Szelet<std::int32_t> rendezett, std::int32_t a) {
   return std::binary_search(rendezett.begin(), rendezett.end(), a);
 }
 
+// The class of every name, into `osztaly` (n names); returns the number of
+// classes.
+std::uint32_t Osztalyszamok(const Felbontas& f, const Szabalyok& sz,
+                            std::vector<std::uint32_t>& osztaly) {
+  const std::size_t n = sz.nevDb;
+  osztaly.resize(n);
+  // The graph of the dependencies with one-name left sides, and its strongly
+  // connected parts: names of one part reach each other.
+  const auto egyNevu = Szomszedsag<std::int32_t>::Epit(n, [&](auto tesz) {
+    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+      if (sz.bal.Db(g) != 1) continue;
+      for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(sz.bal[g][0]), b);
+    }
+  });
+  if (egyNevu.Osszes() == 0) {
+    // No name gives another alone (one scheme line and no dependencies, say):
+    // every name is a class of its own, numbered as itself, with no search.
+    for (std::uint32_t a = 0; a < n; ++a) osztaly[a] = a;
+    return static_cast<std::uint32_t>(n);
+  }
+  const std::vector<std::uint32_t> resz = Komponensek(
+      n, [&](std::uint32_t v) { return egyNevu.Db(v); },
+      [&](std::uint32_t v, std::size_t i) { return egyNevu[v][i]; });
+  // Names of one part that share a scheme are equivalent; union-find joins
+  // them across schemes. The root of every set is its lowest name: a join
+  // hangs the higher root under the lower one, and path halving only moves
+  // a name closer to that root. The numbering below relies on it. The
+  // union-find lives in `osztaly` until the names are numbered.
+  std::vector<std::uint32_t>& szulo = osztaly;
+  for (std::uint32_t a = 0; a < n; ++a) szulo[a] = a;
+  auto gyoker = [&szulo](std::uint32_t a) {
+    while (szulo[a] != a) a = szulo[a] = szulo[szulo[a]];
+    return a;
+  };
+  std::vector<std::pair<std::uint32_t, std::int32_t>> parok;
+  for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
+    parok.clear();
+    for (std::int32_t a : f.Sema(s)) {
+      if (egyNevu.Db(static_cast<std::size_t>(a)) > 0) parok.emplace_back(resz[a], a);
+    }
+    std::sort(parok.begin(), parok.end());
+    for (std::size_t i = 1; i < parok.size(); ++i) {
+      if (parok[i].first != parok[i - 1].first) continue;
+      const std::uint32_t x = gyoker(static_cast<std::uint32_t>(parok[i - 1].second));
+      const std::uint32_t y = gyoker(static_cast<std::uint32_t>(parok[i].second));
+      if (x != y) szulo[std::max(x, y)] = std::min(x, y);
+    }
+  }
+  // Classes numbered in the order of their first name, in place: every link
+  // (a join's, path halving's) goes from a name down to a lower one of its
+  // set, so when a is not a root, its parent's slot already holds the class.
+  std::uint32_t osztalyDb = 0;
+  for (std::uint32_t a = 0; a < n; ++a) {
+    const std::uint32_t p = szulo[a];
+    osztaly[a] = p == a ? osztalyDb++ : osztaly[p];
+  }
+  return osztalyDb;
+}
+
 // The classes of names, and the rules over them.
 void Osztalyoz(const Felbontas& f, Kerdesek& k) {
   const Szabalyok& sz = k.szabalyok;
   const std::size_t n = sz.nevDb;
-  std::uint32_t osztalyDb = 0;
-  k.osztaly.assign(n, 0);
-  {
-    // The graph of the dependencies with one-name left sides, and its strongly
-    // connected parts: names of one part reach each other.
-    const auto egyNevu = Szomszedsag<std::int32_t>::Epit(n, [&](auto tesz) {
-      for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
-        if (sz.bal.Db(g) != 1) continue;
-        for (std::int32_t b : sz.jobb[g]) tesz(static_cast<std::size_t>(sz.bal[g][0]), b);
-      }
-    });
-    const std::vector<std::uint32_t> resz = Komponensek(
-        n, [&](std::uint32_t v) { return egyNevu.Db(v); },
-        [&](std::uint32_t v, std::size_t i) { return egyNevu[v][i]; });
-    // Names of one part that share a scheme are equivalent; union-find joins
-    // them across schemes. The root of every set is its lowest name: a join
-    // hangs the higher root under the lower one, and path halving only moves
-    // a name closer to that root. The numbering below relies on it.
-    std::vector<std::uint32_t> szulo(n);
-    for (std::uint32_t a = 0; a < n; ++a) szulo[a] = a;
-    auto gyoker = [&szulo](std::uint32_t a) {
-      while (szulo[a] != a) a = szulo[a] = szulo[szulo[a]];
-      return a;
-    };
-    std::vector<std::pair<std::uint32_t, std::int32_t>> parok;
-    for (std::uint32_t s = 0; s < f.SemaDb(); ++s) {
-      parok.clear();
-      for (std::int32_t a : f.Sema(s)) {
-        if (egyNevu.Db(static_cast<std::size_t>(a)) > 0) parok.emplace_back(resz[a], a);
-      }
-      std::sort(parok.begin(), parok.end());
-      for (std::size_t i = 1; i < parok.size(); ++i) {
-        if (parok[i].first != parok[i - 1].first) continue;
-        const std::uint32_t x = gyoker(static_cast<std::uint32_t>(parok[i - 1].second));
-        const std::uint32_t y = gyoker(static_cast<std::uint32_t>(parok[i].second));
-        if (x != y) szulo[std::max(x, y)] = std::min(x, y);
-      }
-    }
-    // Classes numbered in the order of their first name: the root r of a's
-    // set is at most a, so r's class is numbered already when a is not r.
-    for (std::uint32_t a = 0; a < n; ++a) {
-      const std::uint32_t r = gyoker(a);
-      k.osztaly[a] = r == a ? osztalyDb++ : k.osztaly[r];
-    }
-  }  // the graph, its parts and the union-find go before the rules over classes
+  // The graph, its parts and the union-find go before the rules over classes.
+  const std::uint32_t osztalyDb = Osztalyszamok(f, sz, k.osztaly);
   k.osztalyTagjai = Szomszedsag<std::int32_t>::Epit(osztalyDb, [&](auto tesz) {
     for (std::uint32_t a = 0; a < n; ++a) tesz(k.osztaly[a], static_cast<std::int32_t>(a));
   });
@@ -186,24 +202,45 @@ std::vector<std::uint32_t> Sorrend(const Kerdesek& k, Reszek& reszek) {
   const Szabalyok& osz = k.osztalySzabalyok;
   const std::size_t c = osz.nevDb;
   const std::size_t csoportDb = k.szabalyok.bal.Meret();  // not the rules learnt since
-  const auto osztalyCsoportjai = Szomszedsag<std::uint32_t>::Epit(c, [&](auto tesz) {
-    for (std::uint32_t g = 0; g < csoportDb; ++g) {
-      if (osz.jobb[g].empty()) continue;
-      for (std::int32_t a : osz.bal[g]) tesz(static_cast<std::size_t>(a), g);
-    }
-  });
-  const std::vector<std::uint32_t> resz = Komponensek(
-      c + csoportDb,
-      [&](std::uint32_t v) { return v < c ? osztalyCsoportjai.Db(v) : osz.jobb.Db(v - c); },
-      [&](std::uint32_t v, std::size_t i) -> std::uint32_t {
-        if (v < c) return static_cast<std::uint32_t>(c + osztalyCsoportjai[v][i]);
-        return static_cast<std::uint32_t>(osz.jobb[v - c][i]);
-      });
-  reszek.osztaly.assign(resz.begin(), resz.begin() + static_cast<std::ptrdiff_t>(c));
+  if (csoportDb == 0) {
+    // No edges: the search would number every class as itself.
+    reszek.csoport.clear();
+    reszek.osztaly.resize(c);
+    for (std::uint32_t a = 0; a < c; ++a) reszek.osztaly[a] = a;
+    return {};
+  }
+  // The parts of the last order go first: they are not needed beside the
+  // search's.
+  std::vector<std::uint32_t>().swap(reszek.osztaly);
+  std::vector<std::uint32_t>().swap(reszek.csoport);
+  std::vector<std::uint32_t> resz;
+  {
+    const auto osztalyCsoportjai = Szomszedsag<std::uint32_t>::Epit(c, [&](auto tesz) {
+      for (std::uint32_t g = 0; g < csoportDb; ++g) {
+        if (osz.jobb[g].empty()) continue;
+        for (std::int32_t a : osz.bal[g]) tesz(static_cast<std::size_t>(a), g);
+      }
+    });
+    resz = Komponensek(
+        c + csoportDb,
+        [&](std::uint32_t v) { return v < c ? osztalyCsoportjai.Db(v) : osz.jobb.Db(v - c); },
+        [&](std::uint32_t v, std::size_t i) -> std::uint32_t {
+          if (v < c) return static_cast<std::uint32_t>(c + osztalyCsoportjai[v][i]);
+          return static_cast<std::uint32_t>(osz.jobb[v - c][i]);
+        });
+  }  // the graph goes before the order is built
+  // The classes' parts keep the search's array, the groups' tail cut off it
+  // once copied out.
   reszek.csoport.assign(resz.begin() + static_cast<std::ptrdiff_t>(c), resz.end());
+  resz.resize(c);
+  // The classes' parts are kept through the tests: a tail of many groups is
+  // given back (a copy, made with the graph gone), a short one costs less
+  // kept than copied.
+  if (csoportDb > c / 16) resz.shrink_to_fit();
+  reszek.osztaly = std::move(resz);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> parok;
   parok.reserve(csoportDb);
-  for (std::uint32_t g = 0; g < csoportDb; ++g) parok.emplace_back(resz[c + g], g);
+  for (std::uint32_t g = 0; g < csoportDb; ++g) parok.emplace_back(reszek.csoport[g], g);
   std::sort(parok.begin(), parok.end());
   std::vector<std::uint32_t> sorrend;
   sorrend.reserve(csoportDb);

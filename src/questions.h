@@ -22,7 +22,11 @@
 // them would account for what such a set starts.
 //
 // Cost: O(N log N) for N name occurrences of the input (sorting each group's
-// questions and each scheme's pairs), and O(N) for the order.
+// questions and each scheme's pairs), and O(N) for the order. Memory beyond
+// what they return: the one-name graph and one number per name for the
+// classes; the class -> groups index and one number per class and group for
+// the order (adjacency.h, Komponensek); neither search is made when there is
+// nothing to search (no one-name rule; no group).
 #ifndef FDPRESERVE_QUESTIONS_H_
 #define FDPRESERVE_QUESTIONS_H_
 

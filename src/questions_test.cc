@@ -11,6 +11,7 @@
 #include "halmaz.h"
 #include "model.h"
 #include "parse.h"
+#include "testing.h"
 
 namespace {
 
@@ -64,6 +65,13 @@ TEST(KerdezTest, Table) {
       // Classes are numbered by their first name, whichever name the joins
       // of the schemes start from: A and C are one class, B another.
       {{"A,B,C", "A->C", "C->A"}, "A:C C:A", "A,C|B"},
+      // No name gives another alone: every name its own class, as numbered.
+      {{"B,A,C"}, "", "B|A|C"},
+      {{"A,B,C", "A,B->C", "C,B->A"}, "A,B:C B,C:A", "A|B|C"},
+      // Roots reached through lower names: D's class through C and B to A.
+      {{"A,B", "B,C", "C,D", "D->C", "C->D", "C->B", "B->C", "B->A", "A->B"},
+       "D:C C:B,D B:A,C A:B",
+       "A,B,C,D"},
       {{"C,D", "A,B", "B,C", "C->D", "D->A", "A->B", "B->C", "E->A"},
        "C:D D:A A:B B:C E:A",
        "C,D,A,B|E"},
@@ -255,6 +263,52 @@ TEST(SorrendTest, SinksFirst) {
     for (std::size_t g = 0; g < csoportDb; ++g) ASSERT_EQ(mind[g], g);
     for (std::size_t i = 1; i < sorrend.size(); ++i) {
       EXPECT_LE(reszek.csoport[sorrend[i - 1]], reszek.csoport[sorrend[i]]);
+    }
+  }
+}
+
+// The parts themselves, not only their properties: the order of the left
+// sides and the stations follow the numbers, which must be those of the
+// search as published (the testing library's) on the graph class -> group
+// -> class, whatever Sorrend skips or reuses. Each input is ordered twice
+// into the same Reszek, as the engine does on a second Dont.
+TEST(SorrendTest, PartsAsTheSearchNumbersThem) {
+  const std::vector<std::string> esetek[] = {
+      {"A,B,C"},                          // no groups
+      {"A,B", "C,D"},                     // no groups, two schemes
+      {"A,B", "A->A"},                    // a group asking nothing
+      {"A,B", "A->B"},                    // one edge
+      {"A,B,C", "A->B", "B->C", "C->A"},  // one class
+      {"A,B", "B,C", "A->B", "B->C", "C->A", "D->A"},
+      {"A,B", "C,D", "A,C->B", "B->D", "D->A", "E,F"},
+      {"A,X", "B,Y", "A->B", "B->A", "X,Y->A"},
+  };
+  for (const auto& sorok : esetek) {
+    Felbontas f;
+    Olvas(sorok, f);
+    const Kerdesek k = Kerdez(f);
+    const Szabalyok& osz = k.osztalySzabalyok;
+    const std::size_t c = osz.nevDb, csoportDb = osz.bal.Meret();
+    std::vector<std::vector<std::uint32_t>> el(c + csoportDb);
+    for (std::uint32_t g = 0; g < csoportDb; ++g) {
+      if (osz.jobb[g].empty()) continue;
+      for (std::int32_t a : osz.bal[g]) el[static_cast<std::size_t>(a)].push_back(c + g);
+      for (std::int32_t b : osz.jobb[g]) el[c + g].push_back(static_cast<std::uint32_t>(b));
+    }
+    const std::vector<std::uint32_t> vart = KomponensekRekurzivan(el);
+    Reszek reszek;
+    for (int kor = 0; kor < 2; ++kor) {
+      const std::vector<std::uint32_t> sorrend = Sorrend(k, reszek);
+      EXPECT_EQ(reszek.osztaly, std::vector<std::uint32_t>(vart.begin(), vart.begin() + c))
+          << ::testing::PrintToString(sorok) << " round " << kor;
+      EXPECT_EQ(reszek.csoport, std::vector<std::uint32_t>(vart.begin() + c, vart.end()))
+          << ::testing::PrintToString(sorok) << " round " << kor;
+      // Groups by ascending part, equal parts by number.
+      std::vector<std::uint32_t> vartSorrend(csoportDb);
+      for (std::uint32_t g = 0; g < csoportDb; ++g) vartSorrend[g] = g;
+      std::stable_sort(vartSorrend.begin(), vartSorrend.end(),
+                       [&](std::uint32_t x, std::uint32_t y) { return vart[c + x] < vart[c + y]; });
+      EXPECT_EQ(sorrend, vartSorrend) << ::testing::PrintToString(sorok) << " round " << kor;
     }
   }
 }

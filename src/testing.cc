@@ -147,6 +147,56 @@ void Kikerdez(const std::vector<std::string>& sorok, bool tartalmaz, Kikerdezett
   if (tartalmaz) Tartalmazas(be.f, be.k, be.t, UINT32_MAX, be.sors, be.tanu);
 }
 
+namespace {
+
+struct Tarjan {
+  const std::vector<std::vector<std::uint32_t>>& el;
+  std::vector<std::uint32_t> sorszam, mely, komponens;
+  std::vector<bool> veremben;
+  std::vector<std::uint32_t> verem;
+  std::uint32_t kovetkezo = 0, komponensDb = 0;
+
+  void Bejar(std::uint32_t v) {
+    sorszam[v] = mely[v] = ++kovetkezo;
+    verem.push_back(v);
+    veremben[v] = true;
+    for (std::uint32_t w : el[v]) {
+      if (sorszam[w] == 0) {
+        Bejar(w);
+        mely[v] = std::min(mely[v], mely[w]);
+      } else if (veremben[w]) {
+        mely[v] = std::min(mely[v], sorszam[w]);
+      }
+    }
+    if (mely[v] != sorszam[v]) return;
+    std::uint32_t w;
+    do {
+      w = verem.back();
+      verem.pop_back();
+      veremben[w] = false;
+      komponens[w] = komponensDb;
+    } while (w != v);
+    ++komponensDb;
+  }
+};
+
+}  // namespace
+
+std::vector<std::uint32_t> KomponensekRekurzivan(
+    const std::vector<std::vector<std::uint32_t>>& el) {
+  const std::size_t n = el.size();
+  Tarjan t{el,
+           std::vector<std::uint32_t>(n, 0),
+           std::vector<std::uint32_t>(n, 0),
+           std::vector<std::uint32_t>(n, 0),
+           std::vector<bool>(n, false),
+           {}};
+  for (std::uint32_t v = 0; v < n; ++v) {
+    if (t.sorszam[v] == 0) t.Bejar(v);
+  }
+  return t.komponens;
+}
+
 IdeiglenesMappa::IdeiglenesMappa(const std::string& nev)
     : ut_(std::filesystem::temp_directory_path() / nev) {
   std::filesystem::remove_all(ut_);

@@ -95,6 +95,13 @@ void Kikerdez(const std::vector<std::string>& sorok, bool tartalmaz, Kikerdezett
 // every question settled Semaban whose left side it holds, run to the end.
 std::vector<bool> SemabanLezart(const Kikerdezett& be, const std::vector<std::int32_t>& x);
 
+// The strongly connected components of the graph whose node v has the
+// successors el[v], by Tarjan's search written as published (recursive, two
+// numbers per node): roots taken 0, 1, ..., edges in order, components
+// numbered in the order the search completes them. The reference for
+// Komponensek (adjacency.h); recursive, so for small graphs only.
+std::vector<std::uint32_t> KomponensekRekurzivan(const std::vector<std::vector<std::uint32_t>>& el);
+
 // A folder of its own under the system's temporary folder, made empty when
 // constructed and removed with all it holds when destroyed.
 class IdeiglenesMappa {
