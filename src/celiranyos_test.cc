@@ -246,10 +246,7 @@ TEST(CeliranyosTest, RandomInputs) {
     Lepessor sor, friss;
     for (std::uint32_t d = 0; d < be.f.FuggosegDb(); ++d) {
       const Szelet<std::int32_t> bal = be.f.Bal(d);
-      std::vector<std::int32_t> cel;
-      for (std::int32_t c : be.f.Jobb(d)) {
-        if (!std::binary_search(bal.begin(), bal.end(), c)) cel.push_back(c);
-      }
+      const std::vector<std::int32_t> cel = Keresett(be.f, d);
       if (cel.empty()) continue;
       const std::string hol = ::testing::PrintToString(sorok) + " dependency " + std::to_string(d);
       const bool van = celiranyos.Levezet(bal, cel, sor);

@@ -54,6 +54,23 @@ std::vector<bool> Lassan(const Szabalyok& sz, std::vector<bool> z) {
   return z;
 }
 
+// Gives `lezaro` the base of the name k, both halves by the slow closure:
+// `alap` the names k gives, `kivalto` the names that give k. The two vectors
+// are the caller's, since the closure keeps pointing at them.
+void LassuAlap(const Szabalyok& sz, int nevDb, std::int32_t k, std::vector<bool>& alap,
+               std::vector<bool>& kivalto, Lezaro& lezaro) {
+  std::vector<bool> egy(nevDb, false);
+  egy[k] = true;
+  alap = Lassan(sz, egy);
+  kivalto.assign(nevDb, false);
+  for (int a = 0; a < nevDb; ++a) {
+    std::vector<bool> z(nevDb, false);
+    z[a] = true;
+    kivalto[a] = Lassan(sz, z)[k];
+  }
+  lezaro.Alap(&alap, &kivalto);
+}
+
 // One Lezaro answers many closures in a row, with its epochs running out
 // every few closures: each must equal the slow closure, whatever earlier closures left in
 // the watches, also when a run is stopped after every name and resumed, and
@@ -133,17 +150,7 @@ TEST(LezaroTest, AgreesWithTheSlowClosure) {
     std::vector<bool> alap, kivalto;
     const bool alappal = kor % 2 == 1;
     if (alappal) {
-      const auto k = static_cast<std::int32_t>(gen() % nevDb);
-      std::vector<bool> egy(nevDb, false);
-      egy[k] = true;
-      alap = Lassan(sz, egy);
-      kivalto.assign(nevDb, false);
-      for (int a = 0; a < nevDb; ++a) {
-        std::vector<bool> z(nevDb, false);
-        z[a] = true;
-        kivalto[a] = Lassan(sz, z)[k];
-      }
-      lezaro.Alap(&alap, &kivalto);
+      LassuAlap(sz, nevDb, static_cast<std::int32_t>(gen() % nevDb), alap, kivalto, lezaro);
     }
     for (int zar = 0; zar < 40; ++zar) {
       if (zar % 7 == 6) {
@@ -307,17 +314,7 @@ TEST(LezaroTest, CutKeepsWhatLeadsToTheNamesSought) {
     lezaro.Rangsor(&r.rang, kor % 3 == 0 ? nullptr : &r.alja);
     std::vector<bool> alap, kivalto;
     if (kor % 2 == 1) {
-      const auto k = static_cast<std::int32_t>(gen() % nevDb);
-      std::vector<bool> egy(nevDb, false);
-      egy[k] = true;
-      alap = Lassan(sz, egy);
-      kivalto.assign(nevDb, false);
-      for (int a = 0; a < nevDb; ++a) {
-        std::vector<bool> z(nevDb, false);
-        z[a] = true;
-        kivalto[a] = Lassan(sz, z)[k];
-      }
-      lezaro.Alap(&alap, &kivalto);
+      LassuAlap(sz, nevDb, static_cast<std::int32_t>(gen() % nevDb), alap, kivalto, lezaro);
     }
     for (int zar = 0; zar < 20; ++zar) {
       std::vector<bool> kezdo(nevDb, false);

@@ -168,10 +168,7 @@ TEST(LevezetoTest, EveryStepHolds) {
     const std::size_t n = be.f.Nevek().Meret();
     for (std::uint32_t d = 0; d < be.f.FuggosegDb(); ++d) {
       const Szelet<std::int32_t> bal = be.f.Bal(d);
-      std::vector<std::int32_t> cel;
-      for (std::int32_t c : be.f.Jobb(d)) {
-        if (!std::binary_search(bal.begin(), bal.end(), c)) cel.push_back(c);
-      }
+      const std::vector<std::int32_t> cel = Keresett(be.f, d);
       if (cel.empty()) continue;
       const std::vector<Lepes> lepesek = levezeto.Levezet(zteszt, bal, cel, be.tanu);
       std::vector<bool> ismert(n, false);
@@ -246,10 +243,7 @@ TEST(LevezetoTest, PackedStepsAgreeWithAFreshWalk) {
       for (std::uint32_t i = 0; i < be.f.FuggosegDb(); ++i) {
         const std::uint32_t d = menet == 0 ? i : be.f.FuggosegDb() - 1 - i;
         const Szelet<std::int32_t> bal = be.f.Bal(d);
-        std::vector<std::int32_t> cel;
-        for (std::int32_t c : be.f.Jobb(d)) {
-          if (!std::binary_search(bal.begin(), bal.end(), c)) cel.push_back(c);
-        }
+        const std::vector<std::int32_t> cel = Keresett(be.f, d);
         if (cel.empty()) continue;
         levezeto.Levezet(zteszt, bal, cel, be.tanu, sor);
         naplo.vetitesek.clear();
