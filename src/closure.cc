@@ -195,7 +195,7 @@ void Lezaro::Alap(const std::vector<bool>* tagja, const std::vector<bool>* kival
   // The groups reaching into the base lose their blocking names. A list
   // looked over midway is looked over again from its start.
   if (folyo_ >= 0) {
-    const std::int32_t a = static_cast<std::int32_t>(folyo_);
+    const auto a = static_cast<std::int32_t>(folyo_);
     Zar();
     if (folyoFelrol_) {
       atengedett_.push_back(a);
