@@ -27,10 +27,7 @@ Celzo::Celzo(const Felbontas& f, std::uint32_t utolsoKor, std::size_t keret)
 
 bool Celzo::Levezet(std::uint32_t d, Lepessor& ki) {
   const Szelet<std::int32_t> bal = f_.Bal(d);
-  cel_.clear();
-  for (std::int32_t b : f_.Jobb(d)) {
-    if (!std::binary_search(bal.begin(), bal.end(), b)) cel_.push_back(b);
-  }
+  f_.Keresett(d, cel_);
   // Once more than one walk in eight has been given up at the limit, the
   // input's names are given by many rules each, and the engine's walk is the
   // cheaper one: later walks get a sixteenth of the limit.

@@ -246,7 +246,8 @@ TEST(CeliranyosTest, RandomInputs) {
     Lepessor sor, friss;
     for (std::uint32_t d = 0; d < be.f.FuggosegDb(); ++d) {
       const Szelet<std::int32_t> bal = be.f.Bal(d);
-      const std::vector<std::int32_t> cel = Keresett(be.f, d);
+      std::vector<std::int32_t> cel;
+      be.f.Keresett(d, cel);
       if (cel.empty()) continue;
       const std::string hol = ::testing::PrintToString(sorok) + " dependency " + std::to_string(d);
       const bool van = celiranyos.Levezet(bal, cel, sor);

@@ -182,6 +182,14 @@ void Felbontas::Visszaallit() {
   elengedve_ = false;
 }
 
+void Felbontas::Keresett(std::uint32_t d, std::vector<std::int32_t>& ki) const {
+  const Szelet<std::int32_t> bal = Bal(d);
+  ki.clear();
+  for (std::int32_t b : Jobb(d)) {
+    if (!std::binary_search(bal.begin(), bal.end(), b)) ki.push_back(b);
+  }
+}
+
 Felbontas::Sor Felbontas::Hozzaad(std::string_view line) {
   Sor s{};
   HozzaadMind(&line, 1, &s);

@@ -73,6 +73,9 @@ class Felbontas {
   // The left and right side of dependency d, ascending by number.
   Szelet<std::int32_t> Bal(std::uint32_t d) const { return halmazok_[fuggosegek_.Elso(d)]; }
   Szelet<std::int32_t> Jobb(std::uint32_t d) const { return halmazok_[fuggosegek_.Masodik(d)]; }
+  // Into `ki` (emptied first): the names dependency d asks for, its right
+  // side's names that are not on its left side, in order. O(|Jobb| log |Bal|).
+  void Keresett(std::uint32_t d, std::vector<std::int32_t>& ki) const;
   // The number shared by the left sides equal to dependency d's; left sides
   // are numbered among all sets of names, so these numbers have gaps.
   std::uint32_t BalHalmaz(std::uint32_t d) const { return fuggosegek_.Elso(d); }

@@ -168,7 +168,8 @@ TEST(LevezetoTest, EveryStepHolds) {
     const std::size_t n = be.f.Nevek().Meret();
     for (std::uint32_t d = 0; d < be.f.FuggosegDb(); ++d) {
       const Szelet<std::int32_t> bal = be.f.Bal(d);
-      const std::vector<std::int32_t> cel = Keresett(be.f, d);
+      std::vector<std::int32_t> cel;
+      be.f.Keresett(d, cel);
       if (cel.empty()) continue;
       const std::vector<Lepes> lepesek = levezeto.Levezet(zteszt, bal, cel, be.tanu);
       std::vector<bool> ismert(n, false);
@@ -243,7 +244,8 @@ TEST(LevezetoTest, PackedStepsAgreeWithAFreshWalk) {
       for (std::uint32_t i = 0; i < be.f.FuggosegDb(); ++i) {
         const std::uint32_t d = menet == 0 ? i : be.f.FuggosegDb() - 1 - i;
         const Szelet<std::int32_t> bal = be.f.Bal(d);
-        const std::vector<std::int32_t> cel = Keresett(be.f, d);
+        std::vector<std::int32_t> cel;
+        be.f.Keresett(d, cel);
         if (cel.empty()) continue;
         levezeto.Levezet(zteszt, bal, cel, be.tanu, sor);
         naplo.vetitesek.clear();

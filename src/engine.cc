@@ -203,9 +203,7 @@ void Motor::Levezetes(std::uint32_t d, Lepessor& ki) {
   Tartalmaz();
   const Szelet<std::int32_t> bal = f_.Bal(d);
   std::vector<std::int32_t> cel;
-  for (std::int32_t b : f_.Jobb(d)) {
-    if (!Benne(bal, b)) cel.push_back(b);
-  }
+  f_.Keresett(d, cel);
   if (cel.empty()) {
     ki.Urit();
     return;

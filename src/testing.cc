@@ -182,15 +182,6 @@ struct Tarjan {
 
 }  // namespace
 
-std::vector<std::int32_t> Keresett(const Felbontas& f, std::uint32_t d) {
-  const Szelet<std::int32_t> bal = f.Bal(d);
-  std::vector<std::int32_t> cel;
-  for (std::int32_t c : f.Jobb(d)) {
-    if (!std::binary_search(bal.begin(), bal.end(), c)) cel.push_back(c);
-  }
-  return cel;
-}
-
 std::vector<std::uint32_t> KomponensekRekurzivan(
     const std::vector<std::vector<std::uint32_t>>& el) {
   const std::size_t n = el.size();

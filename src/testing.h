@@ -95,10 +95,6 @@ void Kikerdez(const std::vector<std::string>& sorok, bool tartalmaz, Kikerdezett
 // every question settled Semaban whose left side it holds, run to the end.
 std::vector<bool> SemabanLezart(const Kikerdezett& be, const std::vector<std::int32_t>& x);
 
-// The names dependency d of `f` asks for: its right side's names that are
-// not on its left side, in the right side's order.
-std::vector<std::int32_t> Keresett(const Felbontas& f, std::uint32_t d);
-
 // The strongly connected components of the graph whose node v has the
 // successors el[v], by Tarjan's search written as published (recursive, two
 // numbers per node): roots taken 0, 1, ..., edges in order, components
