@@ -45,16 +45,27 @@ Celiranyos::Celiranyos(const Kerdesek& k, const std::vector<Sors>& sors,
       tanu_(tanu),
       csoportja_(Csoportjai(k.szabalyok)),
       nev_(k.szabalyok.nevDb),
+      felvett_((k.szabalyok.nevDb + 63) / 64, 0),
       csoport_(k.szabalyok.bal.Meret()),
       utolsoKor_(utolsoKor < 2 ? 2 : utolsoKor),
       kell_(k.szabalyok.nevDb, utolsoKor) {
-  adok_ = Szomszedsag<std::uint32_t>::Epit(sz_.nevDb, [this](auto tesz) {
+  adok_ = Szomszedsag<Ado>::Epit(sz_.nevDb, [this](auto tesz) {
     for (std::size_t p = 0; p < sz_.jobb.Osszes(); ++p) {
-      if (sors_[p] == Sors::Semaban) {
-        tesz(static_cast<std::size_t>(sz_.jobb.Tag(p)), static_cast<std::uint32_t>(p));
-      }
+      if (sors_[p] != Sors::Semaban) continue;
+      const std::uint32_t g = csoportja_[p];
+      const Szelet<std::int32_t> bal = sz_.bal[g];
+      tesz(static_cast<std::size_t>(sz_.jobb.Tag(p)),
+           Ado{static_cast<std::uint32_t>(p), g, bal.empty() ? -1 : bal[0],
+               static_cast<std::uint32_t>(bal.size())});
     }
   });
+  std::vector<std::int32_t> elsok;
+  for (std::size_t b = 0; b < sz_.nevDb; ++b) {
+    elsok.clear();
+    for (const Ado& a : adok_[b]) elsok.push_back(a.elso);
+    std::sort(elsok.begin(), elsok.end());
+    elsok_.Hozzafuz(elsok.data(), elsok.data() + elsok.size());
+  }
   naplo_.eredet.assign(sz_.nevDb, Naplo::kBalbol);
 }
 
@@ -69,6 +80,10 @@ bool Celiranyos::Levezet(Szelet<std::int32_t> bal, const std::vector<std::int32_
     return true;
   }
   UjKor();
+  for (std::size_t i = 0; i < fej_; ++i) {
+    const auto a = static_cast<std::size_t>(tagok_[i]);
+    felvett_[a / 64] &= ~(std::uint64_t{1} << (a % 64));
+  }
   sor_.clear();
   kifejtve_ = 0;
   pozok_.clear();
@@ -141,36 +156,59 @@ bool Celiranyos::Szint() {
       Csoport(csoportja_[static_cast<std::size_t>(kesz)], static_cast<std::uint32_t>(kesz));
       continue;
     }
-    for (std::uint32_t p : adok_[b]) {
+    for (const Ado& a : adok_[b]) {
       if (Tul()) break;
       ++munka_;
-      Csoport(csoportja_[p], p);
+      Csoport(a.csoport, a.poz);
     }
   }
   return sor_.size() > vege || !tuzelendo_.empty() || !kesok_.empty();
 }
 
 std::int64_t Celiranyos::Kesz(std::size_t b) {
+  if (adok_.Db(b) > kikeresbol_ && SenkiSem(b)) return -1;
   std::int64_t legjobb = -1;
-  std::size_t legjobbDb = 0;
-  for (std::uint32_t p : adok_[b]) {
+  std::uint32_t legjobbDb = 0;
+  for (const Ado& a : adok_[b]) {
     if (Tul()) return -1;
-    const std::uint32_t g = csoportja_[p];
-    const Szelet<std::int32_t> bal = sz_.bal[g];
-    if (legjobb >= 0 && bal.size() >= legjobbDb) continue;
-    bool mind = true;
-    for (std::int32_t a : bal) {
+    if (legjobb >= 0 && a.db >= legjobbDb) continue;
+    if (a.db > 0) {
       ++munka_;
-      if (!Jelolt(nev_[static_cast<std::size_t>(a)].felvett)) {
-        mind = false;
-        break;
+      if (!Felvett(a.elso)) continue;
+      const Szelet<std::int32_t> bal = sz_.bal[a.csoport];
+      bool mind = true;
+      for (std::size_t i = 1; i < bal.size(); ++i) {
+        ++munka_;
+        if (!Felvett(bal[i])) {
+          mind = false;
+          break;
+        }
       }
+      if (!mind) continue;
     }
-    if (!mind) continue;
-    legjobb = p;
-    legjobbDb = bal.size();
+    legjobb = a.poz;
+    legjobbDb = a.db;
   }
   return legjobb;
+}
+
+bool Celiranyos::SenkiSem(std::size_t b) {
+  const std::size_t k = adok_.Db(b);
+  if (k == 0) return false;
+  std::size_t log = 1;
+  while ((std::size_t{1} << log) < k) ++log;
+  if (kikeresbol_ > 0 && fej_ > k / log) return false;
+  const Szelet<std::int32_t> elsok = elsok_[b];
+  // An empty left side sorts first, as -1.
+  if (elsok[0] < 0) return false;
+  for (std::size_t i = 0; i < fej_; ++i) {
+    if (std::binary_search(elsok.begin(), elsok.end(), tagok_[i])) return false;
+  }
+  // The scan would read each rule's first name and nothing more, until the
+  // level passed its limit (Szint asks only while it has not).
+  const std::size_t eddig = munka_ - szintEleje_;
+  munka_ += keret_ - eddig >= k ? k : keret_ - eddig + 1;
+  return true;
 }
 
 void Celiranyos::Kupba(std::int32_t a) {
@@ -192,7 +230,7 @@ void Celiranyos::Csoport(std::uint32_t g, std::uint32_t p) {
       ++munka_;
       const auto ai = static_cast<std::size_t>(a);
       Kupba(a);
-      if (Jelolt(nev_[ai].felvett)) continue;
+      if (Felvett(a)) continue;
       ++csoport_[g].hianyzik;
       varok_.push_back(Szem{g, 0});
       const auto uj = static_cast<std::uint32_t>(varok_.size());
@@ -212,7 +250,7 @@ void Celiranyos::Csoport(std::uint32_t g, std::uint32_t p) {
 bool Celiranyos::Elore() {
   while (fej_ < tagok_.size()) {
     const auto a = static_cast<std::size_t>(tagok_[fej_++]);
-    Jelol(nev_[a].felvett);
+    felvett_[a / 64] |= std::uint64_t{1} << (a % 64);
     if (!Jelolt(nev_[a].kup)) continue;  // no rule of the cone waits on it
     for (std::uint32_t j = nev_[a].varoFej; j != 0; j = varok_[j - 1].kovetkezo) {
       ++munka_;

@@ -76,6 +76,12 @@ class Celiranyos {
   // forwards from X meets the name sought within a few names. A long chain
   // of rules is many small levels, and is kept.
   static constexpr std::size_t kKeret = 4096;
+  // Kesz looks for a rule ready at once among the rules giving a name by
+  // the names Z has taken up once that name is given by more than `tobb`
+  // rules and they outnumber Z's names times log2 of their number, else it
+  // reads every such rule's first name; both ways give the same rule and
+  // count the same work. For tests: 0 always looks them up, SIZE_MAX never.
+  void Kikeresbol(std::size_t tobb) { kikeresbol_ = tobb; }
   // The levels past which a walk is given up: a derivation that long keeps
   // most of what the engine's walk forwards from X meets (a chain of
   // schemes: every name it walks is a step), and the walk back and forth
@@ -90,8 +96,15 @@ class Celiranyos {
   // level that Z lacks. False when it adds nothing.
   bool Szint();
   // A position giving name b whose group's left side Z has taken up, the
-  // one with the fewest names there (the first of those), or -1.
+  // one with the fewest names there (the first of those), or -1. It counts
+  // as work every name of a left side it reads, rule after rule until one
+  // lacks a name, skipping those no shorter than one found, and gives up
+  // (-1) once the level is past its limit. O(k) for k rules giving b, or
+  // O(z log k) for z names taken up when none of their first names is.
   std::int64_t Kesz(std::size_t b);
+  // Kesz by the names taken up: true when no rule giving b has its first
+  // name taken up (nor an empty left side), and then Kesz's work counted.
+  bool SenkiSem(std::size_t b);
   // Takes name a into the cone, with no rule waiting on it yet.
   void Kupba(std::int32_t a);
   // Adds position p to the cone, and its group when new: its left side's
@@ -111,7 +124,19 @@ class Celiranyos {
   const std::vector<Sors>& sors_;
   const std::vector<std::uint32_t>& tanu_;
   std::vector<std::uint32_t> csoportja_;  // per position: its group
-  Szomszedsag<std::uint32_t> adok_;       // per name: the positions inside a scheme giving it
+  // A position inside a scheme giving a name, with what Kesz reads of it
+  // first: its group, that group's left side's first name (-1: none) and
+  // size, side by side so that a rule whose first name Z lacks costs one
+  // look at that name.
+  struct Ado {
+    std::uint32_t poz;
+    std::uint32_t csoport;
+    std::int32_t elso;
+    std::uint32_t db;
+  };
+  Szomszedsag<Ado> adok_;            // per name: the positions giving it, ascending
+  Szomszedsag<std::int32_t> elsok_;  // per name: their first names, ascending
+  std::size_t kikeresbol_ = 64;
 
   // What a derivation marks, per name and per group, side by side so that a
   // look at one costs one fetch: each mark counts while it holds the
@@ -120,7 +145,6 @@ class Celiranyos {
   struct NevJegy {
     std::uint32_t kup = 0;                   // in the cone
     std::uint32_t z = 0;                     // in Z
-    std::uint32_t felvett = 0;               // in Z and taken up: the rules waiting on it told
     std::uint32_t cel = 0;                   // sought
     std::uint32_t varoFej = 0, varoVeg = 0;  // the groups waiting on it (valid while in the cone)
   };
@@ -140,6 +164,15 @@ class Celiranyos {
   // Turns every mark off: the next number, or all cleared when they run out.
   void UjKor();
   std::vector<NevJegy> nev_;
+  // Per name a bit: in Z and taken up, the rules waiting on it told. Apart
+  // from the marks, and a bit each, so that the looks for a rule ready at
+  // once, a name each, mostly hit the cache; cleared by the names of
+  // tagok_[0, fej_) when the next derivation starts.
+  std::vector<std::uint64_t> felvett_;
+  bool Felvett(std::int32_t a) const {
+    const auto ai = static_cast<std::size_t>(a);
+    return (felvett_[ai / 64] >> (ai % 64) & 1U) != 0;
+  }
   std::vector<CsoportJegy> csoport_;
   std::uint32_t kor_ = 0;
   std::uint32_t utolsoKor_;

@@ -291,4 +291,43 @@ TEST(CeliranyosTest, RandomInputs) {
   EXPECT_GT(nem, 200);
 }
 
+// Looking for a rule ready at once by the names Z has taken up gives what
+// reading every rule's first name gives: the same steps, the same work
+// counted, and the same walks given up at the same limits, on random inputs
+// of few names, each given by many rules.
+TEST(CeliranyosTest, ReadyRulesLookedUpByZ) {
+  std::mt19937 gen(67);
+  const std::size_t keretek[] = {SIZE_MAX, 2, 5, 12, 40};
+  int feladva = 0, levezetett = 0;
+  for (int kor = 0; kor < 200; ++kor) {
+    const VeletlenAlak alak{"N", 5, 4, 40, 2};
+    const std::vector<std::string> sorok =
+        VeletlenSorok(gen, 5 + static_cast<int>(gen() % 6), alak);
+    Kikerdezett be;
+    Kikerdez(sorok, true, be);
+    Celiranyos kikeres(be.k, be.sors, be.tanu, 3), olvas(be.k, be.sors, be.tanu, 3);
+    kikeres.Kikeresbol(0);
+    olvas.Kikeresbol(SIZE_MAX);
+    Lepessor a, b;
+    for (std::uint32_t d = 0; d < be.f.FuggosegDb(); ++d) {
+      std::vector<std::int32_t> cel;
+      be.f.Keresett(d, cel);
+      if (cel.empty()) continue;
+      for (std::size_t keret : keretek) {
+        const std::string hol = ::testing::PrintToString(sorok) + " dependency " +
+                                std::to_string(d) + " limit " + std::to_string(keret);
+        const bool vanA = kikeres.Levezet(be.f.Bal(d), cel, a, keret);
+        const bool vanB = olvas.Levezet(be.f.Bal(d), cel, b, keret);
+        ASSERT_EQ(Lepesei(be.f, vanA, a), Lepesei(be.f, vanB, b)) << hol;
+        ASSERT_EQ(kikeres.Munka(), olvas.Munka()) << hol;
+        ASSERT_EQ(kikeres.Feladta(), olvas.Feladta()) << hol;
+        feladva += olvas.Feladta() ? 1 : 0;
+        levezetett += vanB ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(feladva, 100);
+  EXPECT_GT(levezetett, 100);
+}
+
 }  // namespace
