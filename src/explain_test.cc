@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
@@ -1258,15 +1259,16 @@ std::string SzovegkentJson(const Json& j, bool hivatkozik = true) {
   }
   ki += "\nPreserved only through a chain of schemes" +
         std::string(j["chains"]["count"].szam == 0 ? ": none" : "") + "\n";
-  // A step taken before is referred to at the place from which its chain
-  // goes on longest; a run goes on while each next step is at the next place
-  // of the same chain.
+  // A step taken before is referred to at its first place or at the place
+  // from which its chain goes on longest, whichever runs further; a run goes
+  // on while each next step is at the next place of the same chain.
   struct Hely {
     std::size_t lanc;
     std::size_t tol;
     std::size_t marad;
   };
-  std::map<std::string, Hely> volt;
+  std::map<std::string, Hely> elso;
+  std::map<std::string, Hely> hosszu;
   std::vector<std::uint64_t> lancSora;
   auto kulcs = [&](const Json& lepes) {
     return sema(lepes) + "|" + lista(lepes["from"]) + "|" + lista(lepes["gives"]);
@@ -1280,27 +1282,48 @@ std::string SzovegkentJson(const Json& j, bool hivatkozik = true) {
   for (const Json& l : j["chains"]["items"].elemek) {
     ki += sorok(l["lines"]) + bajtok(l["dependency"]) + "\n";
     const std::vector<Json>& lepesek = l["steps"].elemek;
+    std::vector<std::string> kulcsok;
+    for (const Json& lepes : lepesek) kulcsok.push_back(kulcs(lepes));
+    const auto futas = [&](const std::map<std::string, Hely>& helyek, std::size_t n) {
+      const Hely h = helyek.at(kulcsok[n]);
+      std::size_t k = n + 1;
+      while (k < kulcsok.size() && helyek.count(kulcsok[k]) == 1 &&
+             helyek.at(kulcsok[k]).lanc == h.lanc && helyek.at(kulcsok[k]).tol == h.tol + (k - n)) {
+        ++k;
+      }
+      return k;
+    };
+    // (first step, end, chain, its first step there); no chain: written out
+    std::vector<std::array<std::size_t, 4>> darabok;
+    constexpr std::size_t kKiirva = std::numeric_limits<std::size_t>::max();
     for (std::size_t n = 0; n < lepesek.size();) {
-      const auto it = volt.find(kulcs(lepesek[n]));
-      if (it == volt.end() || !hivatkozik) {
+      if (!hivatkozik || elso.count(kulcsok[n]) == 0) {
+        darabok.push_back({n, n + 1, kKiirva, 0});
+        ++n;
+        continue;
+      }
+      const std::size_t k1 = futas(elso, n);
+      const std::size_t k2 = futas(hosszu, n);
+      const Hely h = k2 > k1 ? hosszu.at(kulcsok[n]) : elso.at(kulcsok[n]);
+      const std::size_t k = std::max(k1, k2);
+      if (!darabok.empty() && darabok.back()[2] == h.lanc &&
+          darabok.back()[3] + (darabok.back()[1] - darabok.back()[0]) == h.tol) {
+        darabok.back()[1] = k;
+      } else {
+        darabok.push_back({n, k, h.lanc, h.tol});
+      }
+      n = k;
+    }
+    for (const auto& [n, k, lanc, tol0] : darabok) {
+      if (lanc == kKiirva) {
         const Json& lepes = lepesek[n];
-        ki += "    " + std::to_string(++n) + ". in " + sema(lepes) + ": " +
+        ki += "    " + std::to_string(n + 1) + ". in " + sema(lepes) + ": " +
               (lepes["from"].elemek.empty() ? "nothing" : lista(lepes["from"])) + " gives " +
               lista(lepes["gives"]) + "\n";
         continue;
       }
-      const Hely h = it->second;
-      std::size_t k = n + 1;
-      while (k < lepesek.size()) {
-        const auto masik = volt.find(kulcs(lepesek[k]));
-        if (masik == volt.end() || masik->second.lanc != h.lanc ||
-            masik->second.tol != h.tol + (k - n)) {
-          break;
-        }
-        ++k;
-      }
-      const std::string tol = std::to_string(h.tol + 1);
-      const std::string ig = std::to_string(h.tol + (k - n));
+      const std::string tol = std::to_string(tol0 + 1);
+      const std::string ig = std::to_string(tol0 + (k - n));
       ki += "    " + std::to_string(n + 1);
       if (k - n > 1) {
         ki += "-" + std::to_string(k);
@@ -1309,14 +1332,14 @@ std::string SzovegkentJson(const Json& j, bool hivatkozik = true) {
       } else {
         ki += ". as step " + tol;
       }
-      ki += " under line " + std::to_string(lancSora[h.lanc]) + " (" + nehany(lepesek[n]["from"]) +
+      ki += " under line " + std::to_string(lancSora[lanc]) + " (" + nehany(lepesek[n]["from"]) +
             (k - n > 1 ? " gives ... " : " gives ") + nehany(lepesek[k - 1]["gives"]) + ")\n";
-      n = k;
     }
     for (std::size_t n = 0; n < lepesek.size(); ++n) {
-      const std::size_t marad = lepesek.size() - n;
-      const auto [it, uj] = volt.try_emplace(kulcs(lepesek[n]), Hely{lancSora.size(), n, marad});
-      if (!uj && marad > it->second.marad) it->second = Hely{lancSora.size(), n, marad};
+      const Hely itt{lancSora.size(), n, lepesek.size() - n};
+      elso.try_emplace(kulcsok[n], itt);
+      const auto [it, uj] = hosszu.try_emplace(kulcsok[n], itt);
+      if (!uj && itt.marad > it->second.marad) it->second = itt;
     }
     lancSora.push_back(l["lines"].elemek[0].szam);
   }
@@ -1591,7 +1614,7 @@ std::string Kifejtve(const std::string& jelentes, std::string& baj, std::size_t&
 // On random inputs, rings among them, each reference of the text report names
 // steps of a chain above it with the names of those steps, and with every
 // reference replaced by its steps the report is the one that writes each
-// chain's steps out whole.
+// chain's steps out whole; the runs are the ones SzovegkentJson takes.
 TEST(ExplainTest, ReferencesExpandToEveryStep) {
   std::mt19937 gen(23);
   std::size_t hivatkozas = 0;
@@ -1608,13 +1631,15 @@ TEST(ExplainTest, ReferencesExpandToEveryStep) {
     std::string baj;
     const std::string kifejtve = Kifejtve(szoveg, baj, hivatkozas, futas);
     ASSERT_EQ(baj, "") << hol << "\n" << szoveg;
-    std::string teljes;
+    Json json;
     try {
-      teljes = SzovegkentJson(JsonOlvaso::Olvas(JsonJelentes(sorok)), false);
+      json = JsonOlvaso::Olvas(JsonJelentes(sorok));
     } catch (const std::exception& e) {
       FAIL() << e.what() << "\n" << hol;
     }
-    ASSERT_EQ(kifejtve, teljes) << hol << "\n" << szoveg;
+    ASSERT_EQ(kifejtve, SzovegkentJson(json, false)) << hol << "\n" << szoveg;
+    // The runs are those a plain reading of the rule gives.
+    ASSERT_EQ(szoveg, SzovegkentJson(json)) << hol;
     for (std::size_t i = szoveg.find(" more gives"); i != std::string::npos;
          i = szoveg.find(" more gives", i + 1)) {
       ++tobbEbbol;

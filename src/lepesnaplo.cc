@@ -35,6 +35,7 @@ std::uint32_t Lepesnaplo::Lepese(const Lepessor& s, std::size_t i) {
   hash_.emplace(h, e);
   hol_.push_back(tar_.size());
   hely_.emplace_back();
+  elso_.emplace_back();
   utana_.push_back(kNincs);
   tar_.push_back(static_cast<std::int32_t>(s.Sema(i)));
   for (const Szelet<std::int32_t> resz : {s.Ebbol(i), s.Ad(i)}) {
@@ -57,16 +58,32 @@ const std::vector<Lepesdarab>& Lepesnaplo::Felbont(const Lepessor& s) {
     }
     lepesek_.push_back(e != kNincs ? e : Lepese(s, i));
   }
-  for (std::size_t j = 0; j < n;) {
-    const Hely h = hely_[lepesek_[j]];
+  // Where a run may start, the step's first place and its place that goes
+  // on longest: the first are never taken over, so runs through them stay
+  // whole; the second cover most at once where later chains reach further.
+  // The longer run is taken.
+  const auto futas = [this, n](const std::vector<Hely>& helyek, std::size_t j) {
+    const Hely h = helyek[lepesek_[j]];
     std::size_t k = j + 1;
-    if (h.lanc != kNincs) {
-      while (k < n && hely_[lepesek_[k]].lanc == h.lanc &&
-             hely_[lepesek_[k]].tol == h.tol + (k - j)) {
-        ++k;
-      }
+    if (h.lanc == kNincs) return k;
+    while (k < n && helyek[lepesek_[k]].lanc == h.lanc &&
+           helyek[lepesek_[k]].tol == h.tol + (k - j)) {
+      ++k;
     }
-    darabok_.push_back(Lepesdarab{j, k, h.lanc, h.tol});
+    return k;
+  };
+  for (std::size_t j = 0; j < n;) {
+    const std::size_t k1 = futas(elso_, j);
+    const std::size_t k2 = futas(hely_, j);
+    const Hely h = k2 > k1 ? hely_[lepesek_[j]] : elso_[lepesek_[j]];
+    const std::size_t k = std::max(k1, k2);
+    // A run may go on where the other kind of place ended the last one.
+    if (h.lanc != kNincs && !darabok_.empty() && darabok_.back().lanc == h.lanc &&
+        darabok_.back().tol + (darabok_.back().vege - darabok_.back().eleje) == h.tol) {
+      darabok_.back().vege = k;
+    } else {
+      darabok_.push_back(Lepesdarab{j, k, h.lanc, h.tol});
+    }
     j = k;
   }
   // Only now: the chain refers to earlier chains, never to itself.
@@ -74,6 +91,7 @@ const std::vector<Lepesdarab>& Lepesnaplo::Felbont(const Lepessor& s) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t e = lepesek_[i];
     const auto marad = static_cast<std::uint32_t>(n - i);
+    if (elso_[e].lanc == kNincs) elso_[e] = Hely{lanc, static_cast<std::uint32_t>(i), marad};
     if (hely_[e].lanc == kNincs || marad > hely_[e].marad) {
       hely_[e] = Hely{lanc, static_cast<std::uint32_t>(i), marad};
       utana_[e] = i + 1 < n ? lepesek_[i + 1] : kNincs;

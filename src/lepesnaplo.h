@@ -9,17 +9,20 @@
 // written out whole.
 //
 // Each distinct step (its scheme, the names it is from, the names it gives)
-// is kept once, with the one place it stands in an earlier chain that a
-// reference uses: the place from which that chain goes on the longest. A run
-// of steps continues while the next step's place is the next place of the
-// same chain, so where two earlier chains both hold a stretch, the run takes
-// the one that reaches furthest: on paths that branch nowhere (a ring's
-// arcs, a chain family's prefixes) the runs are as few as the earlier
-// chains needed to cover the new one.
+// is kept once, with two places it stands in earlier chains: the first, which
+// no later chain takes over, and the one from which its chain goes on the
+// longest. A run of steps continues while the next step's place (of the same
+// kind) is the next place of the same chain; where a run starts, the longer
+// of the two is taken. The first places keep the runs of the chains that
+// wrote the steps out whole; the longest ones let a chain that reaches
+// further cover a new chain at once. On paths that branch nowhere (a ring's
+// arcs, a chain family's suffixes) the runs come near the fewest earlier
+// chains that cover the new one; they are not always that few.
 //
-// Worst case: a chain of k steps costs O(k) look-ups by hash (one per step
-// that does not continue its run, each O(its names) expected) and O(names of
-// its steps) comparisons; memory is O(the names of the distinct steps + the
+// Worst case: a chain of k steps costs at most k look-ups by hash (one per
+// step whose predecessor's longest place is not followed by it, each O(its
+// names) expected), O(names of its steps) comparisons and O(k) to follow
+// the runs; memory is O(the names of the distinct steps + the
 // chains). It splits a chain into at most k pieces, one per step when no two
 // consecutive steps were ever consecutive before.
 #ifndef FDPRESERVE_LEPESNAPLO_H_
@@ -67,9 +70,11 @@ class Lepesnaplo {
   // The distinct step that is step i of `s`, kept anew when there is none.
   std::uint32_t Lepese(const Lepessor& s, std::size_t i);
 
-  // Per distinct step: where its names start in tar_, its place, and the
-  // distinct step after it at that place (kNincs at a chain's end).
+  // Per distinct step: where its names start in tar_, its first place, its
+  // place that goes on longest, and the distinct step after it at that place
+  // (kNincs at a chain's end).
   std::vector<std::size_t> hol_;
+  std::vector<Hely> elso_;
   std::vector<Hely> hely_;
   std::vector<std::uint32_t> utana_;
   // The steps one after another: scheme, count and names it is from, count
