@@ -1283,6 +1283,7 @@ std::string SzovegkentJson(const Json& j, bool hivatkozik = true) {
     ki += sorok(l["lines"]) + bajtok(l["dependency"]) + "\n";
     const std::vector<Json>& lepesek = l["steps"].elemek;
     std::vector<std::string> kulcsok;
+    kulcsok.reserve(lepesek.size());
     for (const Json& lepes : lepesek) kulcsok.push_back(kulcs(lepes));
     const auto futas = [&](const std::map<std::string, Hely>& helyek, std::size_t n) {
       const Hely h = helyek.at(kulcsok[n]);
@@ -1597,7 +1598,8 @@ std::string Kifejtve(const std::string& jelentes, std::string& baj, std::size_t&
                                 (egy ? " gives " : " gives ... ") + Nehany(ad(lepesek.back())) +
                                 ")";
       if (torzs.size() < nevek.size() || torzs.substr(torzs.size() - nevek.size()) != nevek) {
-        baj = "names not those of the steps: " + sor + ", not" + nevek;
+        baj =
+            std::string("names not those of the steps: ").append(sor).append(", not").append(nevek);
         break;
       }
       for (const std::string& l : lepesek) {
