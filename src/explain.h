@@ -225,7 +225,9 @@ struct SzovegBeallitas {
 
 // Writes the report of `m` (after Dont) to `ki` in English: the summary, the
 // lost dependencies, the chains, the warnings. Names are written as the input
-// holds them. Throws WriteError when the stream fails.
+// holds them. A run of a chain's steps that an earlier chain took is one line
+// that refers to them (lepesnaplo.h: O(1) per step beside the derivations).
+// Throws WriteError when the stream fails.
 void SzovegIr(Magyarazat& m, const SzovegBeallitas& beallitas, std::FILE* ki);
 
 // How the JSON report is written.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -1172,8 +1174,9 @@ std::string JavitasSzoveg(const Json& j, Bajtok bajtok, Lista lista) {
 }
 
 // The text report drawn from the JSON one: names back to their bytes, every
-// list in the text's layout.
-std::string SzovegkentJson(const Json& j) {
+// list in the text's layout; with `hivatkozik` false, every chain step
+// written out whole.
+std::string SzovegkentJson(const Json& j, bool hivatkozik = true) {
   const bool latin2 = j["encoding"].szoveg == "ISO-8859-2";
   // A string of the report back to the input's bytes. The random inputs hold
   // one byte outside ASCII, 0xF5, which ISO 8859-2 reads as U+0151.
@@ -1256,35 +1259,72 @@ std::string SzovegkentJson(const Json& j) {
   }
   ki += "\nPreserved only through a chain of schemes" +
         std::string(j["chains"]["count"].szam == 0 ? ": none" : "") + "\n";
-  // A step printed before is referred to, a run of them at once.
-  std::map<std::string, std::pair<std::uint64_t, std::size_t>> volt;
+  // A step taken before is referred to at its first place or at the place
+  // from which its chain goes on longest, whichever runs further; a run goes
+  // on while each next step is at the next place of the same chain.
+  struct Hely {
+    std::size_t lanc;
+    std::size_t tol;
+    std::size_t marad;
+  };
+  std::map<std::string, Hely> elso;
+  std::map<std::string, Hely> hosszu;
+  std::vector<std::uint64_t> lancSora;
+  auto kulcs = [&](const Json& lepes) {
+    return sema(lepes) + "|" + lista(lepes["from"]) + "|" + lista(lepes["gives"]);
+  };
+  auto nehany = [&](const Json& t) {
+    if (t.elemek.empty()) return std::string("nothing");
+    if (t.elemek.size() <= 4) return lista(t);
+    return nev(t.elemek[0]) + "," + nev(t.elemek[1]) + "," + nev(t.elemek[2]) + " and " +
+           std::to_string(t.elemek.size() - 3) + " more";
+  };
   for (const Json& l : j["chains"]["items"].elemek) {
     ki += sorok(l["lines"]) + bajtok(l["dependency"]) + "\n";
     const std::vector<Json>& lepesek = l["steps"].elemek;
-    auto kulcs = [&](const Json& lepes) {
-      return sema(lepes) + "|" + lista(lepes["from"]) + "|" + lista(lepes["gives"]);
+    std::vector<std::string> kulcsok;
+    kulcsok.reserve(lepesek.size());
+    for (const Json& lepes : lepesek) kulcsok.push_back(kulcs(lepes));
+    const auto futas = [&](const std::map<std::string, Hely>& helyek, std::size_t n) {
+      const Hely h = helyek.at(kulcsok[n]);
+      std::size_t k = n + 1;
+      while (k < kulcsok.size() && helyek.count(kulcsok[k]) == 1 &&
+             helyek.at(kulcsok[k]).lanc == h.lanc && helyek.at(kulcsok[k]).tol == h.tol + (k - n)) {
+        ++k;
+      }
+      return k;
     };
+    // (first step, end, chain, its first step there); no chain: written out
+    std::vector<std::array<std::size_t, 4>> darabok;
+    constexpr std::size_t kKiirva = std::numeric_limits<std::size_t>::max();
     for (std::size_t n = 0; n < lepesek.size();) {
-      const auto it = volt.find(kulcs(lepesek[n]));
-      if (it == volt.end()) {
-        volt[kulcs(lepesek[n])] = {l["lines"].elemek[0].szam, n + 1};
+      if (!hivatkozik || elso.count(kulcsok[n]) == 0) {
+        darabok.push_back({n, n + 1, kKiirva, 0});
+        ++n;
+        continue;
+      }
+      const std::size_t k1 = futas(elso, n);
+      const std::size_t k2 = futas(hosszu, n);
+      const Hely h = k2 > k1 ? hosszu.at(kulcsok[n]) : elso.at(kulcsok[n]);
+      const std::size_t k = std::max(k1, k2);
+      if (!darabok.empty() && darabok.back()[2] == h.lanc &&
+          darabok.back()[3] + (darabok.back()[1] - darabok.back()[0]) == h.tol) {
+        darabok.back()[1] = k;
+      } else {
+        darabok.push_back({n, k, h.lanc, h.tol});
+      }
+      n = k;
+    }
+    for (const auto& [n, k, lanc, tol0] : darabok) {
+      if (lanc == kKiirva) {
         const Json& lepes = lepesek[n];
-        ki += "    " + std::to_string(++n) + ". in " + sema(lepes) + ": " +
+        ki += "    " + std::to_string(n + 1) + ". in " + sema(lepes) + ": " +
               (lepes["from"].elemek.empty() ? "nothing" : lista(lepes["from"])) + " gives " +
               lista(lepes["gives"]) + "\n";
         continue;
       }
-      std::size_t k = n + 1;
-      while (k < lepesek.size()) {
-        const auto masik = volt.find(kulcs(lepesek[k]));
-        if (masik == volt.end() || masik->second.first != it->second.first ||
-            masik->second.second != it->second.second + (k - n)) {
-          break;
-        }
-        ++k;
-      }
-      const std::string tol = std::to_string(it->second.second);
-      const std::string ig = std::to_string(it->second.second + (k - n) - 1);
+      const std::string tol = std::to_string(tol0 + 1);
+      const std::string ig = std::to_string(tol0 + (k - n));
       ki += "    " + std::to_string(n + 1);
       if (k - n > 1) {
         ki += "-" + std::to_string(k);
@@ -1293,9 +1333,16 @@ std::string SzovegkentJson(const Json& j) {
       } else {
         ki += ". as step " + tol;
       }
-      ki += " for line " + std::to_string(it->second.first) + "\n";
-      n = k;
+      ki += " under line " + std::to_string(lancSora[lanc]) + " (" + nehany(lepesek[n]["from"]) +
+            (k - n > 1 ? " gives ... " : " gives ") + nehany(lepesek[k - 1]["gives"]) + ")\n";
     }
+    for (std::size_t n = 0; n < lepesek.size(); ++n) {
+      const Hely itt{lancSora.size(), n, lepesek.size() - n};
+      elso.try_emplace(kulcsok[n], itt);
+      const auto [it, uj] = hosszu.try_emplace(kulcsok[n], itt);
+      if (!uj && itt.marad > it->second.marad) it->second = itt;
+    }
+    lancSora.push_back(l["lines"].elemek[0].szam);
   }
   ki += "\nWarnings" + std::string(j["warnings"]["count"].szam == 0 ? ": none" : "") + "\n";
   for (const Json& f : j["warnings"]["items"].elemek) {
@@ -1431,6 +1478,186 @@ std::string Vagotte(const Json& egesz, const Json& vagott, std::uint64_t n,
 // The lossless join's witness is cut as the lists inside an entry are: its
 // table's rows and names, its steps and their names, each with its whole
 // length beside; the repair stays whole.
+// A ring of names R0.. with a scheme and a dependency each way per link,
+// a few chords, and dependencies across the ring that hold only through
+// chains; sometimes five names P0..P4 that give Q, which reaches the ring
+// and gives five names S1..S5, so that a step is from or gives more names
+// than a reference lists.
+std::vector<std::string> Gyuru(std::mt19937& gen) {
+  const std::size_t k = 3 + gen() % 10;
+  auto r = [](std::size_t i) { return "R" + std::to_string(i); };
+  std::vector<std::string> semak;
+  std::vector<std::string> fuggosegek;
+  for (std::size_t i = 0; i < k; ++i) {
+    semak.push_back(r(i) + "," + r((i + 1) % k));
+    if (gen() % 10 != 0) fuggosegek.push_back(r(i) + "->" + r((i + 1) % k));
+    if (gen() % 10 != 0) fuggosegek.push_back(r((i + 1) % k) + "->" + r(i));
+  }
+  for (std::size_t c = gen() % 3; c > 0; --c) {
+    const std::size_t i = gen() % k;
+    const std::size_t j = gen() % k;
+    semak.push_back(r(i) + "," + r(j));
+    fuggosegek.push_back(r(i) + "->" + r(j));
+  }
+  const bool p = gen() % 2 == 0;
+  if (p) {
+    semak.emplace_back("P0,P1,P2,P3,P4,Q");
+    semak.emplace_back("Q,R0");
+    fuggosegek.emplace_back("P0,P1,P2,P3,P4->Q");
+    fuggosegek.emplace_back("Q->R0");
+    semak.emplace_back("Q,S1,S2,S3,S4,S5");
+    fuggosegek.emplace_back("Q->S1,S2,S3,S4,S5");
+  }
+  for (std::size_t c = 2 + gen() % 10; c > 0; --c) {
+    const bool s = p && gen() % 3 == 0;
+    fuggosegek.push_back((s ? std::string("P0,P1,P2,P3,P4") : r(gen() % k)) + "->" +
+                         (s && gen() % 2 == 0 ? "S1,S2,S3,S4,S5," : "") + r(gen() % k));
+  }
+  std::shuffle(fuggosegek.begin(), fuggosegek.end(), gen);
+  semak.insert(semak.end(), fuggosegek.begin(), fuggosegek.end());
+  return semak;
+}
+
+// What a reference lists of names: "nothing", the names, or the first three
+// of more than four and how many more.
+std::string Nehany(const std::string& lista) {
+  std::vector<std::string> nevek = {""};
+  for (const char c : lista) {
+    if (c == ',') {
+      nevek.emplace_back();
+    } else {
+      nevek.back() += c;
+    }
+  }
+  if (nevek.size() <= 4) return lista;
+  return nevek[0] + "," + nevek[1] + "," + nevek[2] + " and " + std::to_string(nevek.size() - 3) +
+         " more";
+}
+
+// A text report whose chains refer to earlier chains' steps with every
+// reference replaced by the steps it names; `baj` tells the first reference
+// that names no such steps, or whose names are not theirs. `hivatkozas`
+// counts the references, `futas` those of more than one step.
+std::string Kifejtve(const std::string& jelentes, std::string& baj, std::size_t& hivatkozas,
+                     std::size_t& futas) {
+  std::string ki;
+  std::map<std::uint64_t, std::vector<std::string>> lancok;  // by first line, the steps
+  std::vector<std::string>* lanc = nullptr;
+  bool bent = false;
+  std::size_t eleje = 0;
+  while (eleje < jelentes.size() && baj.empty()) {
+    const std::size_t vege = jelentes.find('\n', eleje);
+    const std::string sor = jelentes.substr(eleje, vege - eleje);
+    eleje = vege == std::string::npos ? jelentes.size() : vege + 1;
+    if (sor.rfind("Preserved only through a chain", 0) == 0) bent = true;
+    if (sor.empty()) bent = false;
+    std::size_t a = 0;
+    std::size_t b = 0;
+    if (bent && sor.rfind("  line", 0) == 0) {
+      lanc = &lancok[std::stoull(sor.substr(sor.find(' ', 2) + 1))];
+    } else if (bent && lanc != nullptr && sor.rfind("    ", 0) == 0 &&
+               std::sscanf(sor.c_str(), "    %zu", &a) == 1) {
+      const std::size_t pont = sor.find(". ");
+      const std::string torzs = sor.substr(pont + 2);
+      if (torzs.rfind("as step", 0) != 0) {
+        if (a != lanc->size() + 1) baj = "numbered out of turn: " + sor;
+        lanc->push_back(torzs);
+        ki += "    " + std::to_string(lanc->size()) + ". " + torzs + "\n";
+        continue;
+      }
+      b = a;
+      std::sscanf(sor.c_str(), "    %zu-%zu", &a, &b);
+      std::size_t p = 0;
+      std::size_t q = 0;
+      std::uint64_t hol = 0;
+      const bool egy = torzs.rfind("as step ", 0) == 0;
+      if (egy ? std::sscanf(torzs.c_str(), "as step %zu under line %" SCNu64, &p, &hol) != 2
+              : std::sscanf(torzs.c_str(), "as steps %zu-%zu under line %" SCNu64, &p, &q, &hol) !=
+                    3) {
+        baj = "not a reference: " + sor;
+        break;
+      }
+      if (egy) q = p;
+      ++hivatkozas;
+      if (q > p) ++futas;
+      const auto it = lancok.find(hol);
+      if (a != lanc->size() + 1 || b < a || it == lancok.end() || &it->second == lanc || p < 1 ||
+          q < p || q > it->second.size() || q - p != b - a || egy != (a == b)) {
+        baj = "no such steps: " + sor;
+        break;
+      }
+      const std::vector<std::string> lepesek(
+          it->second.begin() + static_cast<std::ptrdiff_t>(p - 1),
+          it->second.begin() + static_cast<std::ptrdiff_t>(q));
+      const auto ebbol = [](const std::string& l) {
+        const std::size_t e = l.find("): ") + 3;
+        return l.substr(e, l.find(" gives ", e) - e);
+      };
+      const auto ad = [](const std::string& l) { return l.substr(l.find(" gives ") + 7); };
+      const std::string nevek = " (" + Nehany(ebbol(lepesek.front())) +
+                                (egy ? " gives " : " gives ... ") + Nehany(ad(lepesek.back())) +
+                                ")";
+      if (torzs.size() < nevek.size() || torzs.substr(torzs.size() - nevek.size()) != nevek) {
+        baj =
+            std::string("names not those of the steps: ").append(sor).append(", not").append(nevek);
+        break;
+      }
+      for (const std::string& l : lepesek) {
+        lanc->push_back(l);
+        ki += "    " + std::to_string(lanc->size()) + ". " + l + "\n";
+      }
+      continue;
+    }
+    ki += sor + (vege == std::string::npos ? "" : "\n");
+  }
+  return ki;
+}
+
+// On random inputs, rings among them, each reference of the text report names
+// steps of a chain above it with the names of those steps, and with every
+// reference replaced by its steps the report is the one that writes each
+// chain's steps out whole; the runs are the ones SzovegkentJson takes.
+TEST(ExplainTest, ReferencesExpandToEveryStep) {
+  std::mt19937 gen(23);
+  std::size_t hivatkozas = 0;
+  std::size_t futas = 0;
+  std::size_t tobbEbbol = 0;  // references that left out names a step is from
+  std::size_t tobbAd = 0;     // and names a step gives
+  for (int kor = 0; kor < 600; ++kor) {
+    const std::vector<std::string> sorok = kor % 3 == 0 ? Veletlen(gen) : Gyuru(gen);
+    Magyarazat m(Szuk());
+    Betolt(m, sorok);
+    m.Dont();
+    const std::string szoveg = Jelentes(m);
+    const std::string hol = ::testing::PrintToString(sorok);
+    std::string baj;
+    const std::string kifejtve = Kifejtve(szoveg, baj, hivatkozas, futas);
+    ASSERT_EQ(baj, "") << hol << "\n" << szoveg;
+    Json json;
+    try {
+      json = JsonOlvaso::Olvas(JsonJelentes(sorok));
+    } catch (const std::exception& e) {
+      FAIL() << e.what() << "\n" << hol;
+    }
+    ASSERT_EQ(kifejtve, SzovegkentJson(json, false)) << hol << "\n" << szoveg;
+    // The runs are those a plain reading of the rule gives.
+    ASSERT_EQ(szoveg, SzovegkentJson(json)) << hol;
+    for (std::size_t i = szoveg.find(" more gives"); i != std::string::npos;
+         i = szoveg.find(" more gives", i + 1)) {
+      ++tobbEbbol;
+    }
+    for (std::size_t i = szoveg.find(" more)"); i != std::string::npos;
+         i = szoveg.find(" more)", i + 1)) {
+      ++tobbAd;
+    }
+  }
+  // The inputs reach every kind of reference.
+  EXPECT_GT(hivatkozas, 500U);
+  EXPECT_GT(futas, 200U);
+  EXPECT_GT(tobbEbbol, 10U);
+  EXPECT_GT(tobbAd, 10U);
+}
+
 TEST(ExplainTest, JsonBoundsTheWitness) {
   JsonBeallitas beallitas;
   beallitas.belulLegtobb = 1;

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "explain.h"
 #include "explain_iro.h"
+#include "lepesnaplo.h"
 
 namespace {
 
@@ -335,84 +335,6 @@ void JavitasIr(Iro& ki, const Magyarazat& m) {
                          "stopped at its limit\n");
 }
 
-// The steps of the chains printed so far, each at its first printing: a
-// chain that takes the same steps again refers to them, so that chains
-// sharing their paths (a ring's) print each path once. A step is looked up
-// by its scheme and names, straight from the packed steps of the chain; the
-// step after one found is first compared with the step printed after it,
-// so that a long run of steps printed before costs one look-up by hash.
-class Lepesnaplo {
- public:
-  static constexpr std::uint32_t kNincs = ~std::uint32_t{0};
-  struct Hely {
-    std::uint64_t sor;   // the first line of the chain that printed the step
-    std::uint32_t szam;  // its number there, from 1
-    std::size_t hol;     // where the step is kept in tar_
-  };
-  // The entry of step i of `s` as printed, or kNincs.
-  std::uint32_t Keres(const Lepessor& s, std::size_t i) const {
-    const auto [eleje, vege] = helyek_.equal_range(Hasit(s, i));
-    for (auto it = eleje; it != vege; ++it) {
-      if (Egyezik(hely_[it->second].hol, s, i)) return it->second;
-    }
-    return kNincs;
-  }
-  // The entry printed right after entry e in its chain when it is step i of
-  // `s`, or kNincs: the same as Keres when Keres finds the step numbered one
-  // more of the same line, and kNincs when it finds anything else.
-  std::uint32_t Utana(std::uint32_t e, const Lepessor& s, std::size_t i) const {
-    const std::uint32_t u = kovetkezo_[e];
-    return u != kNincs && Egyezik(hely_[u].hol, s, i) ? u : kNincs;
-  }
-  const Hely& operator[](std::uint32_t e) const { return hely_[e]; }
-  // Keeps step i of `s`, printed as number szam of the chain at line sor;
-  // `elozo` is the entry of the step printed before it in that chain, when
-  // that was number szam - 1 (else kNincs). Returns its entry.
-  std::uint32_t Beir(const Lepessor& s, std::size_t i, std::uint64_t sor, std::uint32_t szam,
-                     std::uint32_t elozo) {
-    const auto e = static_cast<std::uint32_t>(hely_.size());
-    helyek_.emplace(Hasit(s, i), e);
-    hely_.push_back(Hely{sor, szam, tar_.size()});
-    kovetkezo_.push_back(kNincs);
-    if (elozo != kNincs) kovetkezo_[elozo] = e;
-    tar_.push_back(static_cast<std::int32_t>(s.Sema(i)));
-    for (const Szelet<std::int32_t> resz : {s.Ebbol(i), s.Ad(i)}) {
-      tar_.push_back(static_cast<std::int32_t>(resz.size()));
-      tar_.insert(tar_.end(), resz.begin(), resz.end());
-    }
-    return e;
-  }
-
- private:
-  static std::uint64_t Hasit(const Lepessor& s, std::size_t i) {
-    std::uint64_t h = s.Sema(i);
-    const auto tesz = [&h](std::uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15ULL; };
-    tesz(s.Ebbol(i).size());
-    for (const std::int32_t a : s.Ebbol(i)) tesz(static_cast<std::uint32_t>(a));
-    for (const std::int32_t a : s.Ad(i)) tesz(static_cast<std::uint32_t>(a));
-    return h ^ (h >> 29);
-  }
-  // True when the step kept at `hol` is step i of `s`.
-  bool Egyezik(std::size_t hol, const Lepessor& s, std::size_t i) const {
-    const auto resz = [this, &hol](Szelet<std::int32_t> v) {
-      if (tar_[hol++] != static_cast<std::int32_t>(v.size())) return false;
-      const bool egyenlo =
-          std::equal(v.begin(), v.end(), tar_.begin() + static_cast<std::ptrdiff_t>(hol));
-      hol += v.size();
-      return egyenlo;
-    };
-    return tar_[hol++] == static_cast<std::int32_t>(s.Sema(i)) && resz(s.Ebbol(i)) && resz(s.Ad(i));
-  }
-  // A hash of each step printed, beside its entry; per entry its place and
-  // the entry printed after it in its chain; the steps themselves, one
-  // after another: scheme, count and names it is from, count and names it
-  // gives.
-  std::unordered_multimap<std::uint64_t, std::uint32_t> helyek_;
-  std::vector<Hely> hely_;
-  std::vector<std::uint32_t> kovetkezo_;
-  std::vector<std::int32_t> tar_;
-};
-
 // The dependencies behind a step that go outside its scheme, each with its
 // line: nothing when they all lie in the scheme (the step is then plain).
 void MiertIr(Iro& ki, Magyarazat& m, const Lepes& l) {
@@ -436,6 +358,56 @@ void MiertIr(Iro& ki, Magyarazat& m, const Lepes& l) {
   ki << "\n";
 }
 
+// What a step is from: its names, or "nothing".
+void Ebbol(Iro& ki, const Magyarazat& m, Szelet<std::int32_t> nevek) {
+  if (nevek.empty()) {
+    ki << "nothing";
+  } else {
+    Lista(ki, m, nevek);
+  }
+}
+
+// Names beside a reference, there to help the eye find the steps: the first
+// few of a long list and how many more, so that a reference stays short.
+void NehanyNev(Iro& ki, const Magyarazat& m, Szelet<std::int32_t> nevek) {
+  constexpr std::size_t kLegtobb = 4;
+  if (nevek.size() <= kLegtobb) {
+    Ebbol(ki, m, nevek);
+    return;
+  }
+  Lista(ki, m, Szelet<std::int32_t>(nevek.begin(), kLegtobb - 1));
+  ki << " and ";
+  ki.Szam(nevek.size() - (kLegtobb - 1));
+  ki << " more";
+}
+
+// Steps of a chain that an earlier chain, stated first at line `sor`, took
+// in the same order: "5-41. as steps 3-39 under line 114 (A60 gives ...
+// A96)", what the first of them is from and what the last gives.
+void HivatkozasIr(Iro& ki, const Magyarazat& m, const Lepessor& lepesek, const Lepesdarab& darab,
+                  std::uint64_t sor) {
+  const bool egy = darab.vege - darab.eleje == 1;
+  ki << "    ";
+  ki.Szam(darab.eleje + 1);
+  if (!egy) {
+    ki << "-";
+    ki.Szam(darab.vege);
+  }
+  ki << (egy ? ". as step " : ". as steps ");
+  ki.Szam(darab.tol + 1);
+  if (!egy) {
+    ki << "-";
+    ki.Szam(darab.tol + (darab.vege - darab.eleje));
+  }
+  ki << " under line ";
+  ki.Szam(sor);
+  ki << " (";
+  NehanyNev(ki, m, lepesek.Ebbol(darab.eleje));
+  ki << (egy ? " gives " : " gives ... ");
+  NehanyNev(ki, m, lepesek.Ad(darab.vege - 1));
+  ki << ")\n";
+}
+
 // The section of the chains; with `miert`, the dependencies behind each step
 // that goes outside its scheme.
 void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
@@ -443,58 +415,31 @@ void LancokIr(Iro& ki, Magyarazat& m, bool miert) {
   if (m.LancDb() == 0) ki << ": none";
   ki << "\n";
   Lepesnaplo naplo;
+  std::vector<std::uint64_t> lancSora;  // per chain split so far, the first line that states it
   for (std::size_t i = 0; i < m.LancDb(); ++i) {
     const std::uint32_t d = m.LancFuggosege(i);
     const std::vector<std::uint64_t> sorok = m.LancSorai(i);
     Sorok(ki, sorok);
     ki << m.FuggosegSzoveg(d);
     ki << "\n";
+    lancSora.push_back(sorok.front());
     const Lepessor& lepesek = m.LancLepesei(i);
-    std::uint32_t elozo = Lepesnaplo::kNincs;  // the entry of the step printed just before
-    for (std::size_t j = 0; j < lepesek.Db();) {
-      if (const std::uint32_t talalt = naplo.Keres(lepesek, j); talalt != Lepesnaplo::kNincs) {
-        // The run of steps that chain printed in a row.
-        const Lepesnaplo::Hely eleje = naplo[talalt];
-        std::size_t k = j + 1;
-        for (std::uint32_t e = talalt; k < lepesek.Db(); ++k) {
-          e = naplo.Utana(e, lepesek, k);
-          if (e == Lepesnaplo::kNincs) break;
-        }
-        ki << "    ";
-        ki.Szam(j + 1);
-        if (k - j > 1) {
-          ki << "-";
-          ki.Szam(k);
-        }
-        ki << (k - j > 1 ? ". as steps " : ". as step ");
-        ki.Szam(eleje.szam);
-        if (k - j > 1) {
-          ki << "-";
-          ki.Szam(eleje.szam + (k - j) - 1);
-        }
-        ki << " for line ";
-        ki.Szam(eleje.sor);
-        ki << "\n";
-        j = k;
-        elozo = Lepesnaplo::kNincs;
+    for (const Lepesdarab& darab : naplo.Felbont(lepesek)) {
+      if (darab.lanc != Lepesdarab::kNincs) {
+        HivatkozasIr(ki, m, lepesek, darab, lancSora[darab.lanc]);
         continue;
       }
-      elozo = naplo.Beir(lepesek, j, sorok.front(), static_cast<std::uint32_t>(j + 1), elozo);
+      const std::size_t j = darab.eleje;
       ki << "    ";
       ki.Szam(j + 1);
       ki << ". in " << m.SemaSzoveg(lepesek.Sema(j)) << " (line ";
       ki.Szam(m.SemaSora(lepesek.Sema(j)));
       ki << "): ";
-      if (lepesek.Ebbol(j).empty()) {
-        ki << "nothing";
-      } else {
-        Lista(ki, m, lepesek.Ebbol(j));
-      }
+      Ebbol(ki, m, lepesek.Ebbol(j));
       ki << " gives ";
       Lista(ki, m, lepesek.Ad(j));
       ki << "\n";
       if (miert) MiertIr(ki, m, lepesek.Lepese(j));
-      ++j;
     }
   }
 }

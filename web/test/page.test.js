@@ -143,15 +143,16 @@ function Reszek(szoveg) {
     reszek[VESZTES].bejegyzesek = reszek[VESZTES].bejegyzesek
         .map((b) => b.replace(/ {4}two rows that every scheme accepts[\s\S]*$/, ''));
   }
-  // A chain that takes steps another printed refers to them
-  // ("3-4. as steps 1-2 for line 7"); the page shows every step.
+  // A chain that takes steps an earlier one took refers to them
+  // ("3-4. as steps 1-2 under line 7 (A gives ... C)"); the page shows every
+  // step.
   if (reszek[LANC]) {
     const lepesek = new Map();  // first line -> its steps' texts
     reszek[LANC].bejegyzesek = reszek[LANC].bejegyzesek.map((b) => {
       const [fej, ...sorok] = b.replace(/\n$/, '').split('\n');
       const sajat = [];
       for (const sor of sorok) {
-        const m = /^ {4}(\d+)(?:-(\d+))?\. as steps? (\d+)(?:-(\d+))? for line (\d+)$/.exec(sor);
+        const m = /^ {4}(\d+)(?:-(\d+))?\. as steps? (\d+)(?:-(\d+))? under line (\d+) \(.*\)$/.exec(sor);
         if (m) {
           sajat.push(...lepesek.get(Number(m[5])).slice(Number(m[3]) - 1, Number(m[4] || m[3])));
         } else {
