@@ -65,6 +65,57 @@ void Motor::Alapoz() {
   Standard().Alapoz(legnagyobb);
 }
 
+void Motor::Eleresez() {
+  const Szabalyok& osz = k_.osztalySzabalyok;
+  const Szabalyok& sz = k_.szabalyok;
+  // The input's own one-class rules settled inside a scheme: they hold in
+  // every projection from the start, so a Z that holds a class holds all it
+  // reaches along them. Rules proven or learnt later are left out.
+  auto elek = [&](auto tesz) {
+    for (std::uint32_t g = 0; g < sz.bal.Meret(); ++g) {
+      if (osz.bal.Db(g) != 1) continue;
+      const std::int32_t c = osz.bal[g][0];
+      const std::size_t eleje = osz.jobb.Eleje(g);
+      for (std::size_t i = 0; i < osz.jobb.Db(g); ++i) {
+        if (sors_[eleje + i] == Sors::Semaban && osz.jobb[g][i] != c) {
+          tesz(static_cast<std::size_t>(c), osz.jobb[g][i]);
+        }
+      }
+    }
+  };
+  // The index takes some 30 bytes per class: only where such rules are not
+  // few beside the classes, so that its memory stays within the input's.
+  std::size_t db = 0;
+  elek([&db](std::size_t, std::int32_t) { ++db; });
+  if (db == 0 || db < osz.nevDb / 8) return;
+  eleres_ = Elerhetoseg(Szomszedsag<std::int32_t>::Epit(osz.nevDb, elek), beallitas_.utolsoKor);
+}
+
+bool Motor::Elerheto(Szelet<std::int32_t> bal, std::int32_t t) {
+  // Answers without a closure change which rules later closures meet
+  // first, and so the derivations' chains: only where none is asked. Made
+  // at the first question that needs it: most inputs never get there.
+  if (!beallitas_.csakItelet) return false;
+  if (!eleresezve_) {
+    eleresezve_ = true;
+    Eleresez();
+  }
+  if (eleres_.Meret() == 0) return false;
+  if (!Keresos()) {
+    // The searches seldom meet (a chain whose links are mostly other
+    // rules): the ranges, made now, answer in a few steps.
+    if (!eleres_.Tartomanyos()) eleres_.Tartomanyoz();
+    for (std::int32_t c : bal) {
+      if (eleres_.Eleri(c, t)) return true;
+    }
+    return false;
+  }
+  ++keresve_;
+  if (!eleres_.Keres(bal, t, beallitas_.eleresLepes)) return false;
+  ++talalva_;
+  return true;
+}
+
 Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t kuszob) {
   const Szelet<std::int32_t> kerdes = k_.szabalyok.jobb[g];
   const std::size_t eleje = k_.szabalyok.jobb.Eleje(g);
@@ -72,8 +123,10 @@ Motor::Kimenet Motor::Teszt(std::uint32_t g, std::size_t kuszob) {
   std::vector<std::int32_t> cel;
   for (std::size_t i = 0; i < kerdes.size(); ++i) {
     if (sors_[eleje + i] != Sors::Nyitott) continue;
-    // A name equivalent to one of the left side is in every Z of it.
-    if (Benne(balOsztalyai, static_cast<std::int32_t>(k_.osztaly[kerdes[i]]))) {
+    // A name equivalent to one of the left side is in every Z of it, and so
+    // is one that a class of the left side reaches inside schemes.
+    const auto t = static_cast<std::int32_t>(k_.osztaly[kerdes[i]]);
+    if (Benne(balOsztalyai, t) || Elerheto(balOsztalyai, t)) {
       sors_[eleje + i] = Sors::Levezetett;
     } else {
       cel.push_back(kerdes[i]);
@@ -137,8 +190,11 @@ bool Motor::Dont(bool mind) {
   bool orzo = true;
   for (std::uint32_t g : sorrend) {
     // Stations pay only where closures are long: not before a left side has
-    // been set aside.
-    if (!felrerakott_.empty() || kotegelo_) Bitparhuzamos().Allomasoz(reszek_.csoport[g]);
+    // been set aside, nor while the searches of the index answer (an ER
+    // model's keys: the few left sides set aside walk stretches apart).
+    if ((!felrerakott_.empty() || kotegelo_) && !Keresos()) {
+      Bitparhuzamos().Allomasoz(reszek_.csoport[g]);
+    }
     const Kimenet k = Teszt(g, beallitas_.felretevesKuszob);
     if (k == kHalasztott) {
       felrerakott_.push_back(g);

@@ -18,6 +18,12 @@
 //    left sides and share a scheme are equivalent in the projections; the
 //    lower bound below works on classes instead of names, so a ring of a
 //    million names is one class, not a million closure steps.
+// 3a. Reach (reachability.h). The one-class rules settled inside a scheme
+//    hold from the start; a question whose name a class of its left side
+//    reaches along them is proven before any closure: by a search from both
+//    ends (an ER model's key and a column some foreign keys away), or, once
+//    those searches seldom meet, by a few ranges of numbers per class (a
+//    chain of clusters). Only where the verdict alone is kept.
 // 4. Lower bound (standard.h). Every rule known to hold in the projections
 //    (the questions settled inside a scheme, those already proven by a
 //    chain, and every projection the standard test has computed, learnt as
@@ -80,14 +86,21 @@
 // model's keys no longer walk every level between a left side and what it
 // seeks (1m-dependency warehouse under 5 s of CPU; 300k ER tables, 1.3
 // million dependencies, 6 to 8 s on a loaded machine, growth about 1.1 per
-// x3 of bytes, the engine a third of it, the lower bound's closures of its
-// 178,000 open left sides the largest part). The worst cases stay those
+// x3 of bytes, the engine a third of it). The index of step 3a answers all
+// but a few hundred of an ER model's 178,000 open left sides before any
+// closure, in at most 256 edges each (eleresLepes), and costs O(C + E) to
+// make (C classes, E one-class rules inside schemes; not made when E < C/8)
+// plus O(E log E) for the ranges. The worst cases stay those
 // above: the check inside one scheme is O(N * S / 64) on many schemes over
 // few names (sixes); left sides of many names over few names (wide, growth
 // 1.5 to 1.6 per x3), where each closure looks over every rule waiting on a
 // name of Z, so the work is O(L * |F|); syntheses checked against derived
-// dependencies (growth 1.25 to 1.5), whose projections' closures under
-// every dependency each walk up to vetitesLepes names; and an input where
+// dependencies (growth about 1.1 to 1.2 per x3 of bytes), whose left sides
+// reach the names they seek only through rules of several classes or rules
+// proven on the way, which no index of one-class rules shows: each closure
+// walks the clusters between, O(L * |F|) in all, the lower bound's closures
+// growing about x9 per x3 of bytes (docs/performance.md, *Reach, fifth
+// pass*); and an input where
 // no lower bound helps costs the standard test, O(N + L * S * |F|). A
 // quarter to a half of a large run is the echo's one write per line.
 #ifndef FDPRESERVE_ENGINE_H_
@@ -103,6 +116,7 @@
 #include "decomposition.h"
 #include "derivation.h"
 #include "questions.h"
+#include "reachability.h"
 #include "settings.h"
 #include "standard.h"
 
@@ -149,6 +163,19 @@ class Motor {
   void Tartalmaz();
   // Makes the base of the lower bound, when a class is large enough.
   void Alapoz();
+  // Indexes what each class reaches along the one-class rules inside
+  // schemes (fixed once Tartalmaz has run). Made by Elerheto.
+  void Eleresez();
+  // True when the index shows class t reached from a class of `bal`, by its
+  // ranges or by a short search; the search is given up once it answers
+  // fewer than a quarter of the questions it is asked. Always false unless
+  // only the verdict is kept (csakItelet).
+  bool Elerheto(Szelet<std::int32_t> bal, std::int32_t t);
+  // The index is made and its searches still answer (or have not been
+  // tried 1024 times yet).
+  bool Keresos() const {
+    return eleres_.Meret() > 0 && (keresve_ < 1024 || 4 * talalva_ >= keresve_);
+  }
   // Decides the open questions of group g; with `kuszob` (> 0) it sets the
   // group aside when its lower bound grows past that many classes.
   Kimenet Teszt(std::uint32_t g, std::size_t kuszob);
@@ -171,6 +198,9 @@ class Motor {
   Sematerkep terkep_;
   Szakasz szakasz_ = Szakasz::kKerdezett;
   Reszek reszek_;                           // of the order of the last Dont
+  Elerhetoseg eleres_;                      // over classes (Eleresez); empty: none
+  bool eleresezve_ = false;                 // Eleresez has run
+  std::size_t keresve_ = 0, talalva_ = 0;   // its searches, and those that answered
   std::vector<std::uint32_t> felrerakott_;  // the groups set aside, at most 64
   std::unique_ptr<Zteszt> zteszt_;
   std::unique_ptr<Kotegelo> kotegelo_;

@@ -167,6 +167,12 @@ TEST(MotorTest, Table) {
         "A->F", "A->Z"},
        {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett,
         S::Elveszett}},
+      // An ER model's keys: K0 reaches A through the keys it refers to,
+      // each link inside a table, and B lies beside K0 only: K1 does not
+      // reach it.
+      {{"K0,K1", "K0,B", "K1,K2", "K2,K3", "K3,A", "K0->K1", "K0->B", "K1->K2", "K2->K3", "K3->A",
+        "K0->A", "K1->B"},
+       {S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Semaban, S::Levezetett, S::Elveszett}},
       // The empty name is a name like any other.
       {{",B", "A,", "->B", "A->", "A->B"}, {S::Semaban, S::Semaban, S::Levezetett}},
       // More than 64 names, through one scheme that holds most of them: the

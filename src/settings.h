@@ -42,6 +42,10 @@ struct MotorBeallitas {
   // found so far (0: no limit). The rest is derived only when a test would
   // otherwise end without the names it seeks.
   std::size_t vetitesLepes = 1024;
+  // Edges a search from both ends may look over, when a one-class rule
+  // inside schemes may lead from a left side to a name it seeks, before the
+  // closure is run instead.
+  std::size_t eleresLepes = 256;
   // A closure that seeks more names than this does not look them up in the
   // stations it reaches: one look per name sought would cost more than the
   // walk it might spare.

@@ -182,6 +182,24 @@ struct Tarjan {
 
 }  // namespace
 
+std::vector<std::vector<bool>> ElerLassan(const std::vector<std::vector<std::uint32_t>>& el) {
+  const std::size_t n = el.size();
+  std::vector<std::vector<bool>> eler(n, std::vector<bool>(n, false));
+  for (std::size_t a = 0; a < n; ++a) {
+    std::vector<std::uint32_t> sor{static_cast<std::uint32_t>(a)};
+    eler[a][a] = true;
+    for (std::size_t fej = 0; fej < sor.size(); ++fej) {
+      for (std::uint32_t b : el[sor[fej]]) {
+        if (!eler[a][b]) {
+          eler[a][b] = true;
+          sor.push_back(b);
+        }
+      }
+    }
+  }
+  return eler;
+}
+
 std::vector<std::uint32_t> KomponensekRekurzivan(
     const std::vector<std::vector<std::uint32_t>>& el) {
   const std::size_t n = el.size();

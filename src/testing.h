@@ -102,6 +102,11 @@ std::vector<bool> SemabanLezart(const Kikerdezett& be, const std::vector<std::in
 // Komponensek (adjacency.h); recursive, so for small graphs only.
 std::vector<std::uint32_t> KomponensekRekurzivan(const std::vector<std::vector<std::uint32_t>>& el);
 
+// Which nodes each node reaches in the graph whose node v has the successors
+// el[v]: row a marks every b with a path from a to b (a itself included).
+// A walk from every node, O(n * (n + e)): for small graphs only.
+std::vector<std::vector<bool>> ElerLassan(const std::vector<std::vector<std::uint32_t>>& el);
+
 // A folder of its own under the system's temporary folder, made empty when
 // constructed and removed with all it holds when destroyed.
 class IdeiglenesMappa {
