@@ -34,7 +34,10 @@ Zteszt& Motor::Standard() {
     // Closures cut to what they seek change which part of a projection a
     // closure stopped midway gives, and so the derivations' chains: only
     // where no derivation will be asked.
-    if (beallitas_.csakItelet) zteszt_->Rangsor(&reszek_);
+    if (beallitas_.csakItelet) {
+      zteszt_->Rangsor(&reszek_);
+      zteszt_->Fakent();
+    }
   }
   return *zteszt_;
 }
