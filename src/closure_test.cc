@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,13 +171,13 @@ TEST(LezaroTest, TreeMeetsOnlyThePrefixesHeld) {
   sz.jobb = epit(jobb);
   Lezaro lezaro(sz);
   lezaro.Fa();
-  const auto fut = [&lezaro](std::vector<std::int32_t> kezdo) {
+  const auto fut = [&lezaro](const std::vector<std::int32_t>& kezdo) {
     lezaro.Kezd();
     for (std::int32_t a : kezdo) lezaro.Tesz(a);
     lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
   };
-  std::vector<std::int32_t> xek;
-  for (int x = 0; x < kDb; ++x) xek.push_back(2 + x);
+  std::vector<std::int32_t> xek(kDb);
+  std::iota(xek.begin(), xek.end(), 2);
   for (int kor = 0; kor < 10; ++kor) fut(xek);
   // Nothing follows without 1; the tree's root has no node for any x.
   EXPECT_EQ(lezaro.Ebresztes(), 0u);
