@@ -173,6 +173,9 @@ class Motor {
   Reszek reszek_;                           // of the order of the last Dont
   std::vector<std::uint32_t> felrerakott_;  // the groups set aside, at most 64
   std::unique_ptr<Zteszt> zteszt_;
+  // The lower bound's closures walk the tree of left sides (Zteszt::Fakent):
+  // set once the base is made, where only the verdict is kept.
+  bool fakent_ = false;
   std::unique_ptr<Kotegelo> kotegelo_;
   std::unique_ptr<Levezeto> levezeto_;
 };
