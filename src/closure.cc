@@ -298,6 +298,10 @@ void Lezaro::Zar() {
 void Lezaro::Kezd() {
   Zar();
   if (faKell_ && !fa_ && alap_ == nullptr) FaEpit();
+  if (fa_ && fa_->LegtobbGyerek() > kFaGyerek) {
+    faKell_ = false;
+    fa_.reset();
+  }
   if (fa_) {
     // New nodes lie apart from their siblings until the tree is numbered
     // again, here where no closure holds a node's number.
@@ -326,6 +330,26 @@ void Lezaro::Kezd() {
 bool Lezaro::Tesz(std::int32_t a) { return !Benne(a) && Jelol(a); }
 
 void Lezaro::FaEpit() {
+  // A name that starts left sides with too many second names would be a
+  // node with too many children (Kezd goes back to the watches): found
+  // first from the pairs of first names alone, before the tree is built.
+  std::vector<std::uint64_t> parok;
+  for (std::uint32_t g = 0; g < sz_.bal.Meret(); ++g) {
+    const Szelet<std::int32_t> bal = sz_.bal[g];
+    if (bal.size() < 2 || meddo_[g]) continue;
+    parok.push_back(std::uint64_t{static_cast<std::uint32_t>(bal[0])} << 32 |
+                    static_cast<std::uint32_t>(bal[1]));
+  }
+  std::sort(parok.begin(), parok.end());
+  parok.erase(std::unique(parok.begin(), parok.end()), parok.end());
+  for (std::size_t i = 0, j = 0; i < parok.size(); i = j) {
+    while (j < parok.size() && parok[j] >> 32 == parok[i] >> 32) ++j;
+    if (j - i > kFaGyerek) {
+      faKell_ = false;
+      return;
+    }
+  }
+  std::vector<std::uint64_t>().swap(parok);
   fa_ = std::make_unique<Elotagfa>(sz_.nevDb);
   // In the order of the left sides, each group finds its path at the head
   // of each list of children.
@@ -337,7 +361,7 @@ void Lezaro::FaEpit() {
     const Szelet<std::int32_t> a = sz_.bal[g], b = sz_.bal[h];
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
   });
-  for (std::uint32_t g : sorban) fa_->Betesz(sz_.bal, g);
+  for (std::uint32_t g : sorban) fa_->Betesz(sz_.bal, g, true);
   fa_->Rendez();
   rendezett_ = fa_->Meret();
   faFej_.assign(sz_.nevDb, 0);

@@ -121,7 +121,11 @@ class Varolistak {
 // most of them are never met. Nothing persists from closure to closure but
 // the tree. Worst case: O(sum of |left side| over the groups met + the
 // children of the nodes taken up + sum of |right side|) per closure, each
-// node and each group's position taken up at most once.
+// node and each group's position taken up at most once. A node with many
+// children costs them all each time a closure takes it up, which a name on
+// every left side (a tenant column, first in the order) would make every
+// closure: once a node has more than kFaGyerek children the closures go
+// back to the watches, which the tree never moved.
 class Lezaro {
  public:
   // `utolsoKor` is the last epoch of the membership marks (epoch.h; tests
@@ -149,6 +153,7 @@ class Lezaro {
   // caller that keeps no record of the order asks for it. A group taken up
   // while a closure is paused may be left out of that closure.
   void Fa() { faKell_ = true; }
+  static constexpr std::size_t kFaGyerek = 1024;
 
   // Starts a new, empty closure.
   void Kezd();

@@ -193,6 +193,39 @@ TEST(LezaroTest, TreeMeetsOnlyThePrefixesHeld) {
   for (int x = 0; x < kDb; ++x) EXPECT_TRUE(lezaro.Benne(2 + kDb + x)) << "x " << x;
 }
 
+// A node with more children than the tree allows (a name on every left
+// side, first in the order) sends the closures back to the watches: a
+// closure from that name alone then wakes nothing, where the tree would
+// look over every child each time.
+TEST(LezaroTest, WideNodeGoesBackToTheWatches) {
+  constexpr int kDb = static_cast<int>(Lezaro::kFaGyerek) + 1;
+  Szabalyok sz;
+  sz.nevDb = 2 + kDb;
+  sz.bal = Szomszedsag<std::int32_t>::Epit(kDb, [](auto tesz) {
+    for (int x = 0; x < kDb; ++x) {
+      tesz(static_cast<std::size_t>(x), 0);
+      tesz(static_cast<std::size_t>(x), 2 + x);
+    }
+  });
+  sz.jobb = Szomszedsag<std::int32_t>::Epit(kDb, [](auto tesz) {
+    for (int x = 0; x < kDb; ++x) tesz(static_cast<std::size_t>(x), 1);
+  });
+  Lezaro lezaro(sz);
+  lezaro.Fa();
+  for (int kor = 0; kor < 10; ++kor) {
+    lezaro.Kezd();
+    lezaro.Tesz(0);
+    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+    EXPECT_FALSE(lezaro.Benne(1)) << "closure " << kor;
+  }
+  EXPECT_EQ(lezaro.Ebresztes(), 0u);
+  lezaro.Kezd();
+  lezaro.Tesz(0);
+  lezaro.Tesz(2 + kDb / 2);
+  lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+  EXPECT_TRUE(lezaro.Benne(1));
+}
+
 TEST(LezaroTest, AgreesWithTheSlowClosure) {
   std::mt19937 gen(17);
   for (int kor = 0; kor < 2000; ++kor) {

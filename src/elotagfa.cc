@@ -1,5 +1,6 @@
 #include "elotagfa.h"
 
+#include <algorithm>
 #include <new>
 
 std::uint32_t Elotagfa::Uj(std::int32_t nev, std::size_t melyseg, std::uint32_t farok) {
@@ -14,7 +15,7 @@ void Elotagfa::Veget(std::uint32_t c, std::uint32_t g) {
   csucsok_[c].csoportok = g;
 }
 
-void Elotagfa::Betesz(const Szomszedsag<std::int32_t>& bal, std::uint32_t g) {
+void Elotagfa::Betesz(const Szomszedsag<std::int32_t>& bal, std::uint32_t g, bool sorrendben) {
   if (kovetkezo_.size() <= g) kovetkezo_.resize(std::size_t{g} + 1, kNincs);
   const Szelet<std::int32_t> l = bal[g];
   const auto elso = static_cast<std::size_t>(l[0]);
@@ -31,9 +32,11 @@ void Elotagfa::Betesz(const Szomszedsag<std::int32_t>& bal, std::uint32_t g) {
       csucsok_[c].farok = kNincs;
       const Szelet<std::int32_t> hl = bal[h];
       if (k + 1 < hl.size()) {
+        // A tail has no children: this is c's first.
         const std::uint32_t u = Uj(hl[k + 1], k + 1, h);
         csucsok_[u].testver = csucsok_[c].elsoGyerek;
         csucsok_[c].elsoGyerek = u;
+        if (legtobbGyerek_ == 0) legtobbGyerek_ = 1;
       } else {
         Veget(c, h);
       }
@@ -43,8 +46,15 @@ void Elotagfa::Betesz(const Szomszedsag<std::int32_t>& bal, std::uint32_t g) {
       return;
     }
     std::uint32_t d = csucsok_[c].elsoGyerek;
-    while (d != kNincs && csucsok_[d].nev != l[k + 1]) d = csucsok_[d].testver;
+    std::size_t testverek = 0;
+    if (sorrendben) {
+      if (d != kNincs && csucsok_[d].nev != l[k + 1]) d = kNincs;
+    } else {
+      for (; d != kNincs && csucsok_[d].nev != l[k + 1]; d = csucsok_[d].testver) ++testverek;
+    }
     if (d == kNincs) {
+      // The look went over every child: c now has one more.
+      if (!sorrendben) legtobbGyerek_ = std::max(legtobbGyerek_, testverek + 1);
       const std::uint32_t u = Uj(l[k + 1], k + 1, g);
       csucsok_[u].testver = csucsok_[c].elsoGyerek;
       csucsok_[c].elsoGyerek = u;
@@ -61,10 +71,13 @@ void Elotagfa::Rendez() {
   for (std::uint32_t c : gyoker_) {
     if (c != kNincs) sor.push_back(c);
   }
+  legtobbGyerek_ = 0;
   for (std::size_t i = 0; i < sor.size(); ++i) {
+    const std::size_t elotte = sor.size();
     for (std::uint32_t d = csucsok_[sor[i]].elsoGyerek; d != kNincs; d = csucsok_[d].testver) {
       sor.push_back(d);
     }
+    legtobbGyerek_ = std::max(legtobbGyerek_, sor.size() - elotte);
   }
   for (std::size_t i = 0; i < sor.size(); ++i) uj[sor[i]] = static_cast<std::uint32_t>(i);
   auto at = [&uj](std::uint32_t c) { return c == kNincs ? kNincs : uj[c]; };

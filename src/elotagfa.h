@@ -31,11 +31,11 @@ class Elotagfa {
   // An empty tree over names 0..nevDb-1.
   explicit Elotagfa(std::size_t nevDb) : gyoker_(nevDb, kNincs) {}
 
-  // Adds group g, whose left side is bal[g] (ascending, not empty); groups
-  // may come in any order. O(|bal[g]| * the children met on its path); O(|bal[g]|)
-  // when the groups come in the order of their left sides (a new child goes
-  // first among its siblings, where the next group looks first).
-  void Betesz(const Szomszedsag<std::int32_t>& bal, std::uint32_t g);
+  // Adds group g, whose left side is bal[g] (ascending, not empty).
+  // `sorrendben`: the groups come in the order of their left sides, so a
+  // group's path can only go on through the child added last, which alone is
+  // looked at: O(|bal[g]|). Otherwise O(|bal[g]| * the children met).
+  void Betesz(const Szomszedsag<std::int32_t>& bal, std::uint32_t g, bool sorrendben = false);
 
   // The node whose prefix is the name a alone; kNincs when no left side
   // starts with it.
@@ -49,6 +49,10 @@ class Elotagfa {
   // The next group whose left side ends at the same node; kNincs: none.
   std::uint32_t KovetkezoCsoport(std::uint32_t g) const { return kovetkezo_[g]; }
   std::size_t Meret() const { return csucsok_.size(); }
+  // The most children any node has (the names alone not counted: they are
+  // found by name, not looked over); exact after Rendez, and kept up by
+  // Betesz when not `sorrendben`.
+  std::size_t LegtobbGyerek() const { return legtobbGyerek_; }
 
  private:
   std::uint32_t Uj(std::int32_t nev, std::size_t melyseg, std::uint32_t farok);
@@ -58,6 +62,7 @@ class Elotagfa {
   std::vector<std::uint32_t> gyoker_;  // per name
   std::vector<Csucs> csucsok_;
   std::vector<std::uint32_t> kovetkezo_;  // per group
+  std::size_t legtobbGyerek_ = 0;
 };
 
 #endif  // FDPRESERVE_ELOTAGFA_H_

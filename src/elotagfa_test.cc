@@ -81,13 +81,28 @@ TEST(ElotagfaTest, GivesBackEveryLeftSide) {
       }
       if (l.empty()) l.push_back(static_cast<std::int32_t>(gen() % nevDb));
     }
+    // Every other round in the order of the left sides, told so.
+    const bool sorrendben = kor % 2 == 0;
+    if (sorrendben) std::sort(listak.begin(), listak.end());
     const auto bal = Szomszedsag<std::int32_t>::Epit(listak.size(), [&](auto tesz) {
       for (std::size_t g = 0; g < listak.size(); ++g) {
         for (std::int32_t a : listak[g]) tesz(g, a);
       }
     });
     Elotagfa fa(nevDb);
-    for (std::uint32_t g = 0; g < bal.Meret(); ++g) fa.Betesz(bal, g);
+    for (std::uint32_t g = 0; g < bal.Meret(); ++g) fa.Betesz(bal, g, sorrendben);
+    std::size_t legtobb = 0;
+    for (std::uint32_t c = 0; c < fa.Meret(); ++c) {
+      std::size_t db = 0;
+      for (std::uint32_t d = fa[c].elsoGyerek; d != Elotagfa::kNincs; d = fa[d].testver) ++db;
+      legtobb = std::max(legtobb, db);
+    }
+    if (kor % 4 < 2) {
+      fa.Rendez();
+      EXPECT_EQ(fa.LegtobbGyerek(), legtobb) << "round " << kor;
+    } else if (!sorrendben) {
+      EXPECT_EQ(fa.LegtobbGyerek(), legtobb) << "round " << kor;
+    }
     ASSERT_EQ(Visszaolvas(fa, bal, nevDb), listak) << "round " << kor;
   }
 }
