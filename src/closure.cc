@@ -119,6 +119,7 @@ void Lezaro::UjCsoport() {
   vart_.push_back(-1);
   const Szelet<std::int32_t> bal = sz_.bal[g];
   meddo_.push_back(!bal.empty() && Meddo(sz_, g));
+  if (fa_ && !bal.empty() && !meddo_[g]) fa_->Betesz(sz_.bal, g);
   if (bal.empty() || meddo_[g]) {
     if (bal.empty()) uresek_.push_back(g);
     if (alap_ != nullptr) hataros_.push_back(false);
@@ -174,6 +175,10 @@ void Lezaro::Var(std::uint32_t g, std::size_t j, std::int32_t masik) {
 }
 
 void Lezaro::Alap(const std::vector<bool>* tagja, const std::vector<bool>* kivaltja) {
+  // The tree knows no base: back to the watches, which it never moved.
+  faKell_ = false;
+  fa_.reset();
+  faSor_.clear();
   alap_ = tagja;
   kivalto_ = kivaltja;
   hataros_.assign(sz_.bal.Meret(), false);
@@ -292,6 +297,23 @@ void Lezaro::Zar() {
 
 void Lezaro::Kezd() {
   Zar();
+  if (faKell_ && !fa_ && alap_ == nullptr) FaEpit();
+  if (fa_ && fa_->LegtobbGyerek() > kFaGyerek) {
+    faKell_ = false;
+    fa_.reset();
+  }
+  if (fa_) {
+    // New nodes lie apart from their siblings until the tree is numbered
+    // again, here where no closure holds a node's number.
+    if (fa_->Meret() > 2 * rendezett_ + 1024) {
+      fa_->Rendez();
+      rendezett_ = fa_->Meret();
+    }
+    faSor_.clear();
+    faVarok_.clear();
+    for (std::int32_t a : faErintett_) faFej_[static_cast<std::size_t>(a)] = 0;
+    faErintett_.clear();
+  }
   tag_.Urit();
   sor_.clear();
   fej_ = 0;
@@ -306,3 +328,98 @@ void Lezaro::Kezd() {
 }
 
 bool Lezaro::Tesz(std::int32_t a) { return !Benne(a) && Jelol(a); }
+
+void Lezaro::FaEpit() {
+  // A name that starts left sides with too many second names would be a
+  // node with too many children (Kezd goes back to the watches): found
+  // first from the pairs of first names alone, before the tree is built.
+  std::vector<std::uint64_t> parok;
+  for (std::uint32_t g = 0; g < sz_.bal.Meret(); ++g) {
+    const Szelet<std::int32_t> bal = sz_.bal[g];
+    if (bal.size() < 2 || meddo_[g]) continue;
+    parok.push_back(std::uint64_t{static_cast<std::uint32_t>(bal[0])} << 32 |
+                    static_cast<std::uint32_t>(bal[1]));
+  }
+  std::sort(parok.begin(), parok.end());
+  parok.erase(std::unique(parok.begin(), parok.end()), parok.end());
+  for (std::size_t i = 0, j = 0; i < parok.size(); i = j) {
+    while (j < parok.size() && parok[j] >> 32 == parok[i] >> 32) ++j;
+    if (j - i > kFaGyerek) {
+      faKell_ = false;
+      return;
+    }
+  }
+  std::vector<std::uint64_t>().swap(parok);
+  fa_ = std::make_unique<Elotagfa>(sz_.nevDb);
+  // In the order of the left sides, each group finds its path at the head
+  // of each list of children.
+  std::vector<std::uint32_t> sorban;
+  for (std::uint32_t g = 0; g < sz_.bal.Meret(); ++g) {
+    if (sz_.bal.Db(g) > 0 && !meddo_[g]) sorban.push_back(g);
+  }
+  std::sort(sorban.begin(), sorban.end(), [this](std::uint32_t g, std::uint32_t h) {
+    const Szelet<std::int32_t> a = sz_.bal[g], b = sz_.bal[h];
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+  });
+  for (std::uint32_t g : sorban) fa_->Betesz(sz_.bal, g, true);
+  fa_->Rendez();
+  rendezett_ = fa_->Meret();
+  faFej_.assign(sz_.nevDb, 0);
+  faErintett_.clear();
+  faVarok_.clear();
+  faSor_.clear();
+}
+
+void Lezaro::Varakoztat(std::int32_t a, FaMunka m) {
+  std::uint32_t& fej = faFej_[static_cast<std::size_t>(a)];
+  if (fej == 0) faErintett_.push_back(a);
+  faVarok_.push_back(FaVaro{m, fej});
+  fej = static_cast<std::uint32_t>(faVarok_.size());
+}
+
+void Lezaro::FaEbreszt(std::int32_t a) {
+  const std::uint32_t c = fa_->Gyoker(a);
+  if (c != Elotagfa::kNincs) faSor_.push_back(FaMunka{c, kNincs});
+  std::uint32_t& fej = faFej_[static_cast<std::size_t>(a)];
+  for (std::uint32_t i = fej; i != 0; i = faVarok_[i - 1].elozo) {
+    FaMunka m = faVarok_[i - 1].m;
+    if (m.hol != kNincs) {
+      ++m.hol;  // a group's missing name: here now
+      Elohoz(sz_.bal.Hatar(m.id));
+    }
+    faSor_.push_back(m);
+  }
+  fej = 0;  // a arrives once: nothing waits on it from now on
+}
+
+void Lezaro::Folytat(std::uint32_t g, std::size_t j) {
+  const Szelet<std::int32_t> bal = sz_.bal[g];
+  while (j < bal.size() && Benne(bal[j])) ++j;
+  if (j == bal.size()) {
+    fuggo_.push_back(g);
+  } else {
+    Varakoztat(bal[j], FaMunka{g, static_cast<std::uint32_t>(j)});
+  }
+}
+
+void Lezaro::FaLep(FaMunka m) {
+  ++ebresztes_;
+  if (m.hol != kNincs) {
+    Folytat(m.id, m.hol);
+    return;
+  }
+  const Elotagfa& fa = *fa_;
+  const Elotagfa::Csucs& c = fa[m.id];
+  for (std::uint32_t d = c.elsoGyerek; d != Elotagfa::kNincs; d = fa[d].testver) {
+    if (Benne(fa[d].nev)) {
+      if (fa[d].farok != Elotagfa::kNincs) Elohoz(sz_.bal.Hatar(fa[d].farok));
+      faSor_.push_back(FaMunka{d, kNincs});
+    } else {
+      Varakoztat(fa[d].nev, FaMunka{d, kNincs});
+    }
+  }
+  for (std::uint32_t g = c.csoportok; g != Elotagfa::kNincs; g = fa.KovetkezoCsoport(g)) {
+    fuggo_.push_back(g);
+  }
+  if (c.farok != Elotagfa::kNincs) Folytat(c.farok, std::size_t{c.melyseg} + 1);
+}

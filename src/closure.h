@@ -9,9 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "adjacency.h"
+#include "elotagfa.h"
 #include "epoch.h"
 #include "port.h"
 
@@ -107,6 +109,23 @@ class Varolistak {
 // Worst case: one closure takes O(sum of |left side|^2 + sum of |right side|)
 // over the groups it touches, since a group may look over its left side each
 // time it is woken; the common case is linear in what it touches.
+//
+// With Fa, closures walk the tree of left sides (elotagfa.h) instead: when
+// a name arrives, the node of that name alone and the nodes that waited on
+// it in this closure are taken up; a node taken up takes up each child
+// whose name the closure holds and leaves the others waiting on their names
+// until the closure ends, and a tail reads on through its group's left side
+// the same way. A closure then looks at the children of the prefixes it
+// holds, not at every group waiting on a name it gained: when many left
+// sides share their first names (wide left sides drawn from one scheme),
+// most of them are never met. Nothing persists from closure to closure but
+// the tree. Worst case: O(sum of |left side| over the groups met + the
+// children of the nodes taken up + sum of |right side|) per closure, each
+// node and each group's position taken up at most once. A node with many
+// children costs them all each time a closure takes it up, which a name on
+// every left side (a tenant column, first in the order) would make every
+// closure: once a node has more than kFaGyerek children the closures go
+// back to the watches, which the tree never moved.
 class Lezaro {
  public:
   // `utolsoKor` is the last epoch of the membership marks (epoch.h; tests
@@ -127,6 +146,14 @@ class Lezaro {
   // Takes up the group that was last added to the rules (their lists grew
   // by one key each), between closures or while one is paused.
   void UjCsoport();
+
+  // From the next Kezd on, closures walk the tree of left sides (above),
+  // built then, unless a base is given: Alap goes back to the watches. The
+  // closures are the same; the groups fire in another order, so only a
+  // caller that keeps no record of the order asks for it. A group taken up
+  // while a closure is paused may be left out of that closure.
+  void Fa() { faKell_ = true; }
+  static constexpr std::size_t kFaGyerek = 1024;
 
   // Starts a new, empty closure.
   void Kezd();
@@ -185,6 +212,26 @@ class Lezaro {
 
  private:
   static constexpr std::uint32_t kNincs = ~std::uint32_t{0};
+  // Work of the walk over the tree: node `id` taken up (hol == kNincs), or
+  // group `id` to read on from the hol-th name of its left side.
+  struct FaMunka {
+    std::uint32_t id;
+    std::uint32_t hol;
+  };
+  // The closure over the tree (Fa), as Fut.
+  template <typename Ad, typename Uj>
+  bool FaFut(Ad ad, Uj uj);
+  // Builds the tree from the groups, for the closures from now on.
+  void FaEpit();
+  // Takes up the work m: children, groups ending there, a tail.
+  void FaLep(FaMunka m);
+  // The node of name a alone and what waited on a in this closure.
+  void FaEbreszt(std::int32_t a);
+  // Group g reads on from the j-th name of its left side: it waits on the
+  // first one missing, or fires.
+  void Folytat(std::uint32_t g, std::size_t j);
+  // m waits on name a until a arrives in this closure.
+  void Varakoztat(std::int32_t a, FaMunka m);
   // Adds group g's usable right side; true when `uj` asked to stop (the rest
   // of the right side is then added next time).
   template <typename Ad, typename Uj>
@@ -251,6 +298,21 @@ class Lezaro {
   bool athelyezni_ = false;               // the base came in; Athelyez is due
   std::vector<bool> hataros_;             // per group: left side partly in the base
   std::vector<std::uint32_t> alapraVar_;  // groups of hataros_ that waited on a base name
+  // The tree of left sides (Fa), and this closure's walk over it: the work
+  // taken up and not done yet, and per name the work waiting on it, as
+  // lists linked backwards through faVarok_ (faFej_: the last entry + 1, 0
+  // none; faErintett_: the names with a list, emptied by Kezd).
+  bool faKell_ = false;
+  std::unique_ptr<Elotagfa> fa_;
+  std::size_t rendezett_ = 0;  // the tree's nodes at its last numbering
+  std::vector<FaMunka> faSor_;
+  struct FaVaro {
+    FaMunka m;
+    std::uint32_t elozo;
+  };
+  std::vector<FaVaro> faVarok_;
+  std::vector<std::uint32_t> faFej_;
+  std::vector<std::int32_t> faErintett_;
 };
 
 template <typename Ad, typename Uj>
@@ -275,7 +337,39 @@ bool Lezaro::Tuzel(std::uint32_t g, Ad ad, Uj uj) {
 }
 
 template <typename Ad, typename Uj>
+bool Lezaro::FaFut(Ad ad, Uj uj) {
+  for (;;) {
+    if (tuzelt_ >= 0) {
+      // A group stopped while firing.
+      const auto g = static_cast<std::uint32_t>(tuzelt_);
+      if (Tuzel(g, ad, uj)) return true;
+    }
+    if (!fuggo_.empty()) {
+      const std::uint32_t g = fuggo_.back();
+      fuggo_.pop_back();
+      if (Tuzel(g, ad, uj)) return true;
+      continue;
+    }
+    if (!faSor_.empty()) {
+      const FaMunka m = faSor_.back();
+      faSor_.pop_back();
+      // The left side a group reads on lies far away: fetch the next one
+      // ahead (its bounds were fetched when it was queued).
+      if (!faSor_.empty() && faSor_.back().hol != kNincs) {
+        Elohoz(sz_.bal[faSor_.back().id].begin() + faSor_.back().hol);
+      }
+      FaLep(m);
+      continue;
+    }
+    if (!Kovetkezo()) return false;
+    FaEbreszt(static_cast<std::int32_t>(folyo_));
+    folyo_ = -1;
+  }
+}
+
+template <typename Ad, typename Uj>
 bool Lezaro::Fut(Ad ad, Uj uj) {
+  if (fa_) return FaFut(ad, uj);
   for (;;) {
     if (tuzelt_ >= 0 && folyo_ < 0) {
       // A pending group stopped while firing.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,12 +142,99 @@ TEST(LezaroTest, LeavesOutGroupsThatGiveNothing) {
   EXPECT_LE(lezaro.Ebresztes(), 100u);
 }
 
+// Over the tree of left sides a closure meets only the left sides whose
+// first names it holds: many groups {0, 1, x} and {1, x, y}, and closures
+// that hold every x and y but not 0 look at none of the first and only the
+// children of 1 among the second; a closure that brings in 0 and 1 then
+// fires them all. The watches would wake every group each time.
+TEST(LezaroTest, TreeMeetsOnlyThePrefixesHeld) {
+  constexpr int kDb = 200;
+  std::vector<std::vector<std::int32_t>> bal, jobb;
+  for (int x = 0; x < kDb; ++x) {
+    bal.push_back({0, 1, 2 + x});
+    jobb.push_back({2 + kDb + x});
+  }
+  for (int x = 0; x + 1 < kDb; ++x) {
+    bal.push_back({1, 2 + x, 3 + x});
+    jobb.push_back({2 + 2 * kDb});
+  }
+  Szabalyok sz;
+  sz.nevDb = 3 + 2 * kDb;
+  auto epit = [](const std::vector<std::vector<std::int32_t>>& listak) {
+    return Szomszedsag<std::int32_t>::Epit(listak.size(), [&](auto tesz) {
+      for (std::size_t g = 0; g < listak.size(); ++g) {
+        for (std::int32_t a : listak[g]) tesz(g, a);
+      }
+    });
+  };
+  sz.bal = epit(bal);
+  sz.jobb = epit(jobb);
+  Lezaro lezaro(sz);
+  lezaro.Fa();
+  const auto fut = [&lezaro](const std::vector<std::int32_t>& kezdo) {
+    lezaro.Kezd();
+    for (std::int32_t a : kezdo) lezaro.Tesz(a);
+    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+  };
+  std::vector<std::int32_t> xek(kDb);
+  std::iota(xek.begin(), xek.end(), 2);
+  for (int kor = 0; kor < 10; ++kor) fut(xek);
+  // Nothing follows without 1; the tree's root has no node for any x.
+  EXPECT_EQ(lezaro.Ebresztes(), 0u);
+  EXPECT_FALSE(lezaro.Benne(2 + 2 * kDb));
+  xek.push_back(1);
+  fut(xek);
+  // 1 alone, then its children and each group read on once.
+  EXPECT_LE(lezaro.Ebresztes(), 1u + 3 * kDb);
+  EXPECT_TRUE(lezaro.Benne(2 + 2 * kDb));
+  EXPECT_FALSE(lezaro.Benne(2 + kDb));
+  xek.push_back(0);
+  fut(xek);
+  for (int x = 0; x < kDb; ++x) EXPECT_TRUE(lezaro.Benne(2 + kDb + x)) << "x " << x;
+}
+
+// A node with more children than the tree allows (a name on every left
+// side, first in the order) sends the closures back to the watches: a
+// closure from that name alone then wakes nothing, where the tree would
+// look over every child each time.
+TEST(LezaroTest, WideNodeGoesBackToTheWatches) {
+  constexpr int kDb = static_cast<int>(Lezaro::kFaGyerek) + 1;
+  Szabalyok sz;
+  sz.nevDb = 2 + kDb;
+  sz.bal = Szomszedsag<std::int32_t>::Epit(kDb, [](auto tesz) {
+    for (int x = 0; x < kDb; ++x) {
+      tesz(static_cast<std::size_t>(x), 0);
+      tesz(static_cast<std::size_t>(x), 2 + x);
+    }
+  });
+  sz.jobb = Szomszedsag<std::int32_t>::Epit(kDb, [](auto tesz) {
+    for (int x = 0; x < kDb; ++x) tesz(static_cast<std::size_t>(x), 1);
+  });
+  Lezaro lezaro(sz);
+  lezaro.Fa();
+  for (int kor = 0; kor < 10; ++kor) {
+    lezaro.Kezd();
+    lezaro.Tesz(0);
+    lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+    EXPECT_FALSE(lezaro.Benne(1)) << "closure " << kor;
+  }
+  EXPECT_EQ(lezaro.Ebresztes(), 0u);
+  lezaro.Kezd();
+  lezaro.Tesz(0);
+  lezaro.Tesz(2 + kDb / 2);
+  lezaro.Fut([](std::size_t) { return true; }, [](std::int32_t, std::size_t) { return false; });
+  EXPECT_TRUE(lezaro.Benne(1));
+}
+
 TEST(LezaroTest, AgreesWithTheSlowClosure) {
   std::mt19937 gen(17);
   for (int kor = 0; kor < 2000; ++kor) {
     const int nevDb = 3 + static_cast<int>(gen() % 12);
     Szabalyok sz = VeletlenSzabalyok(gen, nevDb, 1 + static_cast<int>(gen() % 20));
     Lezaro lezaro(sz, 3, kor % 4 < 2 ? 0 : 1 << 16);
+    // Over the tree of left sides on some rounds; a base then takes the
+    // closure back to the watches.
+    if (kor % 8 >= 4) lezaro.Fa();
     std::vector<bool> alap, kivalto;
     const bool alappal = kor % 2 == 1;
     if (alappal) {
@@ -311,6 +399,7 @@ TEST(LezaroTest, CutKeepsWhatLeadsToTheNamesSought) {
     Szabalyok sz = VeletlenSzabalyok(gen, nevDb, 1 + static_cast<int>(gen() % 20));
     const Rangok r = LassanRangsoroz(sz);
     Lezaro lezaro(sz, 3, kor % 4 < 2 ? 0 : 1 << 16);
+    if (kor % 8 >= 4) lezaro.Fa();
     lezaro.Rangsor(&r.rang, kor % 3 == 0 ? nullptr : &r.alja);
     std::vector<bool> alap, kivalto;
     if (kor % 2 == 1) {

@@ -35,6 +35,7 @@ Zteszt& Motor::Standard() {
     // closure stopped midway gives, and so the derivations' chains: only
     // where no derivation will be asked.
     if (beallitas_.csakItelet) zteszt_->Rangsor(&reszek_);
+    if (fakent_) zteszt_->Fakent();
   }
   return *zteszt_;
 }
@@ -187,6 +188,13 @@ bool Motor::Dont(bool mind) {
   // the base are made, instead of adding to them at the peak.
   const std::vector<std::uint32_t> sorrend = Sorrend(k_, reszek_);
   if (elso) Alapoz();
+  // The tree of left sides changes the order groups fire in, which only the
+  // verdict may ignore; after the base, whose closure would build it for
+  // nothing (a base keeps the watches).
+  if (beallitas_.csakItelet) {
+    fakent_ = true;
+    if (zteszt_) zteszt_->Fakent();
+  }
   bool orzo = true;
   for (std::uint32_t g : sorrend) {
     // Stations pay only where closures are long: not before a left side has

@@ -203,6 +203,9 @@ class Motor {
   std::size_t keresve_ = 0, talalva_ = 0;   // its searches, and those that answered
   std::vector<std::uint32_t> felrerakott_;  // the groups set aside, at most 64
   std::unique_ptr<Zteszt> zteszt_;
+  // The lower bound's closures walk the tree of left sides (Zteszt::Fakent):
+  // set once the base is made, where only the verdict is kept.
+  bool fakent_ = false;
   std::unique_ptr<Kotegelo> kotegelo_;
   std::unique_ptr<Levezeto> levezeto_;
 };

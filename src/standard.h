@@ -101,6 +101,11 @@ class Zteszt {
   // the parts a projection stopped at vetitesLepes gives, and so the
   // chains of a derivation that reads them, may not.
   void Rangsor(const Reszek* reszek) { reszek_ = reszek; }
+  // From now on the lower bound's closures over classes walk the tree of
+  // left sides (closure.h, Lezaro::Fa): the same closures, their groups
+  // fired in another order, so what a run stopped midway holds may differ
+  // (the tests decide the same): only where no derivation will be asked.
+  void Fakent() { osztalyAlso_.Fa(); }
   // The stations whose Z answers the names sought in them (null: none).
   void Allomasokkal(const Kotegelo* allomasok) { allomasok_ = allomasok; }
 
