@@ -37,13 +37,13 @@ class Elotagfa {
   // looked at: O(|bal[g]|). Otherwise O(|bal[g]| * the children met).
   void Betesz(const Szomszedsag<std::int32_t>& bal, std::uint32_t g, bool sorrendben = false);
 
-  // The node whose prefix is the name a alone; kNincs when no left side
-  // starts with it.
   // Numbers the nodes afresh, breadth first, so that a node's children lie
   // side by side and a walk over them streams through memory; the groups
   // and what the tree holds stay the same. O(nodes).
   void Rendez();
 
+  // The node whose prefix is the name a alone; kNincs when no left side
+  // starts with it.
   std::uint32_t Gyoker(std::int32_t a) const { return gyoker_[static_cast<std::size_t>(a)]; }
   const Csucs& operator[](std::uint32_t c) const { return csucsok_[c]; }
   // The next group whose left side ends at the same node; kNincs: none.
