@@ -85,16 +85,19 @@
 // a pass takes its classes nearest first, so a warehouse's grains and an ER
 // model's keys no longer walk every level between a left side and what it
 // seeks (1m-dependency warehouse under 5 s of CPU; 300k ER tables, 1.3
-// million dependencies, 6 to 8 s on a loaded machine, growth about 1.1 per
-// x3 of bytes, the engine a third of it). The index of step 3a answers all
+// million dependencies, 4.3 to 5.6 s, growth about 1.1 per x3 of bytes,
+// half of it the echo). The index of step 3a answers all
 // but a few hundred of an ER model's 178,000 open left sides before any
 // closure, in at most 256 edges each (eleresLepes), and costs O(C + E) to
 // make (C classes, E one-class rules inside schemes; not made when E < C/8)
 // plus O(E log E) for the ranges. The worst cases stay those
 // above: the check inside one scheme is O(N * S / 64) on many schemes over
-// few names (sixes); left sides of many names over few names (wide, growth
-// 1.5 to 1.6 per x3), where each closure looks over every rule waiting on a
-// name of Z, so the work is O(L * |F|); syntheses checked against derived
+// few names (sixes); left sides of many names over few names (wide), whose
+// closures walk a tree of the left sides by shared prefixes where only the
+// verdict is kept (closure.h, Lezaro::Fa: growth about 1.1 per x3 from 100k
+// to 300k dependencies, though the children looked at per closure still
+// grow about x1.9 per x3), and otherwise look over every rule waiting on a
+// name of Z, so the work is O(L * |F|) either way; syntheses checked against derived
 // dependencies (growth about 1.1 to 1.2 per x3 of bytes), whose left sides
 // reach the names they seek only through rules of several classes or rules
 // proven on the way, which no index of one-class rules shows: each closure
