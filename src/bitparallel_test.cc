@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decomposition.h"
@@ -60,19 +61,8 @@ std::vector<bool> Lassan(const Bemenet& be, std::vector<std::int32_t> kezdo) {
   const Szabalyok& osz = be.k.osztalySzabalyok;
   std::vector<bool> z(osz.nevDb, false);
   for (std::int32_t c : kezdo) z[static_cast<std::size_t>(c)] = true;
-  for (bool valtozott = true; valtozott;) {
-    valtozott = false;
-    for (std::size_t g = 0; g < osz.bal.Meret(); ++g) {
-      bool mind = true;
-      for (std::int32_t c : osz.bal[g]) mind = mind && z[static_cast<std::size_t>(c)];
-      if (!mind) continue;
-      for (std::size_t i = 0; i < osz.jobb.Db(g); ++i) {
-        const auto c = static_cast<std::size_t>(osz.jobb[g][i]);
-        if (Hasznalhato(be.sors, osz.jobb.Eleje(g) + i) && !z[c]) z[c] = valtozott = true;
-      }
-    }
-  }
-  return z;
+  return SzabalyokkalLassan(osz, std::move(z),
+                            [&](std::size_t poz) { return Hasznalhato(be.sors, poz); });
 }
 
 // After a pass: per group tested its questions that were open (of the '?'

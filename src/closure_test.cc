@@ -7,7 +7,10 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "testing.h"
 
 namespace {
 
@@ -41,18 +44,7 @@ Szabalyok VeletlenSzabalyok(std::mt19937& gen, int nevDb, int csoportDb) {
 
 // The closure the slow way: apply every rule until nothing changes.
 std::vector<bool> Lassan(const Szabalyok& sz, std::vector<bool> z) {
-  for (bool valtozott = true; valtozott;) {
-    valtozott = false;
-    for (std::size_t g = 0; g < sz.bal.Meret(); ++g) {
-      bool mind = true;
-      for (std::int32_t a : sz.bal[g]) mind = mind && z[static_cast<std::size_t>(a)];
-      if (!mind) continue;
-      for (std::int32_t b : sz.jobb[g]) {
-        if (!z[static_cast<std::size_t>(b)]) z[static_cast<std::size_t>(b)] = valtozott = true;
-      }
-    }
-  }
-  return z;
+  return SzabalyokkalLassan(sz, std::move(z));
 }
 
 // Gives `lezaro` the base of the name k, both halves by the slow closure:

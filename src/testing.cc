@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "containment.h"
 #include "decomposition.h"
@@ -87,10 +88,8 @@ std::vector<bool> Lezart(const Felbontas& f, const std::vector<bool>& z) {
   return lezart;
 }
 
-std::vector<bool> SemabanLezart(const Kikerdezett& be, const std::vector<std::int32_t>& x) {
-  const Szabalyok& sz = be.k.szabalyok;
-  std::vector<bool> z(sz.nevDb, false);
-  for (std::int32_t a : x) z[static_cast<std::size_t>(a)] = true;
+std::vector<bool> SzabalyokkalLassan(const Szabalyok& sz, std::vector<bool> z,
+                                     const std::function<bool(std::size_t)>& szabad) {
   for (bool nott = true; nott;) {
     nott = false;
     for (std::size_t g = 0; g < sz.bal.Meret(); ++g) {
@@ -98,13 +97,21 @@ std::vector<bool> SemabanLezart(const Kikerdezett& be, const std::vector<std::in
       for (std::int32_t a : sz.bal[g]) mind = mind && z[static_cast<std::size_t>(a)];
       for (std::size_t i = 0; mind && i < sz.jobb.Db(g); ++i) {
         const auto b = static_cast<std::size_t>(sz.jobb[g][i]);
-        if (be.sors[sz.jobb.Eleje(g) + i] != Sors::Semaban || z[b]) continue;
+        if (z[b] || (szabad && !szabad(sz.jobb.Eleje(g) + i))) continue;
         z[b] = true;
         nott = true;
       }
     }
   }
   return z;
+}
+
+std::vector<bool> SemabanLezart(const Kikerdezett& be, const std::vector<std::int32_t>& x) {
+  const Szabalyok& sz = be.k.szabalyok;
+  std::vector<bool> z(sz.nevDb, false);
+  for (std::int32_t a : x) z[static_cast<std::size_t>(a)] = true;
+  return SzabalyokkalLassan(sz, std::move(z),
+                            [&](std::size_t poz) { return be.sors[poz] == Sors::Semaban; });
 }
 
 std::vector<std::string> VeletlenSorok(std::mt19937& gen, int nevDb, const VeletlenAlak& alak) {

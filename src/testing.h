@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -89,6 +90,12 @@ struct Kikerdezett {
 // questions, every one open; with `tartalmaz`, those inside one scheme are
 // then settled as the engine settles them before any test.
 void Kikerdez(const std::vector<std::string>& sorok, bool tartalmaz, Kikerdezett& be);
+
+// The closure of `z` the slow way: every rule of `sz` whose left side z
+// holds adds those of its right side's names whose position `szabad` lets
+// through (every one when it is empty), until nothing changes.
+std::vector<bool> SzabalyokkalLassan(const Szabalyok& sz, std::vector<bool> z,
+                                     const std::function<bool(std::size_t)>& szabad = {});
 
 // The names that `x` gives in `be` (after Kikerdez with tartalmaz) by the
 // rules inside one scheme alone, x's own among them: the fixpoint of firing
