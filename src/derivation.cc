@@ -12,6 +12,25 @@ std::vector<std::uint32_t> Csoportjai(const Szabalyok& sz) {
   return csoportja;
 }
 
+Szabalyok Semabeliek(const Szabalyok& sz, const std::vector<Sors>& sors) {
+  Szabalyok ki;
+  ki.nevDb = sz.nevDb;
+  ki.bal = sz.bal;
+  std::vector<std::int32_t> jobb;
+  for (std::size_t g = 0; g < sz.jobb.Meret(); ++g) {
+    const Szelet<std::int32_t> j = sz.jobb[g];
+    const std::size_t eleje = sz.jobb.Eleje(g);
+    jobb.assign(j.begin(), j.end());
+    // A name of the left side gives nothing to a closure that holds the
+    // left side (an empty left side keeps its entries: none is ever met).
+    for (std::size_t i = 0; i < jobb.size() && !sz.bal[g].empty(); ++i) {
+      if (sors[eleje + i] != Sors::Semaban) jobb[i] = sz.bal[g][0];
+    }
+    ki.jobb.Hozzafuz(jobb.data(), jobb.data() + jobb.size());
+  }
+  return ki;
+}
+
 Lepes Lepessor::Lepese(std::size_t i) const {
   const Szelet<std::int32_t> ebbol = Ebbol(i);
   const Szelet<std::int32_t> ad = Ad(i);
@@ -99,9 +118,11 @@ std::vector<Lepes> Lepesek(const std::vector<std::int32_t>& tagok, const Naplo& 
   return lepesek;
 }
 
-Levezeto::Levezeto(const Kerdesek& k, const MotorBeallitas& beallitas)
+Levezeto::Levezeto(const Kerdesek& k, const std::vector<Sors>& sors,
+                   const MotorBeallitas& beallitas)
     : k_(k),
-      also_(k.szabalyok, beallitas.utolsoKor, beallitas.varolistaTartalek),
+      semabeliek_(Semabeliek(k.szabalyok, sors)),
+      also_(semabeliek_, beallitas.utolsoKor, beallitas.varolistaTartalek),
       kell_(k.szabalyok.nevDb, beallitas.utolsoKor) {
   naplo_.eredet.assign(k.szabalyok.nevDb, Naplo::kBalbol);
 }

@@ -17,7 +17,9 @@
 // per step was most of its time.
 //
 // Cost: one standard test over names (standard.h), plus O(|Z| + the left
-// sides of the steps kept) for the walks, and O(|F|) once per Levezeto.
+// sides of the steps kept) for the walks, and O(|F|) time and memory once
+// per Levezeto (its own copy of the rules, pruned to the steps of one
+// scheme).
 // Derivations do not share work: k of them cost k standard tests, each
 // O(|Z| * schemes per name) at worst when it projects, so the chains of a
 // chain of n schemes (Ci->Cn for every i) cost O(n^2) together, as do the
@@ -110,11 +112,22 @@ void Lepesekbe(const std::vector<std::int32_t>& tagok, const Naplo& naplo,
 // Per right-side position of sz, its group: O(1) where Kulcsa takes
 // O(log groups), for walks that meet a position per name. O(|F|).
 std::vector<std::uint32_t> Csoportjai(const Szabalyok& sz);
+// The rules sz for a closure that may use only the right-side positions p
+// with sors[p] == Semaban: the same groups, left sides and positions, each
+// other right-side entry replaced by the first name of its group's left
+// side (so a right side may name it twice). A group left with no usable
+// entry then gives nothing and is never woken (closure.h, Meddo); the
+// others keep their watches, their places in each waiting list and the
+// order they fire in, so every closure reaches the same names in the same
+// order, from the same positions, as under sz. O(|F|).
+Szabalyok Semabeliek(const Szabalyok& sz, const std::vector<Sors>& sors);
 
 class Levezeto {
  public:
-  // Derivations under the rules of `k` (which must outlive it).
-  Levezeto(const Kerdesek& k, const MotorBeallitas& beallitas);
+  // Derivations under the rules of `k`, of which a step uses only the
+  // positions p with sors[p] == Semaban (k must outlive it; sors may change
+  // no more).
+  Levezeto(const Kerdesek& k, const std::vector<Sors>& sors, const MotorBeallitas& beallitas);
   // The steps by which the names `bal` (sorted) give the names `cel` (none
   // of them in bal) through `zteszt`'s test, where rule position p lies in
   // the scheme tanu[p]; empty when they do not all follow.
@@ -128,7 +141,11 @@ class Levezeto {
 
  private:
   const Kerdesek& k_;
-  Lezaro also_;  // the lower bound over names
+  // The lower bound over names, under the rules pruned to the steps of one
+  // scheme (Semabeliek): a closure of a derivation wakes the groups a step
+  // can come from, not every group its names start.
+  Szabalyok semabeliek_;
+  Lezaro also_;
   // Every name of Z is told its origin as it enters, so the log needs no
   // clearing between derivations (its projections do).
   Naplo naplo_;

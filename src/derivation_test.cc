@@ -164,7 +164,7 @@ TEST(LevezetoTest, EveryStepHolds) {
     Olvas(sorok, be);
     const MotorBeallitas b = Korbeli(kor);
     Zteszt zteszt(be.f, be.k, be.t, be.sors, b);
-    Levezeto levezeto(be.k, b);
+    Levezeto levezeto(be.k, be.sors, b);
     const std::size_t n = be.f.Nevek().Meret();
     for (std::uint32_t d = 0; d < be.f.FuggosegDb(); ++d) {
       const Szelet<std::int32_t> bal = be.f.Bal(d);
@@ -231,7 +231,7 @@ TEST(LevezetoTest, PackedStepsAgreeWithAFreshWalk) {
     Olvas(sorok, be);
     const MotorBeallitas b = Korbeli(kor);
     Zteszt zteszt(be.f, be.k, be.t, be.sors, b);
-    Levezeto levezeto(be.k, b);
+    Levezeto levezeto(be.k, be.sors, b);
     Lepessor sor;
     Zteszt ikerZteszt(be.f, be.k, be.t, be.sors, b);
     Lezaro also(be.k.szabalyok, b.utolsoKor, b.varolistaTartalek);

@@ -272,6 +272,6 @@ void Motor::Levezetes(std::uint32_t d, Lepessor& ki) {
     ki.Urit();
     return;
   }
-  if (!levezeto_) levezeto_ = std::make_unique<Levezeto>(k_, beallitas_);
+  if (!levezeto_) levezeto_ = std::make_unique<Levezeto>(k_, sors_, beallitas_);
   levezeto_->Levezet(Standard(), bal, cel, tanu_, ki);
 }
