@@ -250,8 +250,14 @@ Javitas Javit(const Felbontas& f, Motor& m, const std::vector<std::uint32_t>& el
   }
   // Step 4.
   const Felbontas javitott = Bovit(f, semak);
-  Motor motor(javitott, beallitas.motor);
-  const bool orzo = motor.Dont(false);
+  // A scheme added only adds a projection, so every dependency the schemes
+  // of f preserve stays preserved: with none lost, the engine on the whole
+  // input again (as long as the tool's own run) would tell nothing new.
+  bool orzo = true;
+  if (!elveszettek.empty()) {
+    Motor motor(javitott, beallitas.motor);
+    orzo = motor.Dont(false);
+  }
   j.ellenorizve = orzo && Hajsza(javitott, valasz, orzo).valasz == Osszekapcsolas::Vesztesegmentes;
   j.hozzaad = std::move(semak);
   j.kesz = true;

@@ -25,7 +25,11 @@
 //    part of a lossy decomposition, so lossy.
 // 4. The result is checked by the same engine (Motor, preservation) and the
 //    same chase (Hajsza, lossless join, told the engine's verdict) on the
-//    decomposition with the schemes added, before it is returned.
+//    decomposition with the schemes added, before it is returned. When no
+//    dependency was lost the engine is not run again: adding schemes only
+//    adds projections, so a decomposition that preserved every dependency
+//    still does (on an ER model of 100,000 tables the second run was a
+//    tenth of the report's time).
 //
 // This is a small repair, not necessarily the smallest: the fewest schemes
 // to add, or the fewest names in them, is a hard problem, and nothing here
@@ -36,7 +40,8 @@
 // closure per added scheme, repeated while the added schemes add names:
 // O(A^2 * L * (Z + |F|)) at worst for A added schemes and L lost left sides.
 // Step 3: a chase, and one closure per key name added, O(n * |F|). Step 4:
-// one engine run and one chase on the whole input. Work counted beyond
+// one chase on the whole input, and one engine run when a dependency was
+// lost. Work counted beyond
 // JavitasBeallitas::munka leaves the repair undone (kesz false), never wrong.
 #ifndef FDPRESERVE_JAVITAS_H_
 #define FDPRESERVE_JAVITAS_H_
@@ -80,8 +85,8 @@ struct Javitas {
   // is needed), or Nyitott (it could not decide, and the key was added to be
   // sure: then it may not be needed).
   Osszekapcsolas kulcsNelkul = Osszekapcsolas::Vesztesegmentes;
-  // True when the engine found the decomposition with hozzaad preserving and
-  // the chase found it lossless.
+  // True when the engine found the decomposition with hozzaad preserving (or
+  // found f so, when nothing was lost) and the chase found it lossless.
   bool ellenorizve = false;
 };
 
