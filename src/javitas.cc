@@ -21,13 +21,10 @@ struct Vesztes {
 // The preservation test of step 2, for the lost left sides only.
 class Proba {
  public:
-  Proba(const Felbontas& f, Motor& m, const std::vector<Vesztes>& vesztesek, std::uint64_t keret)
-      : m_(m),
-        vesztesek_(vesztesek),
-        sz_(HajszaSzabalyok::Keszit(f)),
-        lezaro_(sz_),
-        z_(f.Nevek().Meret()),
-        keret_(keret) {}
+  // `sz`, f's rules (HajszaSzabalyok::Keszit), must outlive it.
+  Proba(const Felbontas& f, const HajszaSzabalyok& sz, Motor& m,
+        const std::vector<Vesztes>& vesztesek, std::uint64_t keret)
+      : m_(m), vesztesek_(vesztesek), sz_(sz), lezaro_(sz_), z_(f.Nevek().Meret()), keret_(keret) {}
 
   // True when the original schemes and `semak` preserve every lost
   // dependency. Sets Tullepve() instead when the limit is passed.
@@ -81,7 +78,7 @@ class Proba {
 
   Motor& m_;
   const std::vector<Vesztes>& vesztesek_;
-  HajszaSzabalyok sz_;
+  const HajszaSzabalyok& sz_;
   HajszaLezaro lezaro_;
   Jelolo z_;
   std::uint64_t keret_;
@@ -125,8 +122,12 @@ Felbontas Bovit(const Felbontas& f, const std::vector<HozzaadottSema>& semak) {
 
 std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t& munka,
                                                std::uint64_t keret) {
+  return Kulcs(f, HajszaSzabalyok::Keszit(f), munka, keret);
+}
+
+std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, const HajszaSzabalyok& sz,
+                                               std::uint64_t& munka, std::uint64_t keret) {
   const std::size_t n = f.Nevek().Meret();
-  const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
   HajszaLezaro lezaro(sz);
   auto fut = [&lezaro, &munka] {
     const std::uint64_t elotte = lezaro.Munka();
@@ -226,7 +227,9 @@ Javitas Javit(const Felbontas& f, Motor& m, const std::vector<std::uint32_t>& el
       beallitas.munka != UINT64_MAX
           ? beallitas.munka
           : std::min<std::uint64_t>(50'000'000, 128 * BemenetMeret(f) + (std::uint64_t{1} << 24));
-  Proba proba(f, m, vesztesek, keret);
+  // The rules once, for the test of step 2 and the key of step 3.
+  const HajszaSzabalyok sz = HajszaSzabalyok::Keszit(f);
+  Proba proba(f, sz, m, vesztesek, keret);
   if (!Ritkit(proba, semak)) return j;
   // Step 3. The decomposition with the schemes kept preserves every
   // dependency (step 2 kept it so), which the chase is told: it needs only
@@ -239,7 +242,7 @@ Javitas Javit(const Felbontas& f, Motor& m, const std::vector<std::uint32_t>& el
                         : Hajsza(Bovit(f, semak), valasz, true).valasz;
     if (j.kulcsNelkul != Osszekapcsolas::Vesztesegmentes) {
       std::uint64_t munka = proba.Munka();
-      const std::optional<std::vector<std::int32_t>> k = Kulcs(f, munka, keret);
+      const std::optional<std::vector<std::int32_t>> k = Kulcs(f, sz, munka, keret);
       if (!k) return j;
       HozzaadottSema s;
       s.nevek = *k;

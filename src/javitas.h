@@ -54,6 +54,7 @@
 #include "decomposition.h"
 #include "engine.h"
 #include "hajsza.h"
+#include "tablo.h"
 
 struct JavitasBeallitas {
   // Names and rules touched by Z and the closures; the default (UINT64_MAX)
@@ -103,6 +104,9 @@ Javitas Javit(const Felbontas& f, Motor& m, const std::vector<std::uint32_t>& el
 // nothing when the work limit stops it (work is added to `munka`).
 std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, std::uint64_t& munka,
                                                std::uint64_t keret = UINT64_MAX);
+// The same, with f's rules `sz` (HajszaSzabalyok::Keszit) made already.
+std::optional<std::vector<std::int32_t>> Kulcs(const Felbontas& f, const HajszaSzabalyok& sz,
+                                               std::uint64_t& munka, std::uint64_t keret);
 
 // The scheme line (from f's names, which must be kept) that adds scheme
 // `nevek` when put into the input, or
