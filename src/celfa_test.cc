@@ -135,6 +135,29 @@ TEST(CelfaTest, OneTreePerNameSought) {
   EXPECT_EQ(Lepesei(be.f, true, sor), "0:C0>C1 1:C1>C2 2:C2>C3");
 }
 
+// A derivation reads on the steps earlier ones wrote, across the jumps
+// where an earlier way ran into one written before it: the tree
+// G <- C <- A <- E and C <- B <- D, asked in turn from A, D, E, D and B.
+TEST(CelfaTest, ReadsOnTheWaysWrittenBefore) {
+  Kikerdezett be;
+  Kikerdez({"A,C", "C,G", "B,C", "D,B", "E,A", "A->C", "C->G", "B->C", "D->B", "E->A"}, true, be);
+  Celfa fa(be.k.szabalyok, be.sors, be.tanu);
+  const std::int32_t g = be.f.Nevek().Keres("G");
+  struct Eset {
+    const char* x;
+    std::string vart;
+  };
+  const Eset esetek[] = {
+      {"A", "0:A>C 1:C>G"},       {"D", "3:D>B 2:B>C 1:C>G"}, {"E", "4:E>A 0:A>C 1:C>G"},
+      {"D", "3:D>B 2:B>C 1:C>G"}, {"B", "2:B>C 1:C>G"},
+  };
+  Lepessor sor;
+  for (const Eset& e : esetek) {
+    const bool van = fa.Levezet(be.f.Nevek().Keres(e.x), g, sor);
+    EXPECT_EQ(Lepesei(be.f, van, sor), e.vart) << "from " << e.x;
+  }
+}
+
 // Random inputs of rules with one and two names on the left: wherever the
 // tree answers, the goal-directed walk and the engine's derivation give the
 // same steps, and so does a tree grown for that dependency alone.
