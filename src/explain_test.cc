@@ -1698,6 +1698,7 @@ TEST(ExplainTest, TextAbridgesALongWitness) {
   const Eset esetek[] = {{20, false}, {101, false}, {102, true}, {300, true}};
   for (const Eset& e : esetek) {
     std::vector<std::string> sorok;
+    sorok.reserve(2 * static_cast<std::size_t>(e.semak) + 1);
     for (int i = 0; i < e.semak; ++i) {
       sorok.push_back(Fuz({"C", std::to_string(i), ",C", std::to_string(i + 1)}));
     }
