@@ -23,11 +23,22 @@ Celzo::Celzo(const Felbontas& f, std::uint32_t utolsoKor, std::size_t keret)
     : f_(f),
       keret_(keret),
       k_(Kerdezve(f, utolsoKor, sors_, tanu_)),
-      celiranyos_(k_, sors_, tanu_, utolsoKor) {}
+      celiranyos_(k_, sors_, tanu_, utolsoKor),
+      celfa_(k_.szabalyok, sors_, tanu_) {}
 
 bool Celzo::Levezet(std::uint32_t d, Lepessor& ki) {
   const Szelet<std::int32_t> bal = f_.Bal(d);
   f_.Keresett(d, cel_);
+  if (faval_ && bal.size() == 1 && cel_.size() == 1 &&
+      celfaPazarolt_ <= celfaHasznos_ + kCelfaTartalek) {
+    const std::size_t elotte = celfa_.Munka();
+    const bool van = celfa_.Levezet(bal[0], cel_[0], ki);
+    (van ? celfaHasznos_ : celfaPazarolt_) += celfa_.Munka() - elotte;
+    if (van) {
+      ++db_;
+      return true;
+    }
+  }
   // Once more than one walk in eight has been given up at the limit, the
   // input's names are given by many rules each, and the engine's walk is the
   // cheaper one: later walks get a sixteenth of the limit.

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "adjacency.h"
+#include "celfa.h"
 #include "closure.h"
 #include "decomposition.h"
 #include "derivation.h"
@@ -223,7 +224,14 @@ class Celzo {
   // work limit. Once 64 walks are done and more than one in eight of them
   // were given up at the limit, the limit is a sixteenth of `keret`: on such
   // an input (a discovered schema's) the engine's walk is the cheaper one.
+  // With Faval, a dependency of one name on one name is read off the tree
+  // of shortest ways first (celfa.h), which counts as a walk not given up;
+  // the tree is no longer asked once the work of its calls that said no
+  // passes that of those that answered by kCelfaTartalek.
   bool Levezet(std::uint32_t d, Lepessor& ki);
+  // Whether Levezet asks the tree first (not at first).
+  void Faval(bool be) { faval_ = be; }
+  static constexpr std::size_t kCelfaTartalek = std::size_t{1} << 20;
 
  private:
   const Felbontas& f_;
@@ -232,6 +240,10 @@ class Celzo {
   std::vector<std::uint32_t> tanu_;
   Kerdesek k_;
   Celiranyos celiranyos_;
+  Celfa celfa_;
+  bool faval_ = false;
+  std::size_t celfaHasznos_ = 0;   // the tree's work in calls that answered
+  std::size_t celfaPazarolt_ = 0;  // and in those that said no
   std::vector<std::int32_t> cel_;
   std::size_t db_ = 0;       // walks done
   std::size_t feladva_ = 0;  // of them given up at the limit

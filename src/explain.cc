@@ -268,7 +268,10 @@ std::size_t Magyarazat::SorDb(std::uint32_t d) const {
 }
 
 const Lepessor& Magyarazat::LancLepesei(std::size_t i) {
-  if (!celzo_) celzo_ = std::make_unique<Celzo>(f_, beallitas_.utolsoKor);
+  if (!celzo_) {
+    celzo_ = std::make_unique<Celzo>(f_, beallitas_.utolsoKor);
+    celzo_->Faval(true);
+  }
   if (!celzo_->Levezet(lanc_[i], lepessor_)) motor_->Levezetes(lanc_[i], lepessor_);
   if (semaDb_[i] == 0) {
     // The schemes its derivation uses: one, or two and more.

@@ -1132,7 +1132,8 @@ std::string HajszaSzoveg(const Json& h, Bajtok bajtok, Nev nev, Lista lista, Sem
   const std::vector<Json>& lepesek = t["steps"].elemek;
   if (lepesek.empty()) return ki + " holds every name: it is a in every name from the start\n";
   ki += " becomes a (the distinguished value) in every name:\n";
-  for (std::size_t i = 0; i < lepesek.size(); ++i) {
+  const std::size_t lepesDb = std::min<std::size_t>(lepesek.size(), 100);
+  for (std::size_t i = 0; i < lepesDb; ++i) {
     const Json& l = lepesek[i];
     ki += "    " + std::to_string(i + 1) + ". " + bajtok(l["dependency"]) + " (line " +
           std::to_string(l["line"].szam) + "): rows " + sema(l["rows"].elemek[0]) + " and " +
@@ -1144,6 +1145,10 @@ std::string HajszaSzoveg(const Json& h, Bajtok bajtok, Nev nev, Lista lista, Sem
       ki += (sorok.size() == 1 ? ": " : "; ") + lista(d["names"]) + " now a in row " + sema(d);
     }
     ki += "\n";
+  }
+  if (lepesDb < lepesek.size()) {
+    ki += "    (abridged: the first " + std::to_string(lepesDb) + " of " +
+          std::to_string(lepesek.size()) + " steps; fdpreserve-explain --json gives them all)\n";
   }
   return ki;
 }
@@ -1680,6 +1685,45 @@ TEST(ExplainTest, JsonBoundsTheWitness) {
   ASSERT_EQ(tanu["steps"].elemek.size(), 1u);
   EXPECT_EQ(tanu["stepsCount"].szam, 2u);
   EXPECT_EQ(tanu["row"]["schemeCount"].szam, 2u);
+}
+
+// The text shows the first steps of a long lossless witness and says how
+// many there are, as the JSON report counts them; a short one whole.
+TEST(ExplainTest, TextAbridgesALongWitness) {
+  struct Eset {
+    int semak;     // a chain of schemes Ci,Ci+1 with Ci->Ci+1
+    bool rovidit;  // abridged
+  };
+  // 101 schemes take 100 steps, all shown; 102 take 101.
+  const Eset esetek[] = {{20, false}, {101, false}, {102, true}, {300, true}};
+  for (const Eset& e : esetek) {
+    std::vector<std::string> sorok;
+    sorok.reserve(2 * static_cast<std::size_t>(e.semak) + 1);
+    for (int i = 0; i < e.semak; ++i) {
+      sorok.push_back(Fuz({"C", std::to_string(i), ",C", std::to_string(i + 1)}));
+    }
+    sorok.emplace_back("");
+    for (int i = 0; i < e.semak; ++i) {
+      sorok.push_back(Fuz({"C", std::to_string(i), "->C", std::to_string(i + 1)}));
+    }
+    const std::string szoveg = Jelentes(sorok);
+    const Json json = JsonOlvaso::Olvas(JsonJelentes(sorok));
+    const std::size_t osszes = json["lossless"]["witness"]["steps"].elemek.size();
+    ASSERT_GT(osszes, 0u) << e.semak;
+    const std::size_t tanu = szoveg.find("\nLossless join");
+    ASSERT_NE(tanu, std::string::npos) << e.semak;
+    const std::string resz = szoveg.substr(tanu, szoveg.find("\nRepair") - tanu);
+    std::size_t lepesek = 0;
+    for (std::size_t i = resz.find(" agree on "); i != std::string::npos;
+         i = resz.find(" agree on ", i + 1)) {
+      ++lepesek;
+    }
+    EXPECT_EQ(lepesek, e.rovidit ? 100u : osszes) << e.semak << "\n" << resz;
+    const std::string rovid = "    (abridged: the first 100 of " + std::to_string(osszes) +
+                              " steps; fdpreserve-explain --json gives them all)\n";
+    EXPECT_EQ(resz.find(rovid) != std::string::npos, e.rovidit) << e.semak << "\n" << resz;
+    EXPECT_EQ(resz.find("abridged") != std::string::npos, e.rovidit) << e.semak;
+  }
 }
 
 // Inside each entry every list is cut to its start with its whole length

@@ -114,6 +114,12 @@ void FuggosegNev(Iro& ki, const Magyarazat& m, std::uint32_t d) {
 constexpr std::size_t kTablaSor = 20;
 constexpr std::size_t kTablaOszlop = 12;
 
+// Steps the text shows of the lossless witness: a ring of a thousand
+// schemes takes thousands of steps, each a line that names two schemes and a
+// dependency, which would make the witness most of the report; the JSON
+// report has them all.
+constexpr std::size_t kTanuLepes = 100;
+
 // The lossy witness: the chase's final rows as a table, abridged.
 void HajszaTablaIr(Iro& ki, const Magyarazat& m, const HajszaTabla& t) {
   ki << "  the chase ends with these rows; they satisfy every dependency, yet joining\n"
@@ -250,7 +256,15 @@ void HajszaIr(Iro& ki, const Magyarazat& m) {
   }
   ki << " becomes a (the distinguished value) in every name:\n";
   const std::vector<HajszaLepes> lepesek = Osszevon(h.lepesek);
-  for (std::size_t j = 0; j < lepesek.size(); ++j) HajszaLepesIr(ki, m, j, lepesek[j]);
+  const std::size_t db = std::min(lepesek.size(), kTanuLepes);
+  for (std::size_t j = 0; j < db; ++j) HajszaLepesIr(ki, m, j, lepesek[j]);
+  if (db < lepesek.size()) {
+    ki << "    (abridged: the first ";
+    ki.Szam(db);
+    ki << " of ";
+    ki.Szam(lepesek.size());
+    ki << " steps; fdpreserve-explain --json gives them all)\n";
+  }
 }
 
 // Schemes of one lost dependency that the text shows its two rows in.

@@ -15,12 +15,14 @@ std::uint64_t Lepesnaplo::Hasit(const Lepessor& s, std::size_t i) {
 
 bool Lepesnaplo::Egyezik(std::uint32_t e, const Lepessor& s, std::size_t i) const {
   std::size_t hol = hol_[e];
+  // Name by name: the lists of a step are a name or two, for which a call
+  // of memcmp costs more than the comparison.
   const auto resz = [this, &hol](Szelet<std::int32_t> v) {
     if (tar_[hol++] != static_cast<std::int32_t>(v.size())) return false;
-    const bool egyenlo =
-        std::equal(v.begin(), v.end(), tar_.begin() + static_cast<std::ptrdiff_t>(hol));
-    hol += v.size();
-    return egyenlo;
+    for (const std::int32_t a : v) {
+      if (tar_[hol++] != a) return false;
+    }
+    return true;
   };
   return tar_[hol++] == static_cast<std::int32_t>(s.Sema(i)) && resz(s.Ebbol(i)) && resz(s.Ad(i));
 }
