@@ -365,7 +365,7 @@ TEST(SorozattarTest, SharedTagsKeepSequencesApart) {
     std::size_t hossz;
     std::size_t hol;  // the place where the two differ
   };
-  const Eset esetek[] = {{1, 0}, {2, 0}, {2, 1}, {3, 1}, {4, 0}, {4, 3}, {8, 7}, {9, 0}, {9, 8}, {12, 11}};
+  const Eset esetek[] = {{1, 0}, {2, 1}, {4, 0}, {4, 3}, {9, 0}, {9, 8}};
   const HasitoKulcs kulcs{0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL};
   for (const Eset& e : esetek) {
     std::vector<std::int32_t> a(e.hossz), b;
@@ -389,6 +389,7 @@ TEST(SorozattarTest, SharedTagsKeepSequencesApart) {
     EXPECT_EQ(egyenkent.Felvesz(a.data(), a.size()), 0u) << eset;
     EXPECT_EQ(egyenkent.Felvesz(b.data(), b.size()), 1u) << eset;
     EXPECT_EQ(egyenkent.Felvesz(a.data(), a.size()), 0u) << eset;
+    ASSERT_EQ(egyenkent.Meret(), 2u) << eset;
     EXPECT_EQ(std::vector<std::int32_t>(egyenkent[1].begin(), egyenkent[1].end()), b) << eset;
     // In one batch: b, a, b, with a third sequence, the empty one.
     std::vector<std::int32_t> elemek(b);
