@@ -29,7 +29,9 @@ void Felbontas::UjHalmaz() {
   vanElozo_ = false;
 }
 
-void Felbontas::Nevbe(std::string_view nev) {
+// Inline: the cutting of a line calls it for every name, and the call was a
+// tenth of what numbering a line of a few names costs.
+inline void Felbontas::Nevbe(std::string_view nev) {
   // A run of one name (a line of commas is a run of empty names) is looked up
   // once.
   if (vanElozo_ && nev == elozo_) return;

@@ -80,6 +80,17 @@ void Helyet(V& v, std::size_t db) {
   v.reserve(std::max(v.size() + db, v.size() + v.size() / 4 + 64));
 }
 
+// True when a[0..db) and b[0..db) are equal. Most sets a line gives are a
+// few names: these are compared in place, where a call of memcmp cost more
+// than the comparison.
+bool Egyenlok(const std::int32_t* a, const std::int32_t* b, std::size_t db) {
+  constexpr std::size_t kKicsi = 8;
+  if (db > kKicsi) return std::memcmp(a, b, db * sizeof(*a)) == 0;
+  bool egyenlo = true;
+  for (std::size_t i = 0; i < db; ++i) egyenlo &= a[i] == b[i];
+  return egyenlo;
+}
+
 }  // namespace
 
 template <int c, int d>
@@ -312,7 +323,7 @@ std::uint32_t Sorozattar::FelveszHasitva(const std::int32_t* elemek, std::size_t
   Feltolt();
   const std::size_t hely = tabla_.Hely(h, [&](std::uint32_t k) {
     const Szelet<std::int32_t> s = (*this)[k];
-    return s.size() == db && (db == 0 || std::memcmp(s.begin(), elemek, db * sizeof(*elemek)) == 0);
+    return s.size() == db && Egyenlok(s.begin(), elemek, db);
   });
   if (uj != nullptr) *uj = tabla_.Szabad(hely);
   if (!tabla_.Szabad(hely)) return tabla_.Szam(hely);

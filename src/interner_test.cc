@@ -8,6 +8,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -349,6 +350,60 @@ TEST(SorozattarTest, SingleElementsKeepTheTablesNumbers) {
         modell.clear();
       }
     }
+  }
+}
+
+// Two sequences that differ in one place but share their hash's tag and
+// home slot are compared element by element: they keep numbers of their own,
+// by both ways of looking up, whatever their length (short ones are compared
+// in place, long ones with memcmp) and wherever they differ. The pair is
+// found by a search over the differing element under the table's key: the
+// tag (upper 32 bits) and the home slot among the first 16 (the top 4 bits
+// of the lower half) agree for about one in 2^36 pairs.
+TEST(SorozattarTest, SharedTagsKeepSequencesApart) {
+  struct Eset {
+    std::size_t hossz;
+    std::size_t hol;  // the place where the two differ
+  };
+  const Eset esetek[] = {{1, 0}, {2, 1}, {4, 0}, {4, 3}, {9, 0}, {9, 8}};
+  const HasitoKulcs kulcs{0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL};
+  for (const Eset& e : esetek) {
+    std::vector<std::int32_t> a(e.hossz), b;
+    for (std::size_t i = 0; i < e.hossz; ++i) a[i] = static_cast<std::int32_t>(3 * i + 1);
+    std::unordered_map<std::uint64_t, std::int32_t> latott;
+    latott.reserve(std::size_t{1} << 20);
+    for (std::int32_t x = 0; b.empty(); ++x) {
+      ASSERT_LT(x, 1 << 24) << "no shared tag found, length " << e.hossz;
+      a[e.hol] = x;
+      const std::uint64_t h = SipHash<1, 3>(a.data(), a.size() * sizeof(std::int32_t), kulcs);
+      const std::uint64_t jegy = (h & ~std::uint64_t{0} << 32) | (((h & 0xffffffffu) * 16) >> 32);
+      const auto [it, uj] = latott.emplace(jegy, x);
+      if (uj) continue;
+      b = a;
+      a[e.hol] = it->second;
+    }
+    const std::string eset = "length " + std::to_string(e.hossz) + ", differing at " +
+                             std::to_string(e.hol) + " (" + std::to_string(a[e.hol]) + " and " +
+                             std::to_string(b[e.hol]) + ")";
+    Sorozattar egyenkent(kulcs);
+    EXPECT_EQ(egyenkent.Felvesz(a.data(), a.size()), 0u) << eset;
+    EXPECT_EQ(egyenkent.Felvesz(b.data(), b.size()), 1u) << eset;
+    EXPECT_EQ(egyenkent.Felvesz(a.data(), a.size()), 0u) << eset;
+    ASSERT_EQ(egyenkent.Meret(), 2u) << eset;
+    EXPECT_EQ(std::vector<std::int32_t>(egyenkent[1].begin(), egyenkent[1].end()), b) << eset;
+    // In one batch: b, a, b, with a third sequence, the empty one.
+    std::vector<std::int32_t> elemek(b);
+    elemek.insert(elemek.end(), a.begin(), a.end());
+    elemek.insert(elemek.end(), b.begin(), b.end());
+    const std::size_t n = e.hossz;
+    const std::size_t hatar[] = {0, n, 2 * n, 3 * n, 3 * n};
+    std::uint32_t szamok[4] = {};
+    Sorozattar kotegben(kulcs);
+    kotegben.FelveszMind(elemek.data(), hatar, 4, szamok);
+    EXPECT_EQ(szamok[0], 0u) << eset;
+    EXPECT_EQ(szamok[1], 1u) << eset;
+    EXPECT_EQ(szamok[2], 0u) << eset;
+    EXPECT_EQ(szamok[3], 2u) << eset;
   }
 }
 

@@ -69,7 +69,12 @@ void MegszakitasKimenete(int fd) {
   kimenet.store(dup(fd));
 }
 
-void MegszakitasHossza(std::uint64_t h) { hossz.store(h); }
+// Once a line: a release store, a plain one where a sequentially consistent
+// store would fence the processor at every line. The handler runs on the
+// thread that writes the output (the others block the interruptions), which
+// sees its own store; another thread would see it as soon as the hardware
+// makes it visible, which is all a cut needs.
+void MegszakitasHossza(std::uint64_t h) { hossz.store(h, std::memory_order_release); }
 
 void MegszakitasKesz() { kesz.store(true); }
 
