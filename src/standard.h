@@ -43,6 +43,7 @@
 #include "epoch.h"
 #include "projection.h"
 #include "questions.h"
+#include "reached.h"
 #include "settings.h"
 
 // Where each name of a derivation's Z came from: a rule position (>= 0), a
@@ -122,6 +123,9 @@ class Zteszt {
   void Vag();
   // The ranks of the cut, from the parts, once: O(|F|).
   void Rangsoroz();
+  // After a run from `kezdo` over classes: when they are one class, it
+  // keeps what the run reached (Elertek::Ment).
+  void Megjegyez(Szelet<std::int32_t> kezdo);
   // Runs the lower bound; true when it stopped: every name found, or past
   // the kuszob (tullepve_).
   bool AlsoFut();
@@ -172,8 +176,15 @@ class Zteszt {
   // Per class the lowest part it reaches, and per name its class's part and
   // that lowest part.
   std::vector<std::uint32_t> osztalyAlja_, nevRang_, nevAlja_;
-  std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt
-  std::size_t tanult_ = 0;                // integers held by the rules learnt
+  // Per class, what its closure reached when it was tested alone (made
+  // with the ranks), and the base's longest ranges there (once both are).
+  Elertek elertek_;
+  static constexpr std::size_t kElertTartomany = 4;  // ranges per class
+  std::vector<Elertek::Tartomany> alapTartomanyai_;
+  std::vector<std::vector<Elertek::Tartomany>> allomasTartomanyai_;  // per station; empty: not yet
+  std::vector<Elertek::Tartomany> tobbi_;  // the ranges a run holds beside its own
+  std::vector<std::int32_t> bal_, jobb_;   // a rule being learnt
+  std::size_t tanult_ = 0;                 // integers held by the rules learnt
 
   // State per scheme, reset lazily by epoch.
   Jelolo keresett_;     // nodes still sought
