@@ -38,6 +38,10 @@
 
 #include "adjacency.h"
 
+// The classes' positions: classes 0..resz.size()-1 in the order of their
+// parts `resz`, ties by number (a counting sort). O(C + P).
+std::vector<std::uint32_t> Helyek(const std::vector<std::uint32_t>& resz);
+
 class Elertek {
  public:
   struct Tartomany {
@@ -85,6 +89,9 @@ class Elertek {
     Leghosszabbak(t, db);
     return std::vector<Tartomany>(t.begin(), t.end());  // without the room of every run
   }
+  // The `db` longest runs of set bits of `szavak`, a bitset over positions
+  // (a station's Z, bitparallel.h). O(words + runs).
+  static std::vector<Tartomany> Bitek(Szelet<std::uint64_t> szavak, std::size_t db);
   // Ranges kept, including the runs that classes moved away from.
   std::size_t Tarolt() const { return tar_.size(); }
 

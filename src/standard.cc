@@ -40,17 +40,15 @@ void Zteszt::Megjegyez(Szelet<std::int32_t> kezdo) {
   }
   const std::vector<std::int32_t>& tagok = osztalyAlso_.Tagok();
   if (allomasok_ != nullptr) {
-    // The stations reached: their Z is in this one.
+    // The Z of every station reached is in this one: without it, a closure
+    // that a station answered would keep only the few classes before it.
     for (std::int32_t x : tagok) {
       const std::int32_t i = allomasok_->Allomasa(static_cast<std::size_t>(x));
       if (i < 0) continue;
       const auto ii = static_cast<std::size_t>(i);
       if (allomasTartomanyai_.size() <= ii) allomasTartomanyai_.resize(ii + 1);
       std::vector<Elertek::Tartomany>& t = allomasTartomanyai_[ii];
-      if (t.empty()) {
-        t = elertek_.Tartomanyai(
-            [this, i](std::size_t c) { return allomasok_->AllomasBenne(i, c); }, kElertTartomany);
-      }
+      if (t.empty()) t = Elertek::Bitek(allomasok_->AllomasSzavai(i), kElertTartomany);
       tobbi_.insert(tobbi_.end(), t.begin(), t.end());
     }
   }

@@ -181,7 +181,8 @@ class Zteszt {
   Elertek elertek_;
   static constexpr std::size_t kElertTartomany = 4;  // ranges per class
   std::vector<Elertek::Tartomany> alapTartomanyai_;
-  std::vector<std::vector<Elertek::Tartomany>> allomasTartomanyai_;  // per station; empty: not yet
+  // Per station, its Z's longest ranges (empty: not looked at yet).
+  std::vector<std::vector<Elertek::Tartomany>> allomasTartomanyai_;
   std::vector<Elertek::Tartomany> tobbi_;  // the ranges a run holds beside its own
   std::vector<std::int32_t> bal_, jobb_;   // a rule being learnt
   std::size_t tanult_ = 0;                 // integers held by the rules learnt
