@@ -21,12 +21,26 @@
 // that reaches a class known to lead to it takes whole (closure.h,
 // Lezaro::Alap); and the stations of the bit-parallel pass (bitparallel.h),
 // whose Z answers the names sought in it when a closure reaches one.
+// Where the parts are known (Rangsor, only the verdict kept), every test
+// from one class keeps what its closure reached (reached.h, Elertek: a few
+// ranges of positions per class, with the base's and every station's
+// ranges when they came in), and a later closure that reaches that class
+// finds the names sought there on the spot: a closure is monotone, so
+// what a class's own closure reached is in every Z that holds the class.
+// Tested sinks first, a class's ranges take in those of the class after
+// it, so a synthesis's closures end about one class in.
 // Derivations run the same test over single names instead, with only the
 // rules that lie inside one scheme and a log of where each name came from.
 //
 // Cost: one closure under the known rules, O(|F|) (closure.h), and for each
 // scheme R projected O(|R| * |F|), once per distinct start set (the cache);
 // O(N + S * |F|) in the worst case for S schemes and N name occurrences.
+// Keeping what a test from one class reached costs O(m log m) for the m
+// classes it reached (and the ranges they bring), a look per class reached
+// O(k) per name sought (k = kElertTartomany ranges), and each station's
+// ranges O(C / 64 + its runs) once; memory 13 bytes per class (and 4 in
+// the stations' positions) and 8 per range, the ranges at most a quarter of
+// the integers the input's sets hold (at least 2^16).
 #ifndef FDPRESERVE_STANDARD_H_
 #define FDPRESERVE_STANDARD_H_
 
