@@ -49,6 +49,7 @@ void Kotegelo::Valaszt(std::size_t halmazTarolt) {
   allomasa_.assign(c, -1);
   if (c == 0 || c < beallitas_.allomasMin) return;
   szo_ = (c + 63) / 64;
+  hely_ = Helyek(osztalyResze_);
   const std::size_t tar = beallitas_.allomasTar > 0
                               ? beallitas_.allomasTar
                               : std::max<std::size_t>(std::size_t{1} << 16, halmazTarolt);
@@ -205,7 +206,7 @@ void Kotegelo::Allomasoz(std::uint32_t resz) {
     for (std::uint32_t x : erintett) {
       for (std::uint64_t bitek = maszk_[x]; bitek != 0; bitek &= bitek - 1) {
         const std::size_t i = elso + static_cast<std::size_t>(ElsoBit(bitek));
-        allomasZ_[i * szo_ + x / 64] |= std::uint64_t{1} << (x % 64);
+        allomasZ_[i * szo_ + hely_[x] / 64] |= std::uint64_t{1} << (hely_[x] % 64);
       }
     }
     for (std::size_t j = 0; j < uj.size(); ++j) {

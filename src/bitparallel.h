@@ -66,6 +66,7 @@
 #include "adjacency.h"
 #include "epoch.h"
 #include "questions.h"
+#include "reached.h"
 #include "settings.h"
 
 class Kotegelo {
@@ -94,7 +95,13 @@ class Kotegelo {
   std::int32_t Allomasa(std::size_t c) const { return allomasa_[c]; }
   // True when station i's Z holds class c.
   bool AllomasBenne(std::int32_t i, std::size_t c) const {
-    return (allomasZ_[static_cast<std::size_t>(i) * szo_ + c / 64] >> (c % 64) & 1) != 0;
+    const std::uint32_t p = hely_[c];
+    return (allomasZ_[static_cast<std::size_t>(i) * szo_ + p / 64] >> (p % 64) & 1) != 0;
+  }
+  // Station i's Z as a bitset over the classes' positions (reached.h,
+  // Helyek), so that what it holds of a stretch of parts lies together.
+  Szelet<std::uint64_t> AllomasSzavai(std::int32_t i) const {
+    return Szelet<std::uint64_t>(allomasZ_.data() + static_cast<std::size_t>(i) * szo_, szo_);
   }
 
   // The lower bounds of the groups `csoportok` (at most 64, one closure
@@ -187,6 +194,7 @@ class Kotegelo {
   std::vector<std::int32_t> jelolt_;     // the classes chosen, sinks first
   std::size_t kesz_ = 0;                 // the chosen classes dealt with so far
   std::vector<std::uint64_t> allomasZ_;  // station i's Z: words [i * szo_, (i + 1) * szo_)
+  std::vector<std::uint32_t> hely_;      // per class: its bit there (Helyek)
   std::size_t szo_ = 0;
   std::size_t munka_ = 0;  // steps left for making stations
   // What the passes so far measured: the classes they took, and the bits

@@ -101,9 +101,11 @@
 // dependencies (growth about 1.1 to 1.2 per x3 of bytes), whose left sides
 // reach the names they seek only through rules of several classes or rules
 // proven on the way, which no index of one-class rules shows: each closure
-// walks the clusters between, O(L * |F|) in all, the lower bound's closures
-// growing about x9 per x3 of bytes (docs/performance.md, *Reach, fifth
-// pass*); and an input where
+// would walk the clusters between, O(L * |F|) in all; what each class's own
+// test reached, kept as a few ranges (reached.h), answers them about one
+// class in, so the lower bound's closures grow with the input (x2.95 per
+// x3 step, docs/performance.md, *Synthesis, what each class reached*),
+// though the worst case stays O(L * |F|); and an input where
 // no lower bound helps costs the standard test, O(N + L * S * |F|). A
 // quarter to a half of a large run is the echo's one write per line.
 #ifndef FDPRESERVE_ENGINE_H_

@@ -19,7 +19,41 @@ Zteszt::Zteszt(const Felbontas& felbontas, Kerdesek& k, const Sematerkep& terkep
       zJobbDb_(felbontas.SemaDb(), 0) {}
 
 bool Zteszt::Osztalyokon(Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel, std::size_t kuszob) {
-  return Menet(osztalyAlso_, true, kezdo, cel, kuszob, nullptr);
+  const bool mind = Menet(osztalyAlso_, true, kezdo, cel, kuszob, nullptr);
+  Megjegyez(kezdo);
+  return mind;
+}
+
+void Zteszt::Megjegyez(Szelet<std::int32_t> kezdo) {
+  if (!elertek_.Kesz() || kezdo.empty()) return;
+  const std::int32_t v = Csucs(kezdo[0]);
+  for (std::int32_t a : kezdo) {
+    if (Csucs(a) != v) return;
+  }
+  tobbi_.clear();
+  if (osztalyAlso_.AlapBent()) {
+    if (alapTartomanyai_.empty()) {
+      alapTartomanyai_ =
+          elertek_.Tartomanyai([this](std::size_t c) { return alapOsztaly_[c]; }, kElertTartomany);
+    }
+    tobbi_.insert(tobbi_.end(), alapTartomanyai_.begin(), alapTartomanyai_.end());
+  }
+  const std::vector<std::int32_t>& tagok = osztalyAlso_.Tagok();
+  if (allomasok_ != nullptr) {
+    // The Z of every station reached is in this one: without it, a closure
+    // that a station answered would keep only the few classes before it.
+    for (std::int32_t x : tagok) {
+      const std::int32_t i = allomasok_->Allomasa(static_cast<std::size_t>(x));
+      if (i < 0) continue;
+      const auto ii = static_cast<std::size_t>(i);
+      if (allomasTartomanyai_.size() <= ii) allomasTartomanyai_.resize(ii + 1);
+      std::vector<Elertek::Tartomany>& t = allomasTartomanyai_[ii];
+      if (t.empty()) t = Elertek::Bitek(allomasok_->AllomasSzavai(i), kElertTartomany);
+      tobbi_.insert(tobbi_.end(), t.begin(), t.end());
+    }
+  }
+  elertek_.Ment(static_cast<std::size_t>(v), Szelet<std::int32_t>(tagok.data(), tagok.size()),
+                Szelet<Elertek::Tartomany>(tobbi_.data(), tobbi_.size()));
 }
 
 bool Zteszt::Neveken(Lezaro& also, Szelet<std::int32_t> kezdo, Szelet<std::int32_t> cel,
@@ -117,6 +151,8 @@ void Zteszt::Rangsoroz() {
   }
   vetito_.Rangsor(&nevRang_, &nevAlja_);
   osztalyAlso_.Rangsor(&resz, &osztalyAlja_);
+  elertek_ = Elertek(resz, kElertTartomany,
+                     std::max<std::size_t>(std::size_t{1} << 16, f_.HalmazTarolt() / 4));
 }
 
 void Zteszt::Vag() {
@@ -159,6 +195,17 @@ bool Zteszt::Belep(std::int32_t v, std::int64_t eredet) {
     for (std::int32_t b : cel_) {
       const auto c = static_cast<std::size_t>(Csucs(b));
       if (keresett_.Benne(c) && allomasok_->AllomasBenne(allomas, c)) {
+        keresett_.Kivesz(c);
+        if (--hiany_ == 0) return true;
+      }
+    }
+  }
+  if (osztalyos_ && !vegig_ && hiany_ <= beallitas_.allomasKerdes && elertek_.Kesz() &&
+      elertek_.Van(vi)) {
+    // What this class's own closure reached is in Z.
+    for (std::int32_t b : cel_) {
+      const auto c = static_cast<std::size_t>(Csucs(b));
+      if (keresett_.Benne(c) && elertek_.Tartja(vi, c)) {
         keresett_.Kivesz(c);
         if (--hiany_ == 0) return true;
       }

@@ -21,12 +21,26 @@
 // that reaches a class known to lead to it takes whole (closure.h,
 // Lezaro::Alap); and the stations of the bit-parallel pass (bitparallel.h),
 // whose Z answers the names sought in it when a closure reaches one.
+// Where the parts are known (Rangsor, only the verdict kept), every test
+// from one class keeps what its closure reached (reached.h, Elertek: a few
+// ranges of positions per class, with the base's and every station's
+// ranges when they came in), and a later closure that reaches that class
+// finds the names sought there on the spot: a closure is monotone, so
+// what a class's own closure reached is in every Z that holds the class.
+// Tested sinks first, a class's ranges take in those of the class after
+// it, so a synthesis's closures end about one class in.
 // Derivations run the same test over single names instead, with only the
 // rules that lie inside one scheme and a log of where each name came from.
 //
 // Cost: one closure under the known rules, O(|F|) (closure.h), and for each
 // scheme R projected O(|R| * |F|), once per distinct start set (the cache);
 // O(N + S * |F|) in the worst case for S schemes and N name occurrences.
+// Keeping what a test from one class reached costs O(m log m) for the m
+// classes it reached (and the ranges they bring), a look per class reached
+// O(k) per name sought (k = kElertTartomany ranges), and each station's
+// ranges O(C / 64 + its runs) once; memory 13 bytes per class (and 4 in
+// the stations' positions) and 8 per range, the ranges at most a quarter of
+// the integers the input's sets hold (at least 2^16).
 #ifndef FDPRESERVE_STANDARD_H_
 #define FDPRESERVE_STANDARD_H_
 
@@ -43,6 +57,7 @@
 #include "epoch.h"
 #include "projection.h"
 #include "questions.h"
+#include "reached.h"
 #include "settings.h"
 
 // Where each name of a derivation's Z came from: a rule position (>= 0), a
@@ -122,6 +137,9 @@ class Zteszt {
   void Vag();
   // The ranks of the cut, from the parts, once: O(|F|).
   void Rangsoroz();
+  // After a run from `kezdo` over classes: when they are one class, it
+  // keeps what the run reached (Elertek::Ment).
+  void Megjegyez(Szelet<std::int32_t> kezdo);
   // Runs the lower bound; true when it stopped: every name found, or past
   // the kuszob (tullepve_).
   bool AlsoFut();
@@ -172,8 +190,16 @@ class Zteszt {
   // Per class the lowest part it reaches, and per name its class's part and
   // that lowest part.
   std::vector<std::uint32_t> osztalyAlja_, nevRang_, nevAlja_;
-  std::vector<std::int32_t> bal_, jobb_;  // a rule being learnt
-  std::size_t tanult_ = 0;                // integers held by the rules learnt
+  // Per class, what its closure reached when it was tested alone (made
+  // with the ranks), and the base's longest ranges there (once both are).
+  Elertek elertek_;
+  static constexpr std::size_t kElertTartomany = 4;  // ranges per class
+  std::vector<Elertek::Tartomany> alapTartomanyai_;
+  // Per station, its Z's longest ranges (empty: not looked at yet).
+  std::vector<std::vector<Elertek::Tartomany>> allomasTartomanyai_;
+  std::vector<Elertek::Tartomany> tobbi_;  // the ranges a run holds beside its own
+  std::vector<std::int32_t> bal_, jobb_;   // a rule being learnt
+  std::size_t tanult_ = 0;                 // integers held by the rules learnt
 
   // State per scheme, reset lazily by epoch.
   Jelolo keresett_;     // nodes still sought

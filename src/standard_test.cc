@@ -135,6 +135,111 @@ TEST(ZtesztTest, AgreesWithTheSlowStandardTest) {
   }
 }
 
+// With the parts known (as only the verdict is kept), each test from one
+// class keeps what its closure reached, and a later closure that reaches
+// that class is answered from it. Fixtures first: a closure from two
+// classes gives what neither gives alone, so it is kept for neither; then
+// random inputs, many tests from single names on one Zteszt, with a base
+// and stations now and then: every answer is the slow Z's.
+TEST(ZtesztTest, AnswersFromWhatEachClassReachedBefore) {
+  struct Kerdes {
+    std::vector<const char*> bal;
+    const char* cel;
+    bool vart;
+  };
+  struct Eset {
+    const char* nev;
+    std::vector<std::string> sorok;
+    std::vector<Kerdes> kerdesek;
+  };
+  const Eset esetek[] = {
+      {"two classes give what one does not",
+       {"A,B,X", "X,T", "C,A", "A,B->X", "X->T", "C->A"},
+       {{{"A", "B"}, "T", true}, {{"C"}, "T", false}, {{"A"}, "T", false}}},
+      {"a chain, each link answered by the next",
+       {"A,B", "B,C", "C,D", "D,E", "A->B", "B->C", "C->D", "D->E"},
+       {{{"D"}, "E", true},
+        {{"C"}, "E", true},
+        {{"B"}, "E", true},
+        {{"A"}, "E", true},
+        {{"E"}, "A", false},
+        {{"C"}, "B", false}}},
+      {"a branch beside the chain",
+       {"A,B", "B,C", "A,D", "D,E", "C,F", "A->B", "B->C", "A->D", "D->E", "C->F"},
+       {{{"B"}, "F", true},
+        {{"D"}, "E", true},
+        {{"A"}, "F", true},
+        {{"B"}, "E", false},
+        {{"A"}, "E", true},
+        {{"D"}, "F", false}}},
+  };
+  for (const Eset& e : esetek) {
+    Bemenet be;
+    Olvas(e.sorok, true, be);
+    const MotorBeallitas beallitas;
+    Zteszt z(be.f, be.k, be.t, be.sors, beallitas);
+    z.Rangsor(&be.reszek);
+    for (const Kerdes& q : e.kerdesek) {
+      std::vector<std::int32_t> x;
+      for (const char* a : q.bal) x.push_back(be.f.Nevek().Keres(a));
+      std::sort(x.begin(), x.end());
+      const std::int32_t b = be.f.Nevek().Keres(q.cel);
+      ASSERT_EQ(LassanZ(be.f, x)[static_cast<std::size_t>(b)], q.vart) << e.nev << " " << q.cel;
+      EXPECT_EQ(
+          z.Osztalyokon(Szelet<std::int32_t>(x.data(), x.size()), Szelet<std::int32_t>(&b, 1)),
+          q.vart)
+          << e.nev << ": from " << ::testing::PrintToString(q.bal) << " seeking " << q.cel;
+    }
+  }
+
+  std::mt19937 gen(43);
+  for (int kor = 0; kor < 400; ++kor) {
+    const std::vector<std::string> sorok = Veletlen(gen, 3 + static_cast<int>(gen() % 10));
+    Bemenet be;
+    Olvas(sorok, kor % 4 != 3, be);
+    const MotorBeallitas beallitas = Korlatok(kor);
+    Zteszt z(be.f, be.k, be.t, be.sors, beallitas);
+    z.Rangsor(&be.reszek);
+    const std::size_t n = be.f.Nevek().Meret();
+    if (kor % 3 == 1) z.Alapoz(gen() % be.k.osztalyTagjai.Meret());
+    std::unique_ptr<Kotegelo> allomasok;
+    if (kor % 5 >= 3) {
+      allomasok = std::make_unique<Kotegelo>(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(),
+                                             beallitas);
+      allomasok->Allomasoz(UINT32_MAX);
+      z.Allomasokkal(allomasok.get());
+    }
+    for (int teszt = 0; teszt < 24; ++teszt) {
+      std::vector<std::int32_t> x = {static_cast<std::int32_t>(gen() % n)};
+      if (teszt % 6 == 5) x.push_back(static_cast<std::int32_t>(gen() % n));
+      std::sort(x.begin(), x.end());
+      x.erase(std::unique(x.begin(), x.end()), x.end());
+      std::vector<std::int32_t> cel;
+      for (int i = 1 + static_cast<int>(gen() % 2); i > 0; --i) {
+        const auto b = static_cast<std::int32_t>(gen() % n);
+        if (!std::binary_search(x.begin(), x.end(), b)) cel.push_back(b);
+      }
+      std::sort(cel.begin(), cel.end());
+      cel.erase(std::unique(cel.begin(), cel.end()), cel.end());
+      if (cel.empty()) continue;
+      const std::vector<bool> vart = LassanZ(be.f, x);
+      bool mind = true;
+      for (std::int32_t b : cel) mind = mind && vart[static_cast<std::size_t>(b)];
+      ASSERT_EQ(z.Osztalyokon(Szelet<std::int32_t>(x.data(), x.size()),
+                              Szelet<std::int32_t>(cel.data(), cel.size())),
+                mind)
+          << ::testing::PrintToString(sorok) << " round " << kor << " test " << teszt << " from "
+          << ::testing::PrintToString(x) << " seeking " << ::testing::PrintToString(cel);
+      for (std::int32_t b : cel) {
+        if (mind) break;
+        EXPECT_EQ(z.Talalt(be.k.osztaly[static_cast<std::size_t>(b)]),
+                  vart[static_cast<std::size_t>(b)])
+            << ::testing::PrintToString(sorok) << " round " << kor << " name " << b;
+      }
+    }
+  }
+}
+
 // A test over names, as derivations run it, logs where every name of Z came
 // from, and each origin holds: a rule inside a scheme whose left side came
 // before, or a projection from names that came before onto a scheme that

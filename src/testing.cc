@@ -207,6 +207,20 @@ std::vector<std::vector<bool>> ElerLassan(const std::vector<std::vector<std::uin
   return eler;
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>> FutamokLassan(
+    const std::vector<bool>& jelolt) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> futamok;
+  for (std::uint32_t p = 0; p < jelolt.size(); ++p) {
+    if (!jelolt[p]) continue;
+    if (p > 0 && jelolt[p - 1]) {
+      futamok.back().second = p;
+    } else {
+      futamok.emplace_back(p, p);
+    }
+  }
+  return futamok;
+}
+
 std::vector<std::uint32_t> KomponensekRekurzivan(
     const std::vector<std::vector<std::uint32_t>>& el) {
   const std::size_t n = el.size();

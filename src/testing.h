@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "decomposition.h"
@@ -113,6 +114,11 @@ std::vector<std::uint32_t> KomponensekRekurzivan(const std::vector<std::vector<s
 // el[v]: row a marks every b with a path from a to b (a itself included).
 // A walk from every node, O(n * (n + e)): for small graphs only.
 std::vector<std::vector<bool>> ElerLassan(const std::vector<std::vector<std::uint32_t>>& el);
+
+// The maximal runs of marked positions of `jelolt`, in order, each as its
+// first and last position: one look per position. The reference for the
+// ranges of reached.h.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> FutamokLassan(const std::vector<bool>& jelolt);
 
 // A folder of its own under the system's temporary folder, made empty when
 // constructed and removed with all it holds when destroyed.
