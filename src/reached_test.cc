@@ -16,6 +16,7 @@ using Futam = std::pair<std::uint32_t, std::uint32_t>;
 
 std::vector<Futam> Parok(const std::vector<Elertek::Tartomany>& t) {
   std::vector<Futam> p;
+  p.reserve(t.size());
   for (const Elertek::Tartomany& r : t) p.emplace_back(r.also, r.felso);
   std::sort(p.begin(), p.end());
   return p;
@@ -28,6 +29,7 @@ std::vector<Futam> Parok(Szelet<Elertek::Tartomany> t) {
 // The lengths of the runs, longest first.
 std::vector<std::uint32_t> Hosszak(const std::vector<Futam>& futamok) {
   std::vector<std::uint32_t> h;
+  h.reserve(futamok.size());
   for (const Futam& f : futamok) h.push_back(f.second - f.first + 1);
   std::sort(h.rbegin(), h.rend());
   return h;
