@@ -12,23 +12,6 @@
 
 namespace {
 
-std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
-  std::string s;
-  for (std::int32_t a : szamok) s += (s.empty() ? "" : ",") + std::string(f.Nevek()[a]);
-  return s;
-}
-
-// Steps as "scheme:from>gives", apart by spaces; "-" when no steps were given.
-std::string Lepesei(const Felbontas& f, bool van, const Lepessor& sor) {
-  if (!van) return "-";
-  std::string s;
-  for (std::size_t i = 0; i < sor.Db(); ++i) {
-    s += (s.empty() ? "" : " ") + std::to_string(sor.Sema(i)) + ":" + Nevei(f, sor.Ebbol(i)) + ">" +
-         Nevei(f, sor.Ad(i));
-  }
-  return s;
-}
-
 // A chain of n schemes C0,C1 ... C(n-1),Cn, each with its rule.
 std::vector<std::string> Lancolat(int n) {
   std::vector<std::string> s;

@@ -20,23 +20,6 @@ std::string Fuz(std::initializer_list<std::string> reszek) {
   return s;
 }
 
-std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
-  std::string s;
-  for (std::int32_t a : szamok) s += (s.empty() ? "" : ",") + std::string(f.Nevek()[a]);
-  return s;
-}
-
-// Steps as "scheme:from>gives", apart by spaces; "-" when Levezet said no.
-std::string Lepesei(const Felbontas& f, bool van, const Lepessor& sor) {
-  if (!van) return "-";
-  std::string s;
-  for (std::size_t i = 0; i < sor.Db(); ++i) {
-    s += (s.empty() ? "" : " ") + std::to_string(sor.Sema(i)) + ":" + Nevei(f, sor.Ebbol(i)) + ">" +
-         Nevei(f, sor.Ad(i));
-  }
-  return s;
-}
-
 // Small inputs whose last line is the dependency derived, by Celzo, with
 // the steps checked by hand (schemes numbered by their lines).
 TEST(CelzoTest, Table) {

@@ -17,16 +17,11 @@
 #include "linefile.h"
 #include "parse.h"
 #include "reading.h"
+#include "testing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
-  std::string s;
-  for (std::int32_t a : szamok) s += (s.empty() ? "" : ",") + std::string(f.Nevek()[a]);
-  return s;
-}
 
 // Lines become numbered sets; equal schemes (in any order, with repeats) and
 // equal dependency lines get one number; names are numbered in order of

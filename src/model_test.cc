@@ -216,12 +216,6 @@ TEST(ModelTest, FuggosegorzoAgreesWithDefinition) {
   EXPECT_LT(orzo, 2700) << "preserved cases";
 }
 
-std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
-  std::string s;
-  for (std::int32_t a : szamok) s += (s.empty() ? "" : ",") + std::string(f.Nevek()[a]);
-  return s;
-}
-
 // The same input given as sets gives the same numbering.
 TEST(ModelTest, ListsAgreeWithLines) {
   const std::vector<std::string> semak = {"A,B", "B,C"};

@@ -32,12 +32,6 @@ std::vector<std::int32_t> Lassan(const Felbontas& f, std::uint32_t s,
   return ad;
 }
 
-std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
-  std::string s;
-  for (std::int32_t a : szamok) s += (s.empty() ? "" : ",") + std::string(f.Nevek()[a]);
-  return s;
-}
-
 TEST(VetitoTest, Table) {
   struct Eset {
     std::vector<std::string> sorok;

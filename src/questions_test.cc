@@ -19,12 +19,6 @@ void Olvas(const std::vector<std::string>& sorok, Felbontas& f) {
   for (const std::string& sor : sorok) f.Hozzaad(sor);
 }
 
-std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
-  std::string s;
-  for (std::int32_t a : szamok) s += (s.empty() ? "" : ",") + std::string(f.Nevek()[a]);
-  return s;
-}
-
 // The groups as "left side:questions" and the classes as their names, each
 // list in the order the engine numbers them.
 std::string Csoportok(const Felbontas& f, const Kerdesek& k) {

@@ -251,3 +251,19 @@ std::string FajlTartalma(const std::filesystem::path& ut) {
   std::ifstream be(ut, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(be), {});
 }
+
+std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok) {
+  std::string s;
+  for (std::int32_t a : szamok) s += (s.empty() ? "" : ",") + std::string(f.Nevek()[a]);
+  return s;
+}
+
+std::string Lepesei(const Felbontas& f, bool van, const Lepessor& sor) {
+  if (!van) return "-";
+  std::string s;
+  for (std::size_t i = 0; i < sor.Db(); ++i) {
+    s += (s.empty() ? "" : " ") + std::to_string(sor.Sema(i)) + ":" + Nevei(f, sor.Ebbol(i)) + ">" +
+         Nevei(f, sor.Ad(i));
+  }
+  return s;
+}

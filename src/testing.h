@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "decomposition.h"
+#include "derivation.h"
 #include "halmaz.h"
 #include "model.h"
 #include "questions.h"
@@ -136,6 +137,13 @@ class IdeiglenesMappa {
 };
 
 // The bytes of the file `ut`, whole; empty when it cannot be read.
+// The names of szamok, apart by commas.
+std::string Nevei(const Felbontas& f, Szelet<std::int32_t> szamok);
+
+// Steps as "scheme:from>gives", apart by spaces; "-" when no steps were
+// given (van false).
+std::string Lepesei(const Felbontas& f, bool van, const Lepessor& sor);
+
 std::string FajlTartalma(const std::filesystem::path& ut);
 
 #endif  // FDPRESERVE_TESTING_H_
