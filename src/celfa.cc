@@ -4,7 +4,7 @@
 
 Celfa::Celfa(const Szabalyok& sz, const std::vector<Sors>& sors,
              const std::vector<std::uint32_t>& tanu)
-    : sz_(sz), tanu_(tanu), masfele_(sz.nevDb, 0), csucs_(sz.nevDb) {
+    : tanu_(tanu), masfele_(sz.nevDb, 0), csucs_(sz.nevDb) {
   const std::vector<std::uint32_t> csoportja = Csoportjai(sz);
   egyesek_ = Szomszedsag<Egyes>::Epit(sz.nevDb, [&](auto tesz) {
     for (std::size_t p = 0; p < sz.jobb.Osszes(); ++p) {

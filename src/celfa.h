@@ -60,7 +60,6 @@ class Celfa {
   // distance `szint` from g on a way that is the only one when `egy`.
   void Felvesz(std::int32_t y, std::uint32_t p, std::int32_t z, std::uint32_t szint, bool egy);
 
-  const Szabalyok& sz_;
   const std::vector<std::uint32_t>& tanu_;
   // A one-name rule inside a scheme: its position and its left side's name.
   struct Egyes {
