@@ -74,6 +74,18 @@ MotorBeallitas Korlatok(int kor) {
 // over), with and without the questions inside a scheme settled, a base,
 // and stations: Z is the slow Z, and a test with names sought says whether
 // it found them all, and which.
+// Every round with kor % 5 >= 3 gives z stations over every class; the
+// Kotegelo returned must outlive z's use of it.
+std::unique_ptr<Kotegelo> Allomasok(int kor, Bemenet& be, const MotorBeallitas& beallitas,
+                                    Zteszt& z) {
+  if (kor % 5 < 3) return nullptr;
+  auto allomasok =
+      std::make_unique<Kotegelo>(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(), beallitas);
+  allomasok->Allomasoz(UINT32_MAX);
+  z.Allomasokkal(allomasok.get());
+  return allomasok;
+}
+
 TEST(ZtesztTest, AgreesWithTheSlowStandardTest) {
   std::mt19937 gen(31);
   for (int kor = 0; kor < 400; ++kor) {
@@ -85,13 +97,7 @@ TEST(ZtesztTest, AgreesWithTheSlowStandardTest) {
     const std::size_t n = be.f.Nevek().Meret();
     const std::size_t osztalyDb = be.k.osztalyTagjai.Meret();
     if (kor % 3 == 1) z.Alapoz(gen() % osztalyDb);
-    std::unique_ptr<Kotegelo> allomasok;
-    if (kor % 5 >= 3) {
-      allomasok = std::make_unique<Kotegelo>(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(),
-                                             beallitas);
-      allomasok->Allomasoz(UINT32_MAX);
-      z.Allomasokkal(allomasok.get());
-    }
+    const std::unique_ptr<Kotegelo> allomasok = Allomasok(kor, be, beallitas, z);
     for (int teszt = 0; teszt < 12; ++teszt) {
       std::vector<std::int32_t> x;
       for (int i = 1 + static_cast<int>(gen() % 2); i > 0; --i) {
@@ -202,13 +208,7 @@ TEST(ZtesztTest, AnswersFromWhatEachClassReachedBefore) {
     z.Rangsor(&be.reszek);
     const std::size_t n = be.f.Nevek().Meret();
     if (kor % 3 == 1) z.Alapoz(gen() % be.k.osztalyTagjai.Meret());
-    std::unique_ptr<Kotegelo> allomasok;
-    if (kor % 5 >= 3) {
-      allomasok = std::make_unique<Kotegelo>(be.k, be.sors, be.reszek.osztaly, be.f.HalmazTarolt(),
-                                             beallitas);
-      allomasok->Allomasoz(UINT32_MAX);
-      z.Allomasokkal(allomasok.get());
-    }
+    const std::unique_ptr<Kotegelo> allomasok = Allomasok(kor, be, beallitas, z);
     for (int teszt = 0; teszt < 24; ++teszt) {
       std::vector<std::int32_t> x = {static_cast<std::int32_t>(gen() % n)};
       if (teszt % 6 == 5) x.push_back(static_cast<std::int32_t>(gen() % n));
